@@ -1,0 +1,7 @@
+#include "cli/commands.h"
+
+namespace lumeso::cli {
+
+int describeCommand(const QStringList&) { return fail(QStringLiteral("describe: not built yet")); }
+
+}  // namespace lumeso::cli

@@ -1,0 +1,79 @@
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace lumeso::cli {
+
+int fail(const QString& message) {
+    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    return 2;
+}
+
+void print(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+const char* const kHelp = R"(lumeso-cli — the workstation's libraries on the command line (UTF-8 in and out)
+
+Findings state: ORGAN is a ticked organ box with nothing picked; ORGAN:CODES is a ticked box
+whose selection text is CODES (item codes in picking order); --unticked ORGAN:CODES is a
+selection on an unticked box. ORGAN is an organ identifier such as liver or right_kidney.
+
+  describe [--bmode] [--unticked O:C]... [O[:C]]...   the quick description text
+  conclude [--unticked O:C]... [O[:C]]...             the quick conclusion text
+  remarks [O[:C]]...                                  the quick remarks text
+  ini get FILE SECTION KEY [DEFAULT]                  read a value of a GBK INI file
+  ini set FILE SECTION KEY VALUE                      write a value
+  ini keys FILE SECTION                               list a section's key names
+  ini delete FILE SECTION [KEY]                       delete a key, or the whole section
+  db create FILE                                      create an empty exam database
+  db archive FILE [options]                           archive one exam; prints its 项目索引
+      --date "YYYY-MM-DD HH:MM:SS" --name --sex --age --age-unit 岁/月/天
+      --address-label 地址/住院号/门诊号/床号/部位 --address --department
+      --requesting-doctor --examining-doctor --description-file F
+      --conclusion-file F --remarks-file F --picture IMAGE
+  db rows FILE                                        every row in table order
+  db show FILE INDEX                                  one exam's fields
+  db count FILE INDEX                                 the count of a day, month or year
+  db delete FILE INDEX                                delete a node's subtree
+  db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
+                 [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  help                                                this text
+
+Generated texts are printed exactly (CR LF kept, no newline added). Errors go to stderr
+with exit status 2.
+)";
+
+}  // namespace
+}  // namespace lumeso::cli
+
+int main(int argc, char* argv[]) {
+    using namespace lumeso::cli;
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {QStringLiteral("ini"), iniCommand},
+        {QStringLiteral("describe"), describeCommand},
+        {QStringLiteral("conclude"), concludeCommand},
+        {QStringLiteral("remarks"), remarksCommand},
+        {QStringLiteral("db"), dbCommand},
+    };
+    if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
+        print(QString::fromUtf8(kHelp));
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    const auto it = commands.find(name);
+    if (it == commands.end())
+        return fail(QStringLiteral("未知的命令：%1（lumeso-cli help 列出所有命令）").arg(name));
+    return it->second(args);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text leaves the program as GBK (settings, templates, text files) and several rules count
+// GBK bytes: a Chinese character is two bytes, an ASCII character one.
+namespace lumeso::gbk {
+
+QByteArray encode(const QString& text);
+QString decode(const QByteArray& bytes);
+
+// Number of bytes the text takes in GBK. Characters GBK cannot encode count as one byte,
+// as the encoder writes them as '?'.
+qsizetype byteLength(const QString& text);
+
+// The longest prefix of text that fits into maxBytes GBK bytes without splitting a
+// double-byte character.
+QString leftBytes(const QString& text, qsizetype maxBytes);
+
+// Bytes taken by one character (1 or 2; 4 for the rare four-byte GB18030 forms).
+int charBytes(QChar c);
+
+}  // namespace lumeso::gbk
+
+namespace lumeso::text {
+
+// User-typed names, doctors, ages, passwords and search words are kept with every space
+// removed: ASCII spaces and the full-width space U+3000.
+QString removeSpaces(const QString& text);
+
+// Full-width letters and digits (Ａ-Ｚ, ａ-ｚ, ０-９) become their ASCII forms; used for passwords.
+QString toHalfWidthAlnum(const QString& text);
+
+}  // namespace lumeso::text

@@ -1,0 +1,39 @@
+#include "common/gbk.h"
+
+#include <QTest>
+
+using namespace lumeso;
+
+class TestGbk : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip() {
+        const QString text = QStringLiteral("超声所见：Dandy－Walker综合征 mm\r\n");
+        const QByteArray bytes = gbk::encode(text);
+        QCOMPARE(bytes.size(), gbk::byteLength(text));
+        QCOMPARE(gbk::decode(bytes), text);
+        QCOMPARE(gbk::encode(QStringLiteral("－")), QByteArray("\xA3\xAD"));
+    }
+    void leftBytes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascii") << QStringLiteral("abcdef") << 3 << QStringLiteral("abc");
+        QTest::newRow("no split") << QStringLiteral("a肝脏") << 4 << QStringLiteral("a肝");
+        QTest::newRow("exact") << QStringLiteral("肝脏") << 4 << QStringLiteral("肝脏");
+        QTest::newRow("zero") << QStringLiteral("肝") << 1 << QString();
+    }
+    void leftBytes() {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(gbk::leftBytes(text, bytes), expected);
+    }
+    void spacesAndWidth() {
+        QCOMPARE(text::removeSpaces(QStringLiteral(" 张　三 ")), QStringLiteral("张三"));
+        QCOMPARE(text::toHalfWidthAlnum(QStringLiteral("ａＢ１２－")), QStringLiteral("aB12－"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGbk)
+#include "test_gbk.moc"
