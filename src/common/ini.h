@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// INI files as the settings file and the personal template file use them: GBK text with
+// CR LF line ends, section and key names compared without regard to letter case, a new key
+// appended at the end of its section, a new section at the end of the file. A missing file
+// reads as defaults and is created by the first write. Every write replaces the whole file
+// atomically, so a crash never leaves half a file behind.
+namespace lumeso::ini {
+
+// The stored value (at most 10,239 GBK bytes of it), or defaultValue when the file, the
+// section or the key is missing.
+QString readValue(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue = {});
+
+// Creates file, section or key as needed; false when the file could not be written.
+bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
+
+bool deleteKey(const QString& file, const QString& section, const QString& key);
+bool deleteSection(const QString& file, const QString& section);
+
+// The key names of a section in file order, empty names skipped, as many as fit into a
+// 255-byte buffer with one zero byte after each name.
+QStringList keyNames(const QString& file, const QString& section);
+
+// Lists of names packed into one value: every name followed by "§", the last one too.
+QString packList(const QStringList& names);
+// Splits at each "§" and drops the empty piece after the last one; an empty piece between
+// two separators stays as an empty name.
+QStringList unpackList(const QString& packed);
+
+}  // namespace lumeso::ini
