@@ -15,7 +15,9 @@ namespace lumeso::ini {
 QString readValue(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue = {});
 
-// Creates file, section or key as needed; false when the file could not be written.
+// Creates file, section or key as needed; false when the file could not be written, or when
+// a name or the value holds a line break or zero character, or a key holds "=" or starts
+// with "[" (it would not read back as written). The file is then left as it was.
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
 
 bool deleteKey(const QString& file, const QString& section, const QString& key);
@@ -24,6 +26,12 @@ bool deleteSection(const QString& file, const QString& section);
 // The key names of a section in file order, empty names skipped, as many as fit into a
 // 255-byte buffer with one zero byte after each name.
 QStringList keyNames(const QString& file, const QString& section);
+
+// The section names of file in file order, within the same 255-byte listing limit.
+QStringList sectionNames(const QString& file);
+
+// Follows every name of a packed list (GBK bytes A1 EC).
+inline constexpr QChar kListSeparator{u'§'};
 
 // Lists of names packed into one value: every name followed by "§", the last one too.
 QString packList(const QStringList& names);

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lumeso::app {
+
+// The capture region inside the 458 x 343 video picture, in pixels.
+struct CaptureRegion {
+    int left = 0;
+    int top = 0;
+    int width = 458;
+    int height = 343;
+};
+
+// Which medical logo the report carries (`BZTP`/`bztp`).
+enum class LogoChoice { BuiltIn, Custom, None };
+
+// Shift and growth of the custom logo on the page, hundredths of a millimetre.
+struct LogoOffsets {
+    int horizontal = 0;  // tbhy, positive to the right
+    int vertical = 0;    // tbzy
+    int widthIncrease = 0;   // tbzk
+    int heightIncrease = 0;  // tbzg
+};
+
+// Every setting the workstation holds in memory, read once from the settings file at
+// start-up and written through to it at every change. A failed write is not reported: the
+// value in memory changes all the same and lasts until the program ends (the setters return
+// whether the file took the change, for callers that care).
+class Settings {
+public:
+    // Defaults only; nothing is read. `file` is the settings file every setter writes to.
+    explicit Settings(QString file);
+
+    // Reads every start-up key in its fixed order; capture-region values outside their
+    // range are clamped and the clamped value is written back.
+    static Settings load(const QString& file);
+
+    const QString& file() const { return m_file; }
+
+    // Personal template button of the diagnosis tab (`set`/`xsanniu`: "显示" / "默认").
+    bool templateButtonShown() const { return m_templateButtonShown; }
+    bool setTemplateButtonShown(bool shown);
+
+    // Point size of the three report text boxes (`set`/`ztdx`) and of the template editors'
+    // boxes: folder tab (`mbjztdx`) and personal template window (`mbcztdx`).
+    int reportFontSize() const { return m_reportFontSize; }
+    bool setReportFontSize(int points);
+    int templateFolderFontSize() const { return m_templateFolderFontSize; }
+    bool setTemplateFolderFontSize(int points);
+    int templateWindowFontSize() const { return m_templateWindowFontSize; }
+    bool setTemplateWindowFontSize(int points);
+
+    // Report title (`set`/`bgdbt`). Spaces are removed; an empty title is stored empty and
+    // reads as "超声影像报告单" for the rest of the run ("XX医院超声影像报告单" after a restart).
+    const QString& reportTitle() const { return m_reportTitle; }
+    bool setReportTitle(const QString& title);
+
+    // A4 paper (`bgdzz` "1") or 16K paper (anything else).
+    bool paperA4() const { return m_paperA4; }
+    bool setPaperA4(bool a4);
+
+    // Colour report (`bgdlx` empty) or B-mode report (anything else).
+    bool colourReport() const { return m_colourReport; }
+    bool setColourReport(bool colour);
+
+    const CaptureRegion& captureRegion() const { return m_captureRegion; }
+    bool setCaptureRegion(const CaptureRegion& region);
+
+    // Capture card mode (`cjfs` empty) or video window mode (anything else).
+    bool captureCardMode() const { return m_captureCardMode; }
+    bool setCaptureCardMode(bool captureCard);
+
+    // `set`/`zxsxjm` as stored; "只显示小界面" forces the small layout.
+    const QString& smallLayoutSwitch() const { return m_smallLayoutSwitch; }
+    bool forcesSmallLayout() const;
+
+    // Examining doctors (`jcys`/`jcysxm`); the packed text always equals the list packed.
+    const QStringList& examiningDoctors() const { return m_examiningDoctors; }
+    QString examiningDoctorsPacked() const;
+    // Spaces are removed from the name; false when it is empty or already listed.
+    bool addExaminingDoctor(const QString& name);
+    // Removes every occurrence; false when the name is not listed.
+    bool removeExaminingDoctor(const QString& name);
+
+    // Requesting departments: the key names of section `sjks` (compared without regard to
+    // letter case, as the file compares them).
+    const QStringList& departments() const { return m_departments; }
+    bool hasDepartment(const QString& department) const;
+    // Spaces removed; false when empty or already listed. The new key has no doctors.
+    bool addDepartment(const QString& department);
+    // Removes the department and its doctors; false when it is not listed.
+    bool removeDepartment(const QString& department);
+
+    // The requesting doctors of a department, read from the file on demand (empty names
+    // from a damaged value included, as stored).
+    QStringList departmentDoctors(const QString& department) const;
+    // Spaces removed from both; false when either is empty or the doctor is already there.
+    // A department not yet listed is added with this doctor.
+    bool addDepartmentDoctor(const QString& department, const QString& doctor);
+    // Removes every occurrence of the doctor; false when the doctor is not there.
+    bool removeDepartmentDoctor(const QString& department, const QString& doctor);
+
+    // Login password, stored as a salted slow hash in `jcys`/`dlmm`; empty means none.
+    // Typed passwords and new passwords are compared and stored with spaces removed and
+    // full-width letters and digits made half-width.
+    bool hasPassword() const { return !m_passwordHash.isEmpty(); }
+    // With no password set only the empty text matches.
+    bool checkPassword(const QString& typed) const;
+    // An empty password removes it. False only when hashing fails (nothing changes then).
+    bool setPassword(const QString& plain);
+
+    // Exam database file (`sjk`/`sjkdz`).
+    const QString& databasePath() const { return m_databasePath; }
+    bool setDatabasePath(const QString& path);
+
+    // Address label of the exam form (`dz`/`dzh`): 0 "地址", 1 "住院号", 2 "门诊号",
+    // 3 "床号", 4 "部位"; -1 (empty label) for any other stored value.
+    int addressLabelIndex() const { return m_addressLabelIndex; }
+    QString addressLabelText() const;
+    static QString addressLabelText(int index);
+    static QStringList addressLabels();
+    bool setAddressLabelIndex(int index);
+
+    // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
+    LogoChoice logoChoice() const { return m_logoChoice; }
+    bool setLogoChoice(LogoChoice choice);
+    const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
+    bool setLogoOffsets(const LogoOffsets& offsets);
+
+private:
+    bool write(const QString& section, const QString& key, const QString& value) const;
+    bool writeNumber(const QString& section, const QString& key, int value) const;
+
+    QString m_file;
+    bool m_templateButtonShown = false;
+    int m_reportFontSize = 10;
+    int m_templateFolderFontSize = 10;
+    int m_templateWindowFontSize = 10;
+    QString m_reportTitle;
+    bool m_paperA4 = false;
+    bool m_colourReport = true;
+    CaptureRegion m_captureRegion;
+    bool m_captureCardMode = true;
+    QString m_smallLayoutSwitch;
+    QStringList m_examiningDoctors;
+    QStringList m_departments;
+    QString m_passwordHash;
+    QString m_databasePath;
+    int m_addressLabelIndex = 0;
+    LogoChoice m_logoChoice = LogoChoice::BuiltIn;
+    LogoOffsets m_logoOffsets;
+};
+
+}  // namespace lumeso::app

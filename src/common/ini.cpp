@@ -1,0 +1,346 @@
+#include "common/ini.h"
+
+#include "common/gbk.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace lumeso::ini {
+
+namespace {
+
+// A value is read through a buffer of this many bytes, the last one taken by the zero byte.
+constexpr qsizetype kValueBufferBytes = 10240;
+// Key and section names are listed through a buffer of this many bytes, one zero byte per name.
+constexpr qsizetype kNameBufferBytes = 255;
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+// Spaces and control characters around names and values are not part of them.
+bool isBlank(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+QString trimmed(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What one line of the file means. Lines that are neither a section header nor hold an
+// equals sign are kept as they are but never seen as keys.
+struct LineMeaning {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    QString name;
+    QString value;
+};
+
+LineMeaning interpret(const QByteArray& raw) {
+    const QString text = gbk::decode(raw);
+    const QString line = trimmed(text);
+    LineMeaning meaning;
+    if (line.startsWith(u'[')) {
+        const qsizetype close = line.lastIndexOf(u']');
+        if (close > 0) {
+            meaning.kind = LineMeaning::Kind::Section;
+            meaning.name = trimmed(QStringView(line).mid(1, close - 1));
+            return meaning;
+        }
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return meaning;
+    meaning.kind = LineMeaning::Kind::Key;
+    meaning.name = trimmed(QStringView(line).left(equals));
+    // The value is handed out as a zero-terminated string: nothing after a zero byte is seen.
+    QString value = trimmed(QStringView(line).mid(equals + 1));
+    const qsizetype zero = value.indexOf(QChar(0));
+    if (zero >= 0)
+        value.truncate(zero);
+    meaning.value = value;
+    return meaning;
+}
+
+struct Line {
+    QByteArray raw;     // without its line end
+    QByteArray ending;  // "\r\n", "\n" or empty for an unterminated last line
+    LineMeaning meaning;
+};
+
+// One section's lines: the header at `header`, its body up to (not including) `end`.
+struct SectionRange {
+    qsizetype header;
+    qsizetype end;
+};
+
+// The file as a list of lines. Lines that an operation does not touch are written back
+// byte for byte, so damaged or foreign content survives every edit.
+class Document {
+public:
+    static Document load(const QString& file) {
+        Document doc;
+        QFile f(file);
+        if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return doc;
+        const QByteArray bytes = f.readAll();
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            const qsizetype newline = bytes.indexOf('\n', start);
+            const qsizetype stop = newline < 0 ? bytes.size() : newline;
+            Line line;
+            line.raw = bytes.mid(start, stop - start);
+            if (newline >= 0)
+                line.ending = QByteArrayLiteral("\n");
+            if (line.raw.endsWith('\r')) {
+                line.raw.chop(1);
+                line.ending.prepend('\r');
+            }
+            line.meaning = interpret(line.raw);
+            doc.m_lines.append(std::move(line));
+            start = stop + 1;
+        }
+        return doc;
+    }
+
+    bool save(const QString& file) const {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        for (const Line& line : m_lines) {
+            if (out.write(line.raw) != line.raw.size() || out.write(line.ending) != line.ending.size()) {
+                out.cancelWriting();
+                return false;
+            }
+        }
+        return out.commit();
+    }
+
+    QList<SectionRange> sections(const QString& name) const {
+        QList<SectionRange> found;
+        for (const SectionRange& range : allSections())
+            if (sameName(m_lines.at(range.header).meaning.name, name))
+                found.append(range);
+        return found;
+    }
+
+    QList<SectionRange> allSections() const {
+        QList<SectionRange> ranges;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            if (m_lines.at(i).meaning.kind != LineMeaning::Kind::Section)
+                continue;
+            if (!ranges.isEmpty())
+                ranges.last().end = i;
+            ranges.append({i, m_lines.size()});
+        }
+        return ranges;
+    }
+
+    std::optional<SectionRange> firstSection(const QString& name) const {
+        const QList<SectionRange> found = sections(name);
+        if (found.isEmpty())
+            return std::nullopt;
+        return found.first();
+    }
+
+    // Indexes of the key lines of a section, in file order.
+    QList<qsizetype> keyLines(SectionRange range) const {
+        QList<qsizetype> keys;
+        for (qsizetype i = range.header + 1; i < range.end; ++i)
+            if (m_lines.at(i).meaning.kind == LineMeaning::Kind::Key)
+                keys.append(i);
+        return keys;
+    }
+
+    std::optional<qsizetype> findKey(SectionRange range, const QString& key) const {
+        for (qsizetype i : keyLines(range))
+            if (sameName(m_lines.at(i).meaning.name, key))
+                return i;
+        return std::nullopt;
+    }
+
+    const Line& line(qsizetype index) const { return m_lines.at(index); }
+
+    void setKeyLine(qsizetype index, const QString& key, const QString& value) {
+        m_lines[index] = makeLine(key + u'=' + value, m_lines.at(index).ending);
+    }
+
+    // Appends after the last non-blank line of the section, so blank lines that separate
+    // it from the next section stay where they are.
+    void appendKey(SectionRange range, const QString& key, const QString& value) {
+        qsizetype after = range.end - 1;
+        while (after > range.header && m_lines.at(after).raw.trimmed().isEmpty())
+            --after;
+        insertLine(after + 1, makeLine(key + u'=' + value, kLineEnd));
+    }
+
+    void appendSection(const QString& section, const QString& key, const QString& value) {
+        insertLine(m_lines.size(), makeLine(u'[' + section + u']', kLineEnd));
+        insertLine(m_lines.size(), makeLine(key + u'=' + value, kLineEnd));
+    }
+
+    void removeLines(qsizetype from, qsizetype to) { m_lines.remove(from, to - from); }
+
+private:
+    static Line makeLine(const QString& text, const QByteArray& ending) {
+        Line line;
+        line.raw = gbk::encode(text);
+        line.ending = ending.isEmpty() ? kLineEnd : ending;
+        line.meaning = interpret(line.raw);
+        return line;
+    }
+
+    // A line inserted after an unterminated last line first ends that line.
+    void insertLine(qsizetype at, Line line) {
+        if (at > 0 && m_lines.at(at - 1).ending.isEmpty())
+            m_lines[at - 1].ending = kLineEnd;
+        m_lines.insert(at, std::move(line));
+    }
+
+    QList<Line> m_lines;
+};
+
+// Names as listed into a fixed buffer: each takes its GBK bytes and one zero byte; a name
+// that no longer fits and every name after it are not seen.
+QStringList fitIntoNameBuffer(const QStringList& names) {
+    QStringList fitted;
+    qsizetype used = 0;
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        used += gbk::encode(name).size() + 1;
+        if (used > kNameBufferBytes)
+            break;
+        fitted.append(name);
+    }
+    return fitted;
+}
+
+bool breaksLine(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+// A name written into the file must read back as the same name: no line breaks, and a key
+// can neither hold "=" nor look like a section header.
+bool isWritableSection(const QString& section) {
+    return !section.isEmpty() && !breaksLine(section);
+}
+
+bool isWritableKey(const QString& key) {
+    return !key.isEmpty() && !breaksLine(key) && !key.contains(u'=') && !key.startsWith(u'[');
+}
+
+}  // namespace
+
+QString readValue(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue) {
+    const QString sectionName = trimmed(section);
+    const QString keyName = trimmed(key);
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return defaultValue;
+    const Document doc = Document::load(file);
+    const auto range = doc.firstSection(sectionName);
+    if (!range)
+        return defaultValue;
+    const auto index = doc.findKey(*range, keyName);
+    if (!index)
+        return defaultValue;
+    return gbk::leftBytes(doc.line(*index).meaning.value, kValueBufferBytes - 1);
+}
+
+bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value) {
+    const QString sectionName = trimmed(section);
+    const QString keyName = trimmed(key);
+    if (!isWritableSection(sectionName) || !isWritableKey(keyName) || breaksLine(value))
+        return false;
+    Document doc = Document::load(file);
+    const auto range = doc.firstSection(sectionName);
+    if (!range) {
+        doc.appendSection(sectionName, keyName, value);
+    } else if (const auto index = doc.findKey(*range, keyName)) {
+        doc.setKeyLine(*index, doc.line(*index).meaning.name, value);
+    } else {
+        doc.appendKey(*range, keyName, value);
+    }
+    return doc.save(file);
+}
+
+bool deleteKey(const QString& file, const QString& section, const QString& key) {
+    const QString sectionName = trimmed(section);
+    const QString keyName = trimmed(key);
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return false;
+    Document doc = Document::load(file);
+    QList<qsizetype> doomed;
+    for (const SectionRange& range : doc.sections(sectionName))
+        for (qsizetype i : doc.keyLines(range))
+            if (sameName(doc.line(i).meaning.name, keyName))
+                doomed.append(i);
+    if (doomed.isEmpty())
+        return true;
+    std::for_each(doomed.rbegin(), doomed.rend(), [&doc](qsizetype i) { doc.removeLines(i, i + 1); });
+    return doc.save(file);
+}
+
+bool deleteSection(const QString& file, const QString& section) {
+    const QString sectionName = trimmed(section);
+    if (sectionName.isEmpty())
+        return false;
+    Document doc = Document::load(file);
+    const QList<SectionRange> doomed = doc.sections(sectionName);
+    if (doomed.isEmpty())
+        return true;
+    std::for_each(doomed.rbegin(), doomed.rend(),
+                  [&doc](const SectionRange& range) { doc.removeLines(range.header, range.end); });
+    return doc.save(file);
+}
+
+QStringList keyNames(const QString& file, const QString& section) {
+    const QString sectionName = trimmed(section);
+    if (sectionName.isEmpty())
+        return {};
+    const Document doc = Document::load(file);
+    const auto range = doc.firstSection(sectionName);
+    if (!range)
+        return {};
+    QStringList names;
+    for (qsizetype i : doc.keyLines(*range))
+        names.append(doc.line(i).meaning.name);
+    return fitIntoNameBuffer(names);
+}
+
+QStringList sectionNames(const QString& file) {
+    const Document doc = Document::load(file);
+    QStringList names;
+    for (const SectionRange& range : doc.allSections())
+        names.append(doc.line(range.header).meaning.name);
+    return fitIntoNameBuffer(names);
+}
+
+QString packList(const QStringList& names) {
+    QString packed;
+    for (const QString& name : names)
+        packed += name + kListSeparator;
+    return packed;
+}
+
+QStringList unpackList(const QString& packed) {
+    QStringList names = packed.split(kListSeparator);
+    if (names.last().isEmpty())
+        names.removeLast();
+    return names;
+}
+
+}  // namespace lumeso::ini
