@@ -1,0 +1,256 @@
+#include "common/gbk.h"
+#include "common/ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumeso;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray gbkBytes(const char* utf8) {
+    return gbk::encode(QString::fromUtf8(utf8));
+}
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+class TestIni : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString file(const QString& name = QStringLiteral("set.dll")) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); QFile::remove(file()); }
+
+    void writesKeepFirstWrittenOrder() {
+        QVERIFY(ini::writeValue(file(), u("set"), u("ztdx"), u("10")));
+        QVERIFY(ini::writeValue(file(), u("set"), u("bgdbt"), u("某某医院")));
+        QVERIFY(ini::writeValue(file(), u("jcys"), u("jcysxm"), u("张三§")));
+        QVERIFY(ini::writeValue(file(), u("SET"), u("ZTDX"), u("12")));   // rewritten in place, spelling kept
+        QVERIFY(ini::writeValue(file(), u(" set"), u("cjfs"), u("1")));   // appended to its section
+        QCOMPARE(readBytes(file()), gbkBytes("[set]\r\nztdx=12\r\nbgdbt=某某医院\r\ncjfs=1\r\n[jcys]\r\njcysxm=张三§\r\n"));
+        QCOMPARE(ini::keyNames(file(), u("Set")), QStringList({u("ztdx"), u("bgdbt"), u("cjfs")}));
+        QCOMPARE(ini::sectionNames(file()), QStringList({u("set"), u("jcys")}));
+        // No temporary file is left beside the settings file.
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({u("set.dll")}));
+    }
+
+    void newKeyGoesBeforeBlankLinesAndAfterUnterminatedLine() {
+        writeBytes(file(), "[a]\r\nx=1\r\n\r\n[b]\r\ny=2");
+        QVERIFY(ini::writeValue(file(), u("a"), u("z"), u("3")));
+        QVERIFY(ini::writeValue(file(), u("b"), u("w"), u("4")));
+        QCOMPARE(readBytes(file()), QByteArray("[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\nw=4\r\n"));
+    }
+
+    void readValue_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray plain = "[set]\r\nztdx=12\r\n";
+        QTest::newRow("plain") << plain << u("set") << u("ztdx") << u("12");
+        QTest::newRow("letter case") << plain << u("SeT") << u("ZTDX") << u("12");
+        QTest::newRow("missing section") << plain << u("dz") << u("ztdx") << u("默认");
+        QTest::newRow("missing key") << plain << u("set") << u("bgdbt") << u("默认");
+        QTest::newRow("spaces and control characters around names")
+            << QByteArray(" \t[ set ]\r\n\x01\x1f ztdx \t= 9 \r\n") << u("set") << u("ztdx") << u("9");
+        QTest::newRow("LF line ends") << QByteArray("[set]\nztdx=11\n") << u("set") << u("ztdx") << u("11");
+        QTest::newRow("first of two keys") << QByteArray("[set]\r\nk=1\r\nk=2\r\n") << u("set") << u("k") << u("1");
+        QTest::newRow("first of two sections") << QByteArray("[s]\r\nk=1\r\n[S]\r\nk=2\r\n") << u("s") << u("k") << u("1");
+        QTest::newRow("equals sign in value") << QByteArray("[s]\r\nk=a=b\r\n") << u("s") << u("k") << u("a=b");
+        QTest::newRow("empty value") << QByteArray("[s]\r\nk=\r\n") << u("s") << u("k") << QString();
+        QTest::newRow("zero byte ends value") << QByteArray("[s]\r\nk=ab\0cd\r\n", 15) << u("s") << u("k") << u("ab");
+        QTest::newRow("line without equals is no key") << QByteArray("[s]\r\nk\r\n") << u("s") << u("k") << u("默认");
+        QTest::newRow("header without bracket opens nothing")
+            << QByteArray("[s]\r\n[t\r\nk=1\r\n") << u("s") << u("k") << u("1");
+        QTest::newRow("GBK text") << gbkBytes("[科室]\r\n内科=张三§李四§\r\n") << u("科室") << u("内科") << u("张三§李四§");
+        QTest::newRow("bracket as GBK trail byte")
+            << gbkBytes("[廬]\r\nk=]1\r\n") /* 廬 ends in byte 5D, "]" */ << u("廬") << u("k") << u("]1");
+        QTest::newRow("key before any section") << QByteArray("k=1\r\n") << QString() << u("k") << u("默认");
+    }
+
+    void readValue() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        writeBytes(file(), content);
+        QCOMPARE(ini::readValue(file(), section, key, u("默认")), expected);
+    }
+
+    void missingFileReadsDefaultsAndIsCreatedByFirstWrite() {
+        QCOMPARE(ini::readValue(file(), u("set"), u("ztdx"), u("10")), u("10"));
+        QVERIFY(ini::keyNames(file(), u("set")).isEmpty());
+        QVERIFY(ini::deleteKey(file(), u("set"), u("ztdx")));
+        QVERIFY(ini::deleteSection(file(), u("set")));
+        QVERIFY(!QFile::exists(file()));
+        QVERIFY(ini::writeValue(file(), u("set"), u("ztdx"), u("10")));
+        QCOMPARE(readBytes(file()), QByteArray("[set]\r\nztdx=10\r\n"));
+    }
+
+    void valueIsReadThroughTheBuffer_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("seen");
+        const QString zhong = u("中");
+        QTest::newRow("10239 bytes whole") << QString(10239, u'a') << QString(10239, u'a');
+        QTest::newRow("10240 bytes cut") << QString(10240, u'a') << QString(10239, u'a');
+        QTest::newRow("double-byte char fits at the end") << u'a' + zhong.repeated(5120) << u'a' + zhong.repeated(5119);
+        QTest::newRow("double-byte char never split") << zhong.repeated(5120) << zhong.repeated(5119);
+    }
+
+    void valueIsReadThroughTheBuffer() {
+        QFETCH(QString, stored);
+        QFETCH(QString, seen);
+        QVERIFY(ini::writeValue(file(), u("s"), u("k"), stored));
+        QCOMPARE(ini::readValue(file(), u("s"), u("k")), seen);
+    }
+
+    void keyNamesFitThe255ByteBuffer_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("seen");
+        QStringList tenBytes;  // nine characters and the zero byte
+        for (int i = 0; i < 26; ++i)
+            tenBytes << QStringLiteral("name%1").arg(i, 5, 10, QLatin1Char('0'));
+        QTest::newRow("25 fit, the 26th does not") << tenBytes << 25;
+        QStringList exact = tenBytes.mid(0, 25);
+        exact << u("abcd");  // 250 + 5 = 255 bytes
+        QTest::newRow("exactly 255 bytes") << exact << 26;
+        QStringList chinese;  // four characters, eight bytes and the zero byte
+        for (int i = 0; i < 29; ++i)
+            chinese << u("内科病") + QString(QChar(0x4E00 + i));
+        QTest::newRow("Chinese names count two bytes") << chinese << 28;
+    }
+
+    void keyNamesFitThe255ByteBuffer() {
+        QFETCH(QStringList, names);
+        QFETCH(int, seen);
+        for (const QString& name : names)
+            QVERIFY(ini::writeValue(file(), u("sjks"), name, QString()));
+        QCOMPARE(ini::keyNames(file(), u("sjks")), names.mid(0, seen));
+    }
+
+    void keyNamesSkipEmptyNamesAndLinesWithoutEquals() {
+        writeBytes(file(), "[sjks]\r\n=x\r\nnote\r\n \t=y\r\na=\r\n\r\nb=1\r\n[next]\r\nc=1\r\n");
+        QCOMPARE(ini::keyNames(file(), u("sjks")), QStringList({u("a"), u("b")}));
+    }
+
+    void deleteKeyAndSection() {
+        writeBytes(file(), "; note\r\n[a]\r\nx=1\r\ny=2\r\n\r\n[b]\r\nz=3\r\n[A]\r\nx=4\r\n");
+        QVERIFY(ini::deleteKey(file(), u("A"), u("X")));
+        QCOMPARE(readBytes(file()), QByteArray("; note\r\n[a]\r\ny=2\r\n\r\n[b]\r\nz=3\r\n[A]\r\n"));
+        QVERIFY(ini::deleteSection(file(), u("a")));
+        QCOMPARE(readBytes(file()), QByteArray("; note\r\n[b]\r\nz=3\r\n"));
+        QVERIFY(ini::deleteKey(file(), u("b"), u("missing")));
+        QVERIFY(ini::deleteSection(file(), u("missing")));
+        QCOMPARE(readBytes(file()), QByteArray("; note\r\n[b]\r\nz=3\r\n"));
+    }
+
+    void packAndUnpack_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("packed");
+        QTest::newRow("empty") << QStringList() << QString();
+        QTest::newRow("one") << QStringList({u("张三")}) << u("张三§");
+        QTest::newRow("two") << QStringList({u("张三"), u("李四")}) << u("张三§李四§");
+        QTest::newRow("two separators in a row") << QStringList({u("张三"), QString(), u("李四")}) << u("张三§§李四§");
+        QTest::newRow("one empty name") << QStringList({QString()}) << u("§");
+    }
+
+    void packAndUnpack() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, packed);
+        QCOMPARE(ini::packList(names), packed);
+        QCOMPARE(ini::unpackList(packed), names);
+    }
+
+    void unpackKeepsAnUnterminatedLastName() {
+        QCOMPARE(ini::unpackList(u("张三§李四")), QStringList({u("张三"), u("李四")}));
+    }
+
+    void separatorIsStoredAsA1EC() {
+        QVERIFY(ini::writeValue(file(), u("jcys"), u("jcysxm"), ini::packList({u("a"), u("b")})));
+        QCOMPARE(readBytes(file()), QByteArray("[jcys]\r\njcysxm=a\xA1\xEC" "b\xA1\xEC\r\n"));
+    }
+
+    void writesThatWouldNotReadBackAreRefused_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty section") << QString() << u("k") << u("v");
+        QTest::newRow("blank key") << u("s") << u("  ") << u("v");
+        QTest::newRow("key with equals") << u("s") << u("a=b") << u("v");
+        QTest::newRow("key like a header") << u("s") << u("[t]") << u("v");
+        QTest::newRow("line break in value") << u("s") << u("k") << u("a\r\n[jcys]\r\ndlmm=");
+        QTest::newRow("line break in section") << u("s\nt") << u("k") << u("v");
+        QTest::newRow("zero in value") << u("s") << u("k") << QString(QChar(0));
+    }
+
+    void writesThatWouldNotReadBackAreRefused() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before = "[s]\r\nk=old\r\n";
+        writeBytes(file(), before);
+        QVERIFY(!ini::writeValue(file(), section, key, value));
+        QCOMPARE(readBytes(file()), before);
+    }
+
+    void failedWriteReportsFalse() {
+        QVERIFY(!ini::writeValue(m_dir.filePath(u("no/such/folder/set.dll")), u("s"), u("k"), u("v")));
+        const QString folderInTheWay = m_dir.filePath(u("folder.dll"));
+        QVERIFY(QDir().mkpath(folderInTheWay));
+        QVERIFY(!ini::writeValue(folderInTheWay, u("s"), u("k"), u("v")));
+        QVERIFY(QFileInfo(folderInTheWay).isDir());
+    }
+
+    // Damaged files never crash or hang, and lines an edit does not touch survive byte for byte.
+    void badFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QRandomGenerator random(20261213);
+        QByteArray noise(64 * 1024, '\0');
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("invalid GBK") << QByteArray("[\x81\xff]\r\n\xfe=\x80\x80\r\n[s]\r\nk=\x81");
+        QTest::newRow("zero bytes") << QByteArray("[s\0]\r\n\0k=v\r\n\0\0\0", 15);
+        QTest::newRow("1 MB line") << QByteArray("[s]\r\nk=") + QByteArray(1 << 20, 'x') + QByteArray("\r\n");
+        QTest::newRow("header without bracket") << QByteArray("[s\r\nk=v\r\n[");
+        QTest::newRow("key without equals") << QByteArray("[s]\r\nk\r\n=\r\n");
+    }
+
+    void badFiles() {
+        QFETCH(QByteArray, content);
+        writeBytes(file(), content);
+        ini::readValue(file(), u("s"), u("k"));
+        ini::keyNames(file(), u("s"));
+        ini::sectionNames(file());
+        QVERIFY(ini::writeValue(file(), u("新节"), u("键"), u("值")));
+        const QByteArray after = readBytes(file());
+        QVERIFY(after.startsWith(content));
+        QCOMPARE(ini::readValue(file(), u("新节"), u("键")), u("值"));
+        QVERIFY(ini::deleteSection(file(), u("新节")));
+        QVERIFY(readBytes(file()).startsWith(content));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIni)
+#include "test_ini.moc"
