@@ -1,4 +1,4 @@
-#include "findings/describer.h"
+#include "describer_test_support.h"
 
 #include <QTest>
 
@@ -8,12 +8,7 @@ class TestDescribersHeartNeckEye : public QObject {
     Q_OBJECT
 private slots:
     void describes_data() {
-        QTest::addColumn<Organ>("organ");
-        QTest::addColumn<QString>("codes");
-        QTest::addColumn<ReportType>("type");
-        QTest::addColumn<QString>("side");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("cdfiStated");
+        describer_test::addColumns();
         QTest::newRow("heart colour")
             << Organ::heart << QStringLiteral("a") << ReportType::Colour << QStringLiteral("")
             << QStringLiteral(
@@ -135,16 +130,13 @@ private slots:
                    "左眼轴长mm，左眼晶状体厚mm，右眼轴长mm，右眼晶状体厚mm，虹膜对称，晶状体囊透明膜回声增强，晶状体内可见斑片状强回声，玻璃体呈无回声，眼底呈光滑带状回声，视神经位于眼底中央后方，呈带状低回声。")
             << true;
     }
-    void describes() {
-        QFETCH(Organ, organ);
-        QFETCH(QString, codes);
-        QFETCH(ReportType, type);
-        QFETCH(QString, side);
-        QFETCH(QString, text);
-        QFETCH(bool, cdfiStated);
-        const Description d = describe(organ, codes, type, side);
-        QCOMPARE(d.text, text);
-        QCOMPARE(d.cdfiStated, cdfiStated);
+    void describes() { describer_test::verifyRow(); }
+
+    void everyPickJoinsCleanly() {
+        describer_test::verifyCleanJoins(Organ::heart, QStringLiteral("a"));
+        describer_test::verifyCleanJoins(Organ::carotid, QStringLiteral("abcdefghijklmnopqr"));
+        describer_test::verifyCleanJoins(Organ::right_eye, QStringLiteral("abcdefghijklm"),
+                                         QStringLiteral("右"));
     }
 
     void heartWithoutItsEntrySaysNothing() {

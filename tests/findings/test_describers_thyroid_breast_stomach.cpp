@@ -1,4 +1,4 @@
-#include "findings/describer.h"
+#include "describer_test_support.h"
 
 #include <QTest>
 
@@ -8,12 +8,7 @@ class TestDescribersThyroidBreastStomach : public QObject {
     Q_OBJECT
 private slots:
     void describes_data() {
-        QTest::addColumn<Organ>("organ");
-        QTest::addColumn<QString>("codes");
-        QTest::addColumn<ReportType>("type");
-        QTest::addColumn<QString>("side");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("cdfiStated");
+        describer_test::addColumns();
         QTest::newRow("thyroid simple and nodular goitre, colour")
             << Organ::thyroid << QStringLiteral("ab") << ReportType::Colour << QStringLiteral("")
             << QStringLiteral(
@@ -135,16 +130,12 @@ private slots:
                    "胃饮水600mm扫查，贲门管壁增厚形态失常层次不清，局部见一不均质低回声包块突向管腔，大小mmXmmXmm，管腔明显变窄，液体通过缓慢或受阻，CDFI增厚管壁内见多条细条状彩色血流，贲门胃底部粘膜下见多条管状无回声，管径约mm，部分扭曲成团，向胃腔内突起，CDFI内见丰富的血流信号，PW为低速静脉频谱，胃内未见潴留食物，胃壁层次均匀清晰连续，胃壁厚度正常，粘膜皱襞无明显增粗，未见明显肿块和溃疡灶，胃蠕动正常，幽门开放自然，十二指肠球形态大小及内部回声未见异常。")
             << true;
     }
-    void describes() {
-        QFETCH(Organ, organ);
-        QFETCH(QString, codes);
-        QFETCH(ReportType, type);
-        QFETCH(QString, side);
-        QFETCH(QString, text);
-        QFETCH(bool, cdfiStated);
-        const Description d = describe(organ, codes, type, side);
-        QCOMPARE(d.text, text);
-        QCOMPARE(d.cdfiStated, cdfiStated);
+    void describes() { describer_test::verifyRow(); }
+
+    void everyPickJoinsCleanly() {
+        describer_test::verifyCleanJoins(Organ::thyroid, QStringLiteral("abcdefgh"));
+        describer_test::verifyCleanJoins(Organ::right_breast, QStringLiteral("abcdefghijklm"));
+        describer_test::verifyCleanJoins(Organ::stomach, QStringLiteral("abcdefghijklmn"));
     }
 
     // One sentence per organ: the only full stop is the last character, in both report types.

@@ -1,4 +1,4 @@
-#include "findings/describer.h"
+#include "describer_test_support.h"
 
 #include <QTest>
 
@@ -8,12 +8,7 @@ class TestDescribersUrinaryMale : public QObject {
     Q_OBJECT
 private slots:
     void describes_data() {
-        QTest::addColumn<Organ>("organ");
-        QTest::addColumn<QString>("codes");
-        QTest::addColumn<ReportType>("type");
-        QTest::addColumn<QString>("side");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("cdfiStated");
+        describer_test::addColumns();
         QTest::newRow("kidney stone, colour")
             << Organ::right_kidney << QStringLiteral("g") << ReportType::Colour << QStringLiteral("右")
             << QStringLiteral(
@@ -220,16 +215,15 @@ private slots:
                    "左侧睾丸大小形态正常，包膜完整，实质回声细密均匀，内未见明显异常回声，附睾头大小形态正常，内未见明显占位性回声，精索走行区见多发迂曲管状无回声，内径≥2mm。")
             << true;
     }
-    void describes() {
-        QFETCH(Organ, organ);
-        QFETCH(QString, codes);
-        QFETCH(ReportType, type);
-        QFETCH(QString, side);
-        QFETCH(QString, text);
-        QFETCH(bool, cdfiStated);
-        const Description d = describe(organ, codes, type, side);
-        QCOMPARE(d.text, text);
-        QCOMPARE(d.cdfiStated, cdfiStated);
+    void describes() { describer_test::verifyRow(); }
+
+    void everyPickJoinsCleanly() {
+        describer_test::verifyCleanJoins(Organ::right_kidney, QStringLiteral("abcdefghijklmnopqrstuvwx"),
+                                         QStringLiteral("右"));
+        describer_test::verifyCleanJoins(Organ::bladder, QStringLiteral("abcdefghij"));
+        describer_test::verifyCleanJoins(Organ::prostate, QStringLiteral("abcdefghi"));
+        describer_test::verifyCleanJoins(Organ::seminal_vesicles, QStringLiteral("abcdefghijklmn"));
+        describer_test::verifyCleanJoins(Organ::left_testis, QStringLiteral("abcde"), QStringLiteral("左"));
     }
 };
 
