@@ -1,5 +1,6 @@
 #include "common/gbk.h"
 #include "findings/describer.h"
+#include "findings/description.h"
 
 #include <QTest>
 
@@ -27,6 +28,13 @@ QList<OrganCodes> everyPick(const QList<OrganCodes>& lists) {
 // Punctuation that only a wrongly joined phrase produces.
 const QStringList kBrokenJoins = {QStringLiteral("，，"), QStringLiteral("，。"), QStringLiteral("。，"),
                                   QStringLiteral("。。")};
+
+constexpr ReportType colour = ReportType::Colour;
+constexpr ReportType bMode = ReportType::BMode;
+
+QString desc(Organ organ, const char* codes, ReportType type, const QString& sideWord = {}) {
+    return describe(organ, QString::fromLatin1(codes), type, sideWord).text;
+}
 
 }  // namespace
 
@@ -119,6 +127,61 @@ private slots:
                     QVERIFY2(!text.contains(join), qPrintable(pick.codes + u' ' + text));
             }
         }
+    }
+
+    // The generator's arrangement of the adnexa (side words, both ovaries) and of the legs
+    // (line breaks, normal texts beside a described leg). Ticked boxes as "organ" or
+    // "organ:codes".
+    void generatorArrangesAdnexaAndLegs_data() {
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<ReportType>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("adnexa: right speaks of both ovaries, left not picked")
+            << QStringList{QStringLiteral("right_adnexa:c"), QStringLiteral("left_adnexa")} << ReportType::Colour
+            << QString(desc(Organ::right_adnexa, "c", colour));
+        QTest::newRow("adnexa: left speaks of both ovaries and stands alone")
+            << QStringList{QStringLiteral("right_adnexa:a"), QStringLiteral("left_adnexa:d")} << ReportType::Colour
+            << QString(desc(Organ::left_adnexa, "d", colour));
+        QTest::newRow("adnexa: both described with side words")
+            << QStringList{QStringLiteral("right_adnexa:a"), QStringLiteral("left_adnexa:b")} << ReportType::Colour
+            << QString(QStringLiteral("右") + desc(Organ::right_adnexa, "a", colour) + QStringLiteral("左") + desc(Organ::left_adnexa, "b", colour));
+        QTest::newRow("adnexa: right alone, B-mode")
+            << QStringList{QStringLiteral("right_adnexa:a")} << ReportType::BMode
+            << QString(QStringLiteral("右") + desc(Organ::right_adnexa, "a", bMode));
+        QTest::newRow("adnexa: left described after the right normal text")
+            << QStringList{QStringLiteral("right_adnexa"), QStringLiteral("left_adnexa:b")} << ReportType::Colour
+            << QString(QStringLiteral("右侧附件区未见明显异常回声。左") + desc(Organ::left_adnexa, "b", colour));
+        QTest::newRow("adnexa: solid tumour states no CDFI, closing line")
+            << QStringList{QStringLiteral("left_adnexa:m")} << ReportType::Colour
+            << QString(QStringLiteral("左") + desc(Organ::left_adnexa, "m", colour) + QStringLiteral("CDFI：上述脏器未探及异常血流信号。"));
+        QTest::newRow("adnexa and ovulation left out after uterus:y")
+            << QStringList{QStringLiteral("uterus:y"), QStringLiteral("right_adnexa"), QStringLiteral("ovulation")} << ReportType::Colour
+            << QString(desc(Organ::uterus, "y", colour) + QStringLiteral("CDFI：上述脏器未探及异常血流信号。"));
+        QTest::newRow("legs: right described, first in the text")
+            << QStringList{QStringLiteral("right_leg_vessels:h")} << ReportType::Colour
+            << QString(desc(Organ::right_leg_vessels, "h", colour, QStringLiteral("右")));
+        QTest::newRow("legs: right described after other text, left normal")
+            << QStringList{QStringLiteral("liver"), QStringLiteral("right_leg_vessels:h"), QStringLiteral("left_leg_vessels")} << ReportType::Colour
+            << QString(QStringLiteral("肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，肝外胆管内径mm。") + QStringLiteral("CDFI：上述脏器未探及异常血流信号。") + QStringLiteral("\r\n") + desc(Organ::right_leg_vessels, "h", colour, QStringLiteral("右")) + QStringLiteral("\r\n    左侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    左侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"));
+        QTest::newRow("legs: left described after the right normal text, B-mode")
+            << QStringList{QStringLiteral("right_leg_vessels"), QStringLiteral("left_leg_vessels:k")} << ReportType::BMode
+            << QString(QStringLiteral("    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    右侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。\r\n") + desc(Organ::left_leg_vessels, "k", bMode, QStringLiteral("左")));
+        QTest::newRow("legs: both described after the appendix")
+            << QStringList{QStringLiteral("appendix"), QStringLiteral("right_leg_vessels:a"), QStringLiteral("left_leg_vessels:j")} << ReportType::Colour
+            << QString(QStringLiteral("右下腹扫查未见典型阑尾肿大声像，肠管未见扩张，肠蠕动可。") + QStringLiteral("\r\n") + desc(Organ::right_leg_vessels, "a", colour, QStringLiteral("右")) + QStringLiteral("\r\n") + desc(Organ::left_leg_vessels, "j", colour, QStringLiteral("左")));
+    }
+    void generatorArrangesAdnexaAndLegs() {
+        QFETCH(QStringList, ticks);
+        QFETCH(ReportType, type);
+        QFETCH(QString, text);
+        Selection selection;
+        for (const QString& tick : ticks) {
+            const std::optional<Organ> organ = organByIdentifier(tick.section(u':', 0, 0));
+            QVERIFY(organ);
+            selection.setTicked(*organ, true);
+            selection.setCodes(*organ, tick.section(u':', 1));
+        }
+        QCOMPARE(generateDescription(selection, type), text);
     }
 };
 
