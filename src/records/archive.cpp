@@ -1,0 +1,157 @@
+#include "records/exam_store.h"
+
+#include "common/gbk.h"
+#include "records/jpeg.h"
+#include "records/schema.h"
+#include "records/sql.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace lumeso::records {
+
+namespace {
+
+constexpr int kArchiveJpegQuality = 75;
+
+// A new record as the engine adds it: numbers 0, logical false, texts empty, no time and
+// no picture.
+QVariantList blankRow() {
+    QVariantList row;
+    for (const Column& column : kColumns) {
+        switch (column.type) {
+        case ColumnType::Integer:
+        case ColumnType::Logical: row << 0; break;
+        case ColumnType::Text:
+        case ColumnType::Memo: row << QString(); break;
+        case ColumnType::DateTime: row << QVariant(QMetaType::fromType<QString>()); break;
+        case ColumnType::Bytes: row << QVariant(QMetaType::fromType<QByteArray>()); break;
+        }
+    }
+    return row;
+}
+
+void setText(QVariantList& row, Col column, const QString& text) { row[column] = fitted(column, text); }
+
+QString insertSql() {
+    QStringList marks;
+    for (size_t i = 0; i < kColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO 超声库 (%1) VALUES (%2)")
+        .arg(columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// The last node among the children of parent (-1: the last year node) with its text.
+struct LastNode {
+    int index = 0;
+    QString text;
+};
+
+std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
+    QSqlQuery query = sql::run(db,
+                               QStringLiteral("SELECT 项目索引, 项目名称 FROM 超声库 WHERE 父项索引 = ? "
+                                              "ORDER BY 项目索引 DESC LIMIT 1"),
+                               {parent});
+    if (!query.next())
+        return std::nullopt;
+    return LastNode{query.value(0).toInt(), query.value(1).toString()};
+}
+
+// Appends rows at the end of the table, numbering them as it goes.
+class Appender {
+public:
+    Appender(const QSqlDatabase& db, int rowCount, int largestNumber)
+        : db_(db), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
+
+    std::optional<int> append(QVariantList row) {
+        row[kNumber] = nextNumber_;
+        row[kIndex] = nextIndex_;
+        static const QString statement = insertSql();
+        if (!sql::exec(db_, statement, row))
+            return std::nullopt;
+        ++nextNumber_;
+        return nextIndex_++;
+    }
+
+    std::optional<int> appendNode(int parent, const QString& text) {
+        QVariantList row = blankRow();
+        row[kParent] = parent;
+        setText(row, kItemName, text);
+        row[kTreePicture] = picture::kClosedNode;
+        row[kSelectedPicture] = picture::kClosedNode + 1;
+        return append(row);
+    }
+
+private:
+    QSqlDatabase db_;
+    int nextIndex_;
+    int nextNumber_;
+};
+
+QVariantList examRow(const ExamForm& exam, int month, const QByteArray& jpeg) {
+    const QString name = text::removeSpaces(exam.name);
+    const int sex = sexCode(exam.sex);
+    const int examPicture = sex == 1 ? picture::kMaleExam : picture::kFemaleExam;
+    QVariantList row = blankRow();
+    row[kParent] = month;
+    setText(row, kItemName, QString::number(exam.date.date().day()) + QStringLiteral("—") + name);
+    row[kTreePicture] = examPicture;
+    row[kSelectedPicture] = examPicture + 1;
+    row[kSex] = sex;
+    setText(row, kName, name);
+    setText(row, kAge, text::removeSpaces(exam.age));
+    row[kAgeUnit] = ageUnitCode(exam.ageUnit);
+    row[kAddressKind] = addressKind(exam.addressLabel).value_or(0);
+    setText(row, kAddress, text::removeSpaces(exam.address));
+    row[kDescription] = exam.description;
+    row[kConclusion] = exam.conclusion;
+    row[kRemarks] = exam.remarks;
+    row[kTime] = exam.date.toString(QString::fromLatin1(kTimeFormat));
+    setText(row, kRequestingDoctor, text::removeSpaces(exam.requestingDoctor));
+    setText(row, kExaminingDoctor, text::removeSpaces(exam.examiningDoctor));
+    setText(row, kDepartment, text::removeSpaces(exam.department));
+    if (!jpeg.isEmpty())
+        row[kImage] = jpeg;
+    return row;
+}
+
+}  // namespace
+
+std::optional<int> ExamStore::archive(const ExamForm& exam) {
+    if (!isOpen() || !exam.date.isValid())
+        return std::nullopt;
+    const QByteArray jpeg = jpeg::encode(exam.picture, kArchiveJpegQuality);
+    const QString yearText = QString::number(exam.date.date().year()) + QStringLiteral("年");
+    const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
+
+    QSqlDatabase db = database();
+    sql::Transaction transaction(db);
+    if (!transaction.begun())
+        return std::nullopt;
+    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库"));
+    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT COALESCE(MAX(项目编号), 0) FROM 超声库"));
+    if (!rows || !largestNumber)
+        return std::nullopt;
+    Appender appender(db, *rows, *largestNumber);
+
+    // Only the last year node and its last month node are ever reused.
+    std::optional<int> year;
+    std::optional<int> month;
+    if (const auto lastYear = lastChild(db, -1); lastYear && lastYear->text == yearText) {
+        year = lastYear->index;
+        if (const auto lastMonth = lastChild(db, *year); lastMonth && lastMonth->text == monthText)
+            month = lastMonth->index;
+    }
+    if (!year)
+        year = appender.appendNode(-1, yearText);
+    if (year && !month)
+        month = appender.appendNode(*year, monthText);
+    if (!month)
+        return std::nullopt;
+    const std::optional<int> index = appender.append(examRow(exam, *month, jpeg));
+    if (!index || !transaction.commit())
+        return std::nullopt;
+    return index;
+}
+
+}  // namespace lumeso::records

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// An exam as the form hands it to the archive, and as the record view reads it back.
+namespace lumeso::records {
+
+// The exam form's fields at the moment "记录备案" is clicked, texts as typed.
+struct ExamForm {
+    QDateTime date;
+    QString name;
+    QString sex;           // the sex box's text
+    QString age;
+    QString ageUnit;       // the unit label's text
+    QString addressLabel;  // the address label's text
+    QString address;
+    QString department;
+    QString description;
+    QString conclusion;
+    QString remarks;
+    QString requestingDoctor;
+    QString examiningDoctor;
+    QImage picture;  // the report picture; a null image archives the exam without one
+};
+
+// One stored exam row.
+struct ExamRecord {
+    int number = 0;  // 项目编号
+    int index = 0;   // 项目索引
+    int parent = 0;  // 父项索引
+    QString itemName;
+    QString name;
+    int sex = 0;  // 1 male, 2 female
+    QString age;
+    int ageUnit = 0;
+    int addressKind = 0;
+    QString address;
+    QString department;
+    QString description;
+    QString conclusion;
+    QString remarks;
+    QString requestingDoctor;
+    QString examiningDoctor;
+    QDateTime time;
+    QByteArray picture;  // JPEG file content, empty when none was stored
+};
+
+// 性别 and the tree pictures: only the exact text "男" is male, anything else female.
+int sexCode(const QString& sexText);
+// "男" for 1, "女" for 2, empty otherwise.
+QString sexText(int code);
+
+// 年龄单位: 0 "岁", 1 "月", 2 for anything else.
+int ageUnitCode(const QString& unitLabel);
+// "岁", "月", "天" for 0, 1, 2; empty otherwise.
+QString ageUnitText(int code);
+
+// 地址标识: 0 "地址", 1 "住院号", 2 "门诊号", 3 "床号", 4 "部位"; none for another label.
+std::optional<int> addressKind(const QString& label);
+QString addressLabel(int kind);
+
+}  // namespace lumeso::records

@@ -1,0 +1,260 @@
+#include "records/exam_store.h"
+
+#include "records/schema.h"
+#include "records/sql.h"
+#include "records/texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QtEndian>
+
+#include <atomic>
+#include <cstdio>
+
+namespace lumeso::records {
+
+namespace {
+
+// SQLite result codes as QSQLITE reports them in nativeErrorCode().
+const QString kBusy = QStringLiteral("5");
+const QString kLocked = QStringLiteral("6");
+
+QString newConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("超声库-%1").arg(++counter);
+}
+
+// The columns of the exam table, empty when there is no such table.
+QStringList tableColumns(const QSqlDatabase& db) {
+    QStringList names;
+    QSqlQuery query = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName()});
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+bool hasOldLayout(const QStringList& columns) {
+    return columns.contains(QStringLiteral("科别")) || columns.contains(QStringLiteral("住址"))
+           || !columns.contains(QStringLiteral("地址标识"));
+}
+
+// Without these a table cannot hold a record tree, old layout or not.
+bool hasTreeColumns(const QStringList& columns) {
+    for (const Col column : {kIndex, kParent, kTreePicture, kSelectedPicture, kItemName})
+        if (!columns.contains(columnName(column)))
+            return false;
+    return true;
+}
+
+// An SQLite file starts with a 100-byte header naming its page size and, when valid, its
+// page count; a file shorter than that was cut off. A left-over journal means the engine
+// will first roll back an interrupted write, so the sizes are not compared then.
+OpenError checkHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return OpenError::NotDatabase;
+    if (file.size() == 0)
+        return OpenError::NotExamTable;
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (!header.startsWith(magic.left(header.size())) || header.size() < magic.size())
+        return OpenError::NotDatabase;
+    if (header.size() < 100)
+        return OpenError::Damaged;
+    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
+    const quint32 rawPageSize = qFromBigEndian<quint16>(bytes + 16);
+    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    const quint32 changeCounter = qFromBigEndian<quint32>(bytes + 24);
+    const quint32 pageCount = qFromBigEndian<quint32>(bytes + 28);
+    const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
+    const bool countValid = pageCount > 0 && changeCounter == validFor;
+    if (countValid && !QFileInfo::exists(path + QStringLiteral("-journal")) && file.size() < pageCount * pageSize)
+        return OpenError::Damaged;
+    return OpenError::None;
+}
+
+OpenError errorOf(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == kBusy || code == kLocked ? OpenError::InUse : OpenError::NotDatabase;
+}
+
+// Takes the file for this connection alone: in exclusive locking mode the first read keeps
+// a shared lock and the first write an exclusive one until the connection closes.
+OpenError lockAndCheck(const QSqlDatabase& db) {
+    if (!sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")))
+        return OpenError::NotDatabase;
+    QSqlQuery version = sql::run(db, QStringLiteral("PRAGMA user_version"));
+    if (!version.next())
+        return errorOf(version.lastError());
+    const int userVersion = version.value(0).toInt();
+    version.finish();
+    const QStringList columns = tableColumns(db);
+    if (!hasTreeColumns(columns))
+        return OpenError::NotExamTable;
+    if (!hasOldLayout(columns) && columns != columnNames())
+        return OpenError::NotExamTable;
+    QSqlQuery write(db);
+    if (!write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion)))
+        return errorOf(write.lastError());
+    return OpenError::None;
+}
+
+}  // namespace
+
+ExamStore::ExamStore() = default;
+
+ExamStore::~ExamStore() { close(); }
+
+bool ExamStore::create(const QString& path) {
+    // Build the new file beside the target and move it into place only when complete.
+    const QString scratch = path + QStringLiteral(".新建中");
+    QFile::remove(scratch);
+    bool built = false;
+    const QString connection = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(scratch);
+        if (db.open()) {
+            built = sql::exec(db, createTableSql(tableName()));
+            for (const QString& statement : createIndexSql())
+                built = built && sql::exec(db, statement);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (built && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(scratch);
+    return false;
+}
+
+OpenError ExamStore::open(const QString& path) {
+    close();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return OpenError::Missing;
+    if (!info.isFile())
+        return OpenError::NotDatabase;
+    if (const OpenError header = checkHeader(path); header != OpenError::None)
+        return header;
+    const QString connection = newConnectionName();
+    OpenError result = OpenError::NotDatabase;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open())
+            result = lockAndCheck(db);
+        if (result != OpenError::None)
+            db.close();
+    }
+    if (result != OpenError::None) {
+        QSqlDatabase::removeDatabase(connection);
+        return result;
+    }
+    connectionName_ = connection;
+    path_ = path;
+    if (!needsUpgrade())
+        ensureIndexes();
+    return OpenError::None;
+}
+
+void ExamStore::close() {
+    if (connectionName_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+    path_.clear();
+}
+
+bool ExamStore::isOpen() const { return !connectionName_.isEmpty(); }
+
+QString ExamStore::path() const { return path_; }
+
+QSqlDatabase ExamStore::database() const { return QSqlDatabase::database(connectionName_, false); }
+
+void ExamStore::ensureIndexes() {
+    for (const QString& statement : createIndexSql())
+        sql::exec(database(), statement);
+}
+
+bool ExamStore::needsUpgrade() const { return isOpen() && hasOldLayout(tableColumns(database())); }
+
+namespace {
+
+bool renameColumn(const QSqlDatabase& db, const QStringList& columns, const QString& from, const QString& to) {
+    if (!columns.contains(from))
+        return true;
+    return sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(tableName(), from, to));
+}
+
+// Copies every row into a new table with the 25 columns, matching columns by name; the
+// columns the old table lacks get their blank values (地址标识 0).
+bool rebuild(const QSqlDatabase& db) {
+    const QString rebuilt = QStringLiteral("超声库_重建");
+    const QStringList existing = tableColumns(db);
+    QStringList targets;
+    QStringList sources;
+    for (const Column& column : kColumns) {
+        const QString name = QString::fromUtf8(column.name);
+        if (!existing.contains(name))
+            continue;
+        targets << name;
+        sources << QStringLiteral("COALESCE(%1, %2)").arg(name, blankValueSql(column));
+    }
+    const QString comma = QStringLiteral(", ");
+    return sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(rebuilt))
+           && sql::exec(db, createTableSql(rebuilt))
+           && sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY 项目索引")
+                                .arg(rebuilt, targets.join(comma), sources.join(comma), tableName()))
+           && sql::exec(db, QStringLiteral("DROP TABLE %1").arg(tableName()))
+           && sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, tableName()));
+}
+
+}  // namespace
+
+bool ExamStore::upgrade() {
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = database();
+    const QStringList columns = tableColumns(db);
+    if (!hasOldLayout(columns))
+        return true;
+    sql::Transaction transaction(db);
+    if (!transaction.begun())
+        return false;
+    const bool upgraded = renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
+                          && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
+                          && (tableColumns(db) == columnNames() || rebuild(db))
+                          && tableColumns(db) == columnNames();
+    if (!upgraded)
+        return false;
+    for (const QString& statement : createIndexSql())
+        if (!sql::exec(db, statement))
+            return false;
+    return transaction.commit();
+}
+
+int ExamStore::rowCount() const {
+    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库")).value_or(0);
+}
+
+QString countMessage(const NodeCount& count) {
+    const QString number = QString::number(count.count);
+    switch (count.kind) {
+    case NodeKind::Exam: return texts::dayCount() + number;
+    case NodeKind::Month: return texts::monthCount() + number;
+    case NodeKind::Year: return texts::yearCount() + number;
+    }
+    return {};
+}
+
+}  // namespace lumeso::records

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "records/exam.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// The exam database: one SQLite file holding the record tree in the table 超声库. Every
+// year node, month node and exam is one row; 项目索引 is the row's pre-order position in the
+// tree (0, 1, 2, … without gaps) and 父项索引 the 项目索引 of its parent (-1 for a year).
+// While open the file is held exclusively, so no other program can change it meanwhile.
+namespace lumeso::records {
+
+enum class OpenError {
+    None,
+    Missing,      // no file at that path
+    NotDatabase,  // not an SQLite database, or one the engine cannot read
+    Damaged,      // a database file that is shorter than its header says (cut off)
+    NotExamTable, // a database without the exam table, or with a layout of another program
+    InUse,        // another program holds the file
+};
+
+// One row as the tree loads it (never the picture).
+struct TreeRow {
+    int number = 0;  // 项目编号
+    int index = 0;   // 项目索引
+    int parent = -1;
+    QString text;    // 项目名称
+    int picture = 0;
+    int selectedPicture = 0;
+};
+
+// The pictures of a node after it was expanded or collapsed.
+struct NodePictures {
+    int picture = 0;
+    int selectedPicture = 0;
+};
+
+enum class NodeKind { Exam, Month, Year };
+
+// The count the tree menu shows for a node: its day, month or year.
+struct NodeCount {
+    NodeKind kind = NodeKind::Exam;
+    int count = 0;
+};
+
+class ExamStore {
+public:
+    ExamStore();
+    ~ExamStore();
+    ExamStore(const ExamStore&) = delete;
+    ExamStore& operator=(const ExamStore&) = delete;
+
+    // Writes an empty exam table to path, replacing any file there only once the new one is
+    // complete. False when the folder cannot be written.
+    static bool create(const QString& path);
+
+    // Opens the file for exclusive use; a store already open is closed first.
+    OpenError open(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    // An older table layout: a column 科别 or 住址, or no column 地址标识.
+    bool needsUpgrade() const;
+    // Renames 科别 to 送检科室 and 住址 to 地址, and rebuilds a table without 地址标识 into the
+    // 25 columns keeping every row; all in one transaction. False leaves the file unchanged.
+    bool upgrade();
+
+    int rowCount() const;
+
+    // Files the exam under the last year node and its last month node when they match the
+    // exam date, otherwise under new nodes appended at the end. Returns the exam row's
+    // 项目索引, or none when nothing could be written (the file is then unchanged).
+    std::optional<int> archive(const ExamForm& exam);
+
+    // Every row in table order, as the tree loads them.
+    QList<TreeRow> treeRows() const;
+    std::optional<TreeRow> treeRow(int index) const;
+
+    // The exam shown for the tree item with that index; none for a year or month node or
+    // a missing row (the record view is then emptied).
+    std::optional<ExamRecord> exam(int index) const;
+    // The table's last row when it is an exam (the exam just archived).
+    std::optional<ExamRecord> lastExam() const;
+
+    // Writes 展开项目 and swaps a node's closed pictures 4/5 for the open 6/7 on expanding,
+    // and back on collapsing. Returns the node's pictures afterwards; none for a missing row.
+    std::optional<NodePictures> setExpanded(int index, bool expanded);
+
+    // The 项目索引 of the row and of each ancestor up to its year node, nearest first.
+    QList<int> pathToRoot(int index) const;
+
+    // The last index d of the subtree a..d of the node with index a.
+    std::optional<int> subtreeEnd(int index) const;
+    // The count of the exam's day, the month's or the year's exams; none for a missing row.
+    std::optional<NodeCount> count(int index) const;
+    // Deletes the node and its subtree, renumbers the later rows and closes the parent's
+    // open picture, in one transaction. Returns the index of the item to select afterwards,
+    // -1 when the table is then empty; none when nothing was deleted.
+    std::optional<int> deleteSubtree(int index);
+
+    // The open connection, for readers such as the search.
+    QSqlDatabase database() const;
+
+private:
+    void ensureIndexes();
+    QString connectionName_;
+    QString path_;
+};
+
+// The message text of a count, e.g. "此月人数为：12".
+QString countMessage(const NodeCount& count);
+
+}  // namespace lumeso::records

@@ -1,0 +1,198 @@
+#include "records/search.h"
+
+#include "common/gbk.h"
+#include "records/exam.h"
+#include "records/exam_store.h"
+#include "records/schema.h"
+#include "records/sql.h"
+#include "records/texts.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace lumeso::records {
+
+namespace {
+
+struct ScopeEntry {
+    KeywordScope scope;
+    const char* label;
+};
+
+// In the spinner's upward order.
+constexpr std::array<ScopeEntry, 3> kScopes = {{
+    {KeywordScope::All, "关键字"},
+    {KeywordScope::Description, "描述"},
+    {KeywordScope::Conclusion, "诊断"},
+}};
+
+int scopePosition(KeywordScope scope) {
+    const auto it = std::find_if(kScopes.begin(), kScopes.end(), [scope](const ScopeEntry& e) { return e.scope == scope; });
+    return static_cast<int>(it - kScopes.begin());
+}
+
+KeywordScope scopeAt(int position) {
+    const int size = static_cast<int>(kScopes.size());
+    return kScopes.at(static_cast<size_t>((position % size + size) % size)).scope;
+}
+
+bool contains(const QString& text, const QString& word) { return text.contains(word, Qt::CaseInsensitive); }
+
+bool anyContains(const QStringList& texts, const QString& word) {
+    return std::any_of(texts.begin(), texts.end(), [&word](const QString& text) { return contains(text, word); });
+}
+
+// Keyword k and exclusion x tested against one field or against all searched columns.
+bool wordsMatch(const QString& keyword, const QString& exclusion, const std::function<bool(const QString&)>& found) {
+    return (keyword.isEmpty() || found(keyword)) && (exclusion.isEmpty() || !found(exclusion));
+}
+
+// A keyword or exclusion word "男" or "女" that names the row's own sex.
+bool namesSex(const QString& word, int sex) {
+    return (word == QStringLiteral("男") && sex == 1) || (word == QStringLiteral("女") && sex == 2);
+}
+
+}  // namespace
+
+QString scopeLabel(KeywordScope scope) { return QString::fromUtf8(kScopes.at(static_cast<size_t>(scopePosition(scope))).label); }
+
+std::optional<KeywordScope> scopeFromLabel(const QString& label) {
+    for (const ScopeEntry& entry : kScopes)
+        if (label == QString::fromUtf8(entry.label))
+            return entry.scope;
+    return std::nullopt;
+}
+
+KeywordScope scopeUp(KeywordScope scope) { return scopeAt(scopePosition(scope) + 1); }
+KeywordScope scopeDown(KeywordScope scope) { return scopeAt(scopePosition(scope) - 1); }
+
+SearchCriteria withoutSpaces(const SearchCriteria& criteria) {
+    return SearchCriteria{text::removeSpaces(criteria.name), text::removeSpaces(criteria.requestingDoctor),
+                          text::removeSpaces(criteria.examiningDoctor), text::removeSpaces(criteria.keyword),
+                          text::removeSpaces(criteria.exclusion), criteria.scope};
+}
+
+CriteriaProblem checkCriteria(const SearchCriteria& c) {
+    if (c.name.isEmpty() && c.requestingDoctor.isEmpty() && c.examiningDoctor.isEmpty() && c.keyword.isEmpty()
+        && c.exclusion.isEmpty())
+        return CriteriaProblem::Empty;
+    if (c.exclusion.isEmpty())
+        return CriteriaProblem::None;
+    const bool inKeyword = c.keyword.contains(c.exclusion);
+    const bool inOtherBoxes = c.scope == KeywordScope::All
+                              && (c.name.contains(c.exclusion) || c.requestingDoctor.contains(c.exclusion)
+                                  || c.examiningDoctor.contains(c.exclusion));
+    return inKeyword || inOtherBoxes ? CriteriaProblem::Overlap : CriteriaProblem::None;
+}
+
+QString problemMessage(CriteriaProblem problem) {
+    switch (problem) {
+    case CriteriaProblem::None: return {};
+    case CriteriaProblem::Empty: return texts::nothingToSearch();
+    case CriteriaProblem::Overlap: return texts::exclusionOverlaps();
+    }
+    return {};
+}
+
+bool scopedMatch(KeywordScope scope, const QString& keyword, const QString& exclusion, const SearchedRow& row) {
+    if (scope != KeywordScope::All) {
+        const QString& field = scope == KeywordScope::Conclusion ? row.conclusion : row.description;
+        return wordsMatch(keyword, exclusion, [&field](const QString& word) { return contains(field, word); });
+    }
+    const auto inAnyColumn = [&row](const QString& word) { return anyContains(row.allTexts, word); };
+    if (namesSex(keyword, row.sex))
+        return exclusion.isEmpty() || !inAnyColumn(exclusion);
+    if (namesSex(exclusion, row.sex))
+        return false;
+    return wordsMatch(keyword, exclusion, inAnyColumn);
+}
+
+bool rowMatches(const SearchCriteria& c, const SearchedRow& row) {
+    return row.name.contains(c.name) && row.requestingDoctor.contains(c.requestingDoctor)
+           && row.examiningDoctor.contains(c.examiningDoctor)
+           && ((c.keyword.isEmpty() && c.exclusion.isEmpty()) || scopedMatch(c.scope, c.keyword, c.exclusion, row));
+}
+
+namespace {
+
+QString searchSql() {
+    QStringList searched;
+    for (int column = kItemName; column <= kTime; ++column)
+        searched << columnName(static_cast<Col>(column));
+    return QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 ORDER BY 项目索引")
+        .arg(searched.join(QStringLiteral(", ")));
+}
+
+// Position of a searched column in the query above.
+int queryColumn(Col column) { return 3 + column - kItemName; }
+
+SearchedRow searchedRowOf(const QSqlQuery& query) {
+    SearchedRow row;
+    for (int column = kItemName; column <= kTime; ++column)
+        row.allTexts << query.value(queryColumn(static_cast<Col>(column))).toString();
+    const auto text = [&row](Col column) { return row.allTexts.at(column - kItemName); };
+    row.sex = query.value(queryColumn(kSex)).toInt();
+    row.name = text(kName);
+    row.requestingDoctor = text(kRequestingDoctor);
+    row.examiningDoctor = text(kExaminingDoctor);
+    row.description = text(kDescription);
+    row.conclusion = text(kConclusion);
+    return row;
+}
+
+}  // namespace
+
+Search::Search(const ExamStore& store, const SearchCriteria& criteria)
+    : criteria_(withoutSpaces(criteria)), query_(sql::run(store.database(), searchSql())) {
+    finished_ = !query_.isActive();
+}
+
+bool Search::step(int maxRows) {
+    for (int done = 0; done < maxRows && !finished_; ++done) {
+        if (stopRequested_ || !query_.next()) {
+            finished_ = true;
+            query_.finish();
+            break;
+        }
+        const int index = query_.value(0).toInt();
+        const int parent = query_.value(1).toInt();
+        const int picture = query_.value(2).toInt();
+        const SearchedRow row = searchedRowOf(query_);
+        const QString& ownText = row.allTexts.first();
+        const bool exam = isExamPicture(picture);
+        if (!exam)
+            nodes_.insert(index, Node{parent, ownText});
+        if (!rowMatches(criteria_, row))
+            continue;
+        hits_ << SearchHit{static_cast<int>(hits_.size()) + 1,
+                           exam ? row.name : ownText,
+                           exam ? picture : picture::kClosedNode,
+                           sexText(row.sex),
+                           pathOf(parent, ownText),
+                           index};
+    }
+    return !finished_;
+}
+
+void Search::run() {
+    constexpr int kRowsPerStep = 1000;
+    while (step(kRowsPerStep)) {
+    }
+}
+
+QString Search::pathOf(int parent, const QString& ownText) const {
+    QStringList parts = {ownText};
+    for (int ancestor = parent; ancestor >= 0 && parts.size() < 3;) {
+        const auto it = nodes_.constFind(ancestor);
+        if (it == nodes_.constEnd())
+            break;
+        parts.prepend(it->text);
+        ancestor = it->parent;
+    }
+    return parts.join(QLatin1Char('\\'));
+}
+
+}  // namespace lumeso::records

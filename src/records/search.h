@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Finding archived rows by name, doctors, a keyword and an exclusion word. The scan runs in
+// steps so that a window can let its events run between them and stop it half way.
+namespace lumeso::records {
+
+class ExamStore;
+
+// Where the keyword and the exclusion word are looked for; shown as the keyword label.
+enum class KeywordScope { All, Conclusion, Description };
+
+QString scopeLabel(KeywordScope scope);  // "关键字", "诊断", "描述"
+std::optional<KeywordScope> scopeFromLabel(const QString& label);
+// The spinner: up turns 关键字 → 描述 → 诊断 → 关键字, down goes the other way.
+KeywordScope scopeUp(KeywordScope scope);
+KeywordScope scopeDown(KeywordScope scope);
+
+struct SearchCriteria {
+    QString name;
+    QString requestingDoctor;
+    QString examiningDoctor;
+    QString keyword;
+    QString exclusion;
+    KeywordScope scope = KeywordScope::All;
+};
+
+// The criteria as typed, with every space removed (stored texts have none either).
+SearchCriteria withoutSpaces(const SearchCriteria& criteria);
+
+enum class CriteriaProblem {
+    None,
+    Empty,    // nothing to search for
+    Overlap,  // the exclusion word occurs in what is searched for
+};
+
+// Checks criteria that already had their spaces removed.
+CriteriaProblem checkCriteria(const SearchCriteria& criteria);
+QString problemMessage(CriteriaProblem problem);
+
+// What the match looks at in one row.
+struct SearchedRow {
+    int sex = 0;
+    QString name;
+    QString requestingDoctor;
+    QString examiningDoctor;
+    QString description;
+    QString conclusion;
+    QStringList allTexts;  // columns 项目名称 to 时间, each turned into text
+};
+
+// The keyword and exclusion test of one row; letter case does not matter.
+bool scopedMatch(KeywordScope scope, const QString& keyword, const QString& exclusion, const SearchedRow& row);
+// Every non-empty criterion holds; name and doctors are compared case-sensitively.
+bool rowMatches(const SearchCriteria& criteria, const SearchedRow& row);
+
+struct SearchHit {
+    int number = 0;    // running number of the hit, from 1
+    QString name;      // the patient name, or 项目名称 for a year or month node
+    int picture = 0;   // 0 male, 2 female, 4 for a row that is not an exam
+    QString sex;       // "男", "女" or empty
+    QString path;      // year, month and own 项目名称 joined by "\"
+    int index = 0;     // 项目索引
+};
+
+class Search {
+public:
+    // The criteria get their spaces removed; check them with checkCriteria first.
+    Search(const ExamStore& store, const SearchCriteria& criteria);
+
+    // Looks at up to maxRows further rows, testing the stop flag before each. Returns false
+    // once the table is done or the search was stopped.
+    bool step(int maxRows);
+    // Runs step() until done.
+    void run();
+    // Ends the search before the next row; the hits so far stay.
+    void stop() { stopRequested_ = true; }
+    bool isFinished() const { return finished_; }
+    const QList<SearchHit>& hits() const { return hits_; }
+
+private:
+    struct Node {
+        int parent = -1;
+        QString text;
+    };
+    QString pathOf(int parent, const QString& ownText) const;
+
+    SearchCriteria criteria_;
+    QSqlQuery query_;
+    QHash<int, Node> nodes_;  // year and month nodes seen so far, for the paths
+    QList<SearchHit> hits_;
+    bool stopRequested_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace lumeso::records

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The exam store's user messages; widgets show them in their message boxes.
+namespace lumeso::records::texts {
+
+// An open that failed: missing file, not an exam database, or in use.
+inline QString openFailed() { return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"); }
+// Asked before an old table is upgraded.
+inline QString upgradeQuestion() { return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"); }
+// Shown while the upgrade runs.
+inline QString upgradeNotice() { return QStringLiteral(" 正在升级数据库，请勿关闭软件！"); }
+// Count messages; the count follows as a plain decimal.
+inline QString dayCount() { return QStringLiteral("此日人数为："); }
+inline QString monthCount() { return QStringLiteral("此月人数为："); }
+inline QString yearCount() { return QStringLiteral("此年人数为："); }
+// Asked before a month or a year is deleted.
+inline QString deleteMonthQuestion() { return QStringLiteral("此操作将会删除此月全部记录，请问是否继续？"); }
+inline QString deleteYearQuestion() { return QStringLiteral("此操作将会删除此年全部记录，请问是否继续？"); }
+// Search input refusals.
+inline QString nothingToSearch() { return QStringLiteral("您还没有输入要搜索的内容呢~"); }
+inline QString exclusionOverlaps() { return QStringLiteral("排除字与搜索内容有重叠！"); }
+
+}  // namespace lumeso::records::texts

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "records/exam_store.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+#include <tuple>
+
+// A fresh exam database in a temporary folder, and ways to fill it.
+struct StoreFixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("检查.edb"));
+    lumeso::records::ExamStore store;
+
+    bool createAndOpen() {
+        return lumeso::records::ExamStore::create(path)
+               && store.open(path) == lumeso::records::OpenError::None;
+    }
+};
+
+inline lumeso::records::ExamForm examOn(const QString& when, const QString& name, const QString& sex = QStringLiteral("男")) {
+    lumeso::records::ExamForm exam;
+    exam.date = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    exam.name = name;
+    exam.sex = sex;
+    return exam;
+}
+
+// Writes rows straight into the table in the given order: (父项索引, 项目名称, 图片索引).
+using RawRow = std::tuple<int, QString, int>;
+inline void writeRows(lumeso::records::ExamStore& store, const QList<RawRow>& rows) {
+    QSqlQuery query(store.database());
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, 性别) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?)")));
+    int index = store.rowCount();
+    for (const auto& [parent, text, picture] : rows) {
+        query.addBindValue(index + 1);
+        query.addBindValue(index);
+        query.addBindValue(parent);
+        query.addBindValue(text);
+        query.addBindValue(picture);
+        query.addBindValue(picture + 1);
+        query.addBindValue(picture == 0 ? 1 : picture == 2 ? 2 : 0);
+        QVERIFY(query.exec());
+        ++index;
+    }
+}
+
+// (项目索引, 父项索引, 项目名称) of every row in table order.
+using Shape = QList<std::tuple<int, int, QString>>;
+inline Shape shapeOf(const lumeso::records::ExamStore& store) {
+    Shape shape;
+    for (const auto& row : store.treeRows())
+        shape << std::make_tuple(row.index, row.parent, row.text);
+    return shape;
+}

@@ -1,0 +1,338 @@
+#include "records_fixture.h"
+
+#include "records/schema.h"
+#include "records/sql.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace lumeso::records;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Builds a database with a table of an older layout through a separate connection.
+void writeOldDatabase(const QString& path, const QString& createSql, const QStringList& inserts) {
+    const QString connection = QStringLiteral("old-layout");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(createSql));
+        for (const QString& insert : inserts)
+            QVERIFY2(query.exec(insert), qPrintable(insert));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+}  // namespace
+
+class TestExamStore : public QObject {
+    Q_OBJECT
+private slots:
+    void createdTableHasTheColumnsInOrder() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QCOMPARE(f.store.database().record(QStringLiteral("超声库")).count(), 25);
+        QStringList names;
+        const QSqlRecord record = f.store.database().record(QStringLiteral("超声库"));
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+        QCOMPARE(names, columnNames());
+        QVERIFY(!f.store.needsUpgrade());
+        QCOMPARE(f.store.rowCount(), 0);
+    }
+
+    void firstExamAddsYearMonthAndExam() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        ExamForm exam = examOn(QStringLiteral("2024-01-05 09:30:00"), QStringLiteral(" 张　三 "), QStringLiteral("男"));
+        exam.age = QStringLiteral("4 5");
+        exam.ageUnit = QStringLiteral("月");
+        exam.addressLabel = QStringLiteral("部位");
+        exam.address = QStringLiteral("左 乳");
+        exam.department = QStringLiteral("外 科");
+        exam.requestingDoctor = QStringLiteral("李 四");
+        exam.examiningDoctor = QStringLiteral("王五 ");
+        exam.description = QStringLiteral("肝脏 大小正常\r\n");
+        exam.conclusion = QStringLiteral(" 肝未见异常");
+        exam.remarks = QStringLiteral("复查");
+        QCOMPARE(f.store.archive(exam), std::optional<int>(2));
+        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2024年")},
+                                          {1, 0, QStringLiteral("1月")},
+                                          {2, 1, QStringLiteral("5—张三")}}));
+        const QList<TreeRow> rows = f.store.treeRows();
+        QCOMPARE(rows.at(0).number, 1);
+        QCOMPARE(rows.at(2).number, 3);
+        QCOMPARE(rows.at(0).picture, 4);
+        QCOMPARE(rows.at(1).selectedPicture, 5);
+        QCOMPARE(rows.at(2).picture, 0);
+        QCOMPARE(rows.at(2).selectedPicture, 1);
+
+        const std::optional<ExamRecord> stored = f.store.exam(2);
+        QVERIFY(stored);
+        QCOMPARE(stored->name, QStringLiteral("张三"));
+        QCOMPARE(stored->sex, 1);
+        QCOMPARE(stored->age, QStringLiteral("45"));
+        QCOMPARE(stored->ageUnit, 1);
+        QCOMPARE(stored->addressKind, 4);
+        QCOMPARE(stored->address, QStringLiteral("左乳"));
+        QCOMPARE(stored->department, QStringLiteral("外科"));
+        QCOMPARE(stored->requestingDoctor, QStringLiteral("李四"));
+        QCOMPARE(stored->examiningDoctor, QStringLiteral("王五"));
+        QCOMPARE(stored->description, exam.description);
+        QCOMPARE(stored->conclusion, exam.conclusion);
+        QCOMPARE(stored->remarks, exam.remarks);
+        QCOMPARE(stored->time, exam.date);
+        QVERIFY(stored->picture.isEmpty());
+        QCOMPARE(f.store.lastExam()->index, 2);
+        QVERIFY(!f.store.exam(0));
+        QVERIFY(!f.store.exam(1));
+        QVERIFY(!f.store.exam(7));
+    }
+
+    void onlyTheLastYearAndMonthAreReused() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲"))), 2);
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-01-20 09:00:00"), QStringLiteral("乙"))), 3);
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-02-01 09:00:00"), QStringLiteral("丙"))), 5);
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2023-12-31 09:00:00"), QStringLiteral("丁"))), 8);
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-02-03 09:00:00"), QStringLiteral("戊"))), 11);
+        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2024年")},
+                                          {1, 0, QStringLiteral("1月")},
+                                          {2, 1, QStringLiteral("5—甲")},
+                                          {3, 1, QStringLiteral("20—乙")},
+                                          {4, 0, QStringLiteral("2月")},
+                                          {5, 4, QStringLiteral("1—丙")},
+                                          {6, -1, QStringLiteral("2023年")},
+                                          {7, 6, QStringLiteral("12月")},
+                                          {8, 7, QStringLiteral("31—丁")},
+                                          {9, -1, QStringLiteral("2024年")},
+                                          {10, 9, QStringLiteral("2月")},
+                                          {11, 10, QStringLiteral("3—戊")}}));
+    }
+
+    void sexAndCodes_data() {
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("sexCode");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("unitCode");
+        QTest::addColumn<int>("addressKind");
+        QTest::newRow("男 岁 地址") << QStringLiteral("男") << QStringLiteral("岁") << QStringLiteral("地址") << 1 << 0 << 0 << 0;
+        QTest::newRow("女 天 住院号") << QStringLiteral("女") << QStringLiteral("天") << QStringLiteral("住院号") << 2 << 2 << 2 << 1;
+        QTest::newRow("男+space") << QStringLiteral("男 ") << QStringLiteral("月") << QStringLiteral("门诊号") << 2 << 2 << 1 << 2;
+        QTest::newRow("empty") << QString() << QString() << QStringLiteral("床号") << 2 << 2 << 2 << 3;
+        QTest::newRow("other label") << QStringLiteral("未知") << QStringLiteral("周") << QStringLiteral("单位") << 2 << 2 << 2 << 0;
+    }
+    void sexAndCodes() {
+        QFETCH(QString, sex);
+        QFETCH(QString, unit);
+        QFETCH(QString, label);
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        ExamForm exam = examOn(QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("某"), sex);
+        exam.ageUnit = unit;
+        exam.addressLabel = label;
+        const std::optional<int> index = f.store.archive(exam);
+        QVERIFY(index);
+        const ExamRecord stored = *f.store.exam(*index);
+        QTEST(stored.sex, "sexCode");
+        QTEST(f.store.treeRow(*index)->picture, "picture");
+        QTEST(stored.ageUnit, "unitCode");
+        QTEST(stored.addressKind, "addressKind");
+    }
+
+    void longTextsAreCutToTheirByteLimits() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        ExamForm exam = examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("欧阳").repeated(10));
+        exam.address = QStringLiteral("a") + QStringLiteral("路").repeated(30);
+        exam.department = QStringLiteral("科").repeated(20);
+        exam.description = QStringLiteral("描").repeated(5000);
+        const ExamRecord stored = *f.store.exam(*f.store.archive(exam));
+        QCOMPARE(stored.name, QStringLiteral("欧阳").repeated(7) + QStringLiteral("欧"));
+        QCOMPARE(stored.itemName, QStringLiteral("15—") + QStringLiteral("欧阳").repeated(6) + QStringLiteral("欧"));
+        QCOMPARE(stored.address, QStringLiteral("a") + QStringLiteral("路").repeated(19));
+        QCOMPARE(stored.department, QStringLiteral("科").repeated(15));
+        QCOMPARE(stored.description.size(), 5000);
+    }
+
+    void pictureIsStoredAsJpeg() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        ExamForm exam = examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"));
+        exam.picture = picture;
+        const QByteArray jpeg = f.store.exam(*f.store.archive(exam))->picture;
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        const QImage decoded = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(decoded.size(), picture.size());
+        QVERIFY(!decoded.isGrayscale());
+        QVERIFY(qAbs(QColor(decoded.pixel(320, 240)).red() - 200) < 8);
+    }
+
+    void treeLoadingReadsOnlyTheIndex() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QSqlQuery plan(f.store.database());
+        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
+                                         "FROM 超声库 ORDER BY 项目索引")));
+        QVERIFY(plan.next());
+        QVERIFY2(plan.value(3).toString().contains(QStringLiteral("COVERING INDEX")), qPrintable(plan.value(3).toString()));
+    }
+
+    void expandAndCollapseSwapFolderPictures() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女")));
+        const auto opened = f.store.setExpanded(1, true);
+        QCOMPARE(opened->picture, 6);
+        QCOMPARE(opened->selectedPicture, 7);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")), 1);
+        const auto closed = f.store.setExpanded(1, false);
+        QCOMPARE(closed->picture, 4);
+        QCOMPARE(closed->selectedPicture, 5);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")), 0);
+        QCOMPARE(f.store.setExpanded(2, true)->picture, 2);
+        QVERIFY(!f.store.setExpanded(9, true));
+        QCOMPARE(f.store.pathToRoot(2), (QList<int>{2, 1, 0}));
+    }
+
+    void openFailuresLeaveTheFileAlone_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("error");
+        QTest::newRow("text file") << QByteArray("这不是数据库\r\n").repeated(50) << int(OpenError::NotDatabase);
+        QTest::newRow("empty file") << QByteArray() << int(OpenError::NotExamTable);
+        QTest::newRow("header only") << QByteArray("SQLite format 3\0", 16) << int(OpenError::Damaged);
+    }
+    void openFailuresLeaveTheFileAlone() {
+        QFETCH(QByteArray, content);
+        StoreFixture f;
+        writeFile(f.path, content);
+        QTEST(int(f.store.open(f.path)), "error");
+        QVERIFY(!f.store.isOpen());
+        QCOMPARE(fileBytes(f.path), content);
+    }
+
+    void missingTruncatedForeignAndBusyFilesFail() {
+        StoreFixture f;
+        QCOMPARE(f.store.open(f.path), OpenError::Missing);
+        QCOMPARE(f.store.open(f.dir.path()), OpenError::NotDatabase);
+
+        QVERIFY(f.createAndOpen());
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int day = 1; day <= 20; ++day) {
+            ExamForm exam = examOn(QStringLiteral("2024-03-%1 08:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("甲"));
+            exam.picture = picture;
+            exam.description = QStringLiteral("描述").repeated(500);
+            QVERIFY(f.store.archive(exam));
+        }
+        ExamStore second;
+        QCOMPARE(second.open(f.path), OpenError::InUse);
+        f.store.close();
+
+        const QByteArray whole = fileBytes(f.path);
+        const QString cut = f.dir.filePath(QStringLiteral("截断.edb"));
+        writeFile(cut, whole.left(whole.size() / 2));
+        QCOMPARE(second.open(cut), OpenError::Damaged);
+        QCOMPARE(fileBytes(cut), whole.left(whole.size() / 2));
+
+        const QString foreign = f.dir.filePath(QStringLiteral("别的.edb"));
+        writeOldDatabase(foreign, QStringLiteral("CREATE TABLE 超声库 (编号 INTEGER, 内容 TEXT)"), {});
+        QCOMPARE(second.open(foreign), OpenError::NotExamTable);
+        const QString otherTable = f.dir.filePath(QStringLiteral("别表.edb"));
+        writeOldDatabase(otherTable, QStringLiteral("CREATE TABLE 病人 (项目索引 INTEGER)"), {});
+        QCOMPARE(second.open(otherTable), OpenError::NotExamTable);
+
+        QCOMPARE(second.open(f.path), OpenError::None);
+        QCOMPARE(second.rowCount(), 22);
+    }
+
+    void createReplacesAnOldFileAtOnce() {
+        StoreFixture f;
+        writeFile(f.path, "old content");
+        QVERIFY(ExamStore::create(f.path));
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(!ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb"))));
+    }
+
+    void upgradeRenamesOnlyWhenTheAddressKindExists() {
+        StoreFixture f;
+        QStringList columns = columnNames();
+        columns.replace(kDepartment, QStringLiteral("科别"));
+        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+                         {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 科别, 地址标识) "
+                                         "VALUES (1, 0, -1, '2020年', 4, '内科', 3)")});
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.needsUpgrade());
+        QVERIFY(f.store.upgrade());
+        QVERIFY(!f.store.needsUpgrade());
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 地址标识 FROM 超声库 WHERE 送检科室 = '内科'")), 3);
+    }
+
+    void upgradeRebuildsATableWithoutAddressKind() {
+        StoreFixture f;
+        QStringList columns = columnNames();
+        columns.removeAt(kAddressKind);
+        columns.replace(columns.indexOf(QStringLiteral("送检科室")), QStringLiteral("科别"));
+        columns.replace(columns.indexOf(QStringLiteral("地址")), QStringLiteral("住址"));
+        columns << QStringLiteral("旧列");
+        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+                         {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (2, 0, -1, '2020年', 4)"),
+                          QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (3, 1, 0, '5月', 4)"),
+                          QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 姓名, 性别, 科别, 住址, 时间, 图象) "
+                                         "VALUES (4, 2, 1, '7—甲', 2, '甲', 2, '内科', '北京', '2020-05-07 10:00:00', x'FFD8')")});
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.needsUpgrade());
+        QVERIFY(f.store.upgrade());
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(!f.store.needsUpgrade());
+        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")}, {2, 1, QStringLiteral("7—甲")}}));
+        const ExamRecord exam = *f.store.exam(2);
+        QCOMPARE(exam.number, 4);
+        QCOMPARE(exam.department, QStringLiteral("内科"));
+        QCOMPARE(exam.address, QStringLiteral("北京"));
+        QCOMPARE(exam.addressKind, 0);
+        QCOMPARE(exam.picture, QByteArray("\xFF\xD8"));
+        QCOMPARE(exam.time, QDateTime(QDate(2020, 5, 7), QTime(10, 0)));
+        QCOMPARE(f.store.treeRow(0)->number, 2);
+    }
+
+    void aFailedUpgradeChangesNothing() {
+        StoreFixture f;
+        QStringList columns = columnNames();
+        columns.replace(kDepartment, QStringLiteral("科别"));
+        columns << QStringLiteral("送检科室");  // the rename cannot take a name already in use
+        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+                         {QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引) VALUES (0, -1, '2020年', 4)")});
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(!f.store.upgrade());
+        QVERIFY(f.store.needsUpgrade());
+        QCOMPARE(f.store.rowCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExamStore)
+#include "test_exam_store.moc"
