@@ -39,13 +39,13 @@ struct PregnantUterusWall {
 PregnantUterusWall pregnantUterusWall(const DescriberInput& in) {
     PregnantUterusWall wall;
     wall.contour = anomaly(in);
-    if (in.has(u'd')) {
+    if (in.has(u'd')) {  // 浆膜下肌瘤
         wall.contour += bulgingSurface();
         wall.myometrium = subserousFibroid() + fibroidTail(in);
     }
-    if (in.has(u'e'))
+    if (in.has(u'e'))  // 肌壁间肌瘤
         wall.myometrium += intramuralFibroid() + fibroidTail(in);
-    if (in.has(u'f'))
+    if (in.has(u'f'))  // 宫颈囊肿
         wall.myometrium += QStringLiteral("子宫颈部探及一小囊样无回声区，大小mmXmmXmm，");
     if (wall.myometrium.isEmpty())
         wall.myometrium = QStringLiteral("子宫肌壁回声均匀，");
@@ -59,7 +59,7 @@ PregnantUterusWall pregnantUterusWall(const DescriberInput& in) {
 }  // namespace
 
 Description uterus(const DescriberInput& in) {
-    if (in.has(u'y'))
+    if (in.has(u'y'))  // 子宫附件显示不清
         return {QStringLiteral("膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"), false};
 
     QString position = QStringLiteral("子宫前位，大小mmXmmXmm，");
@@ -69,22 +69,22 @@ Description uterus(const DescriberInput& in) {
     QString pouch;
 
     const QString subserousTail = commaTail(in, QStringLiteral("，CDFI低回声区内部及边缘未见血流信号/低回声区边缘可见血流信号，"));
-    if (in.has(u'h')) {
+    if (in.has(u'h')) {  // 浆膜下肌瘤
         contour += bulgingSurface();
         myometrium = subserousFibroid() + subserousTail;
     }
-    if (in.has(u'k')) {
+    if (in.has(u'k')) {  // 子宫多发肌瘤
         contour += QStringLiteral("形态失常，表面凹凸不平，");
         myometrium += QStringLiteral("子宫肌层内见多个大小不等的类圆形不均质低回声区，边缘欠清晰，内呈旋涡样，最大的大小mmXmmXmm") + subserousTail;
         cavity = QStringLiteral("宫腔线偏离中心/居中，内膜厚mm。");
     }
-    if (in.has(u'l')) {
+    if (in.has(u'l')) {  // 子宫腺肌症
         contour += QStringLiteral("形态饱满，表面光滑，");
         myometrium += QStringLiteral("子宫壁肌层增厚，回声粗糙，内见多个小无回声区") + commaTail(in, QStringLiteral("，CDFI血流分布杂乱，无明显边界，无血流环绕分布现象，"));
     }
     if (contour.isEmpty())
         contour = QStringLiteral("轮廓规整，");
-    if (in.has(u'i')) {
+    if (in.has(u'i')) {  // 肌壁间肌瘤
         myometrium += intramuralFibroid() + fibroidTail(in);
         cavity += QStringLiteral("宫腔线居中/偏离中心，内膜厚mm。");
     }
@@ -98,15 +98,15 @@ Description uterus(const DescriberInput& in) {
         {u'q', QStringLiteral("子宫肌层内见一蜂窝状回声不均区，大小mmXmmXmm，内充满大小不等的无回声区") + commaTail(in, QStringLiteral("，CDFI蜂窝状回声区可见五彩血流信号，RI<0.4，"))},
         {u'r', QStringLiteral("子宫肌层见一回声极度不均区，大小mmXmmXmm，内可见不规则强回声、弱回声、无回声") + commaTail(in, QStringLiteral("，CDFI病灶可见五彩血流信号，RI<0.4，"))},
     });
-    if (in.has(u't')) {
+    if (in.has(u't')) {  // 宫颈残端
         position.clear();
         contour.clear();
         cavity.clear();
         myometrium = QStringLiteral("子宫次全切除手术后宫颈残端大小mmXmm，形态规则，实质回声尚均匀，");
     }
-    if (in.has(u'g'))
+    if (in.has(u'g'))  // 宫颈囊肿
         myometrium += QStringLiteral("子宫颈部探及一小囊样无回声区，大小mmXmm，");
-    if (in.has(u's'))
+    if (in.has(u's'))  // 宫颈癌
         myometrium += QStringLiteral("宫颈外口处见一欠规则低回声区，大小mmXmmXmm，边界尚清，内部回声尚均匀") + commaTail(in, QStringLiteral("，CDFI病灶可见丰富血流信号，频谱为呈高速低阻型动脉血流，"));
     if (myometrium.isEmpty())
         myometrium = QStringLiteral("前后壁对称，子宫肌壁回声均匀，");
@@ -141,7 +141,7 @@ Description uterus(const DescriberInput& in) {
 Description veryEarlyPregnancy(const DescriberInput& in) {
     const PregnantUterusWall wall = pregnantUterusWall(in);
     QString sac = in.has(u'i') ? QStringLiteral("宫腔内见两个独立的囊状暗区，大小分别为mmXmmXmm、mmXmmXmm，囊壁厚呈高回声，其内未见胎芽及卵黄囊。") : QStringLiteral("宫腔内见一囊状暗区，大小mmXmmXmm，囊壁厚呈高回声，其内未见胎芽及卵黄囊。");
-    if (in.has(u'j'))
+    if (in.has(u'j'))  // 孕囊旁积液
         sac += QStringLiteral("囊状暗区旁可见无回声区，范围mmXmm。");
     const QString pouch = pouchEffusion(in, u'k');
 
@@ -163,7 +163,7 @@ Description earlyPregnancy(const DescriberInput& in) {
     const QString size = in.has(u'p') ? QStringLiteral("子宫小于停经孕周，") : QStringLiteral("子宫增大，大小mmXmmXmm，");
     if (sac.isEmpty())
         sac = QStringLiteral("宫内见一孕囊，大小mmXmmXmm，孕囊内可见胚胎及卵黄囊，顶臀长mm（相当于孕周天），可见胎心搏动。");
-    if (in.has(u'l') && !anyPicked(in, u"mnp"))
+    if (in.has(u'l') && !anyPicked(in, u"mnp"))  // 孕囊旁积液
         sac += QStringLiteral("孕囊旁可见无回声区，范围mmXmm。");
     const QString pouch = pouchEffusion(in, u'i');
 
@@ -174,7 +174,7 @@ Description earlyPregnancy(const DescriberInput& in) {
 Description adnexa(const DescriberInput& in) {
     Description result;
     result.bothOvaries = anyPicked(in, u"cd");  // their phrases speak of both ovaries
-    if (in.has(u'p')) {
+    if (in.has(u'p')) {  // 显示不清
         result.text = QStringLiteral("附件显示不清。");
         return result;
     }
