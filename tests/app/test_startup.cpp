@@ -1,0 +1,212 @@
+#include "app/startup.h"
+
+#include "common/gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumeso;
+using namespace lumeso::app;
+
+namespace {
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The built-in personal template, line by line as the workstation documents it.
+const char* const kTemplateLines[] = {
+    "[肝脏]",
+    "正常=肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，胆总管内径mm。CDFI：上述脏器未探及异常血流信号。★◎◆肝未见明显异常声像。",
+    "肝囊肿=肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强，CDFI囊肿内无彩色血流信号。★◎◆肝囊肿。",
+    "[胆囊]",
+    "正常=★◎◆",
+    "胆囊结石=胆囊内见一高回声团伴声影，大小mmXmm，随体位移动。★◎◆胆囊结石。",
+    "[胰腺]",
+    "正常=胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张，胰周动静脉走行正常。★◎◆胰腺未见明显异常声像。",
+    "胰腺未显示=胰腺因胃肠气干扰未显示。★◎◆胰腺因胃肠气干扰未显示。",
+    "水肿型胰腺炎=胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，边缘光滑清晰，实质回声均匀减低，主胰管无扩张，胰周未见异常回声。★◎◆水肿型胰腺炎。",
+};
+
+QStringList scratchNames() {
+    return {u("临时图片.bmp"), u("临时图片.jpg"), u("排序库.edb"), u("排序库.edt"), u("临时库.edb"), u("临时库.edt")};
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_program;
+    QString m_attached;
+    StartupFolders m_folders;
+
+    QString inProgram(const QString& name) const { return m_program + u'/' + name; }
+    QString inAttached(const QString& name) const { return m_attached + u'/' + name; }
+    QStringList desktopEntries() const {
+        return QDir(m_folders.desktopFolder).entryList({u("*.desktop")}, QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString base = m_root.filePath(QString::number(++run));
+        m_program = base + u("/程序 目录");
+        m_attached = m_program + u("/工作站附属文件");
+        m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop")};
+        for (const QString& folder : {m_program, m_folders.tempFolder, m_folders.desktopFolder})
+            QVERIFY(QDir().mkpath(folder));
+    }
+
+    void layoutChoice_data() {
+        QTest::addColumn<bool>("forceSmall");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("899") << false << 899 << kSmallLayout;
+        QTest::newRow("900") << false << 900 << kLargeLayout;
+        QTest::newRow("1080") << false << 1080 << kLargeLayout;
+        QTest::newRow("forced small on 1080") << true << 1080 << kSmallLayout;
+    }
+
+    void layoutChoice() {
+        QFETCH(bool, forceSmall);
+        QFETCH(int, height);
+        QFETCH(int, layout);
+        QCOMPARE(chooseLayout(forceSmall, height), layout);
+    }
+
+    void layoutFollowsZxsxjm() {
+        QVERIFY(QDir().mkpath(m_attached));
+        writeBytes(inAttached(u("set.dll")), gbk::encode(u("[set]\r\nzxsxjm=只显示小界面\r\n")));
+        const auto started = Startup::begin(m_folders);
+        QVERIFY(started);
+        QCOMPARE(started->layout(2000), kSmallLayout);
+    }
+
+    void defaultTemplateIs742Bytes() {
+        QByteArray expected;
+        for (const char* line : kTemplateLines)
+            expected += gbk::encode(u(line)) + "\r\n";
+        QCOMPARE(expected.size(), 742);
+        QCOMPARE(startup::defaultTemplateBytes(), expected);
+    }
+
+    void freshFolderGetsTemplateAndShortcut() {
+        auto started = Startup::begin(m_folders);
+        QVERIFY(started);
+        QVERIFY(QFileInfo(m_attached).isDir());
+        QCOMPARE(started->paths().settingsFile(), inAttached(u("set.dll")));
+        QCOMPARE(readBytes(inAttached(u("个人模板.txt"))), startup::defaultTemplateBytes());
+        QCOMPARE(desktopEntries(), QStringList({u("Lumeso超声工作站.desktop")}));
+        QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
+        QCOMPARE(started->settings().reportFontSize(), 10);
+    }
+
+    void migrationReplacesAndLeftoversGo() {
+        QVERIFY(QDir().mkpath(m_attached));
+        writeBytes(inProgram(u("set.dll")), "[set]\r\nztdx=14\r\n");
+        writeBytes(inAttached(u("set.dll")), "[set]\r\nztdx=9\r\n");
+        writeBytes(inProgram(u("标志图片.bmp")), "BM-new");
+        writeBytes(inAttached(u("个人模板.txt")), "[mine]\r\n");
+        for (const QString& name : scratchNames()) {
+            writeBytes(inProgram(name), "old");
+            writeBytes(inAttached(name), "scratch");
+        }
+        auto started = Startup::begin(m_folders);
+        QVERIFY(started);
+        QCOMPARE(readBytes(inAttached(u("set.dll"))), QByteArray("[set]\r\nztdx=14\r\n"));
+        QCOMPARE(started->settings().reportFontSize(), 14);
+        QCOMPARE(readBytes(inAttached(u("标志图片.bmp"))), QByteArray("BM-new"));
+        QCOMPARE(readBytes(inAttached(u("个人模板.txt"))), QByteArray("[mine]\r\n"));  // never overwritten
+        QCOMPARE(QDir(m_program).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(m_attached).entryList(QDir::Files).size(), 3 + scratchNames().size());
+
+        started->finish();
+        QStringList kept = QDir(m_attached).entryList(QDir::Files);
+        kept.sort();
+        QStringList expected = {u("set.dll"), u("个人模板.txt"), u("标志图片.bmp"), u("临时图片.bmp"), u("临时图片.jpg")};
+        expected.sort();
+        QCOMPARE(kept, expected);
+    }
+
+    void nothingIsLostWhenTheAttachedFolderCannotBeMade() {
+        writeBytes(m_attached, "a file in the way");
+        writeBytes(inProgram(u("set.dll")), "[set]\r\nztdx=12\r\n");
+        auto started = Startup::begin(m_folders);
+        QVERIFY(started);
+        QCOMPARE(readBytes(inProgram(u("set.dll"))), QByteArray("[set]\r\nztdx=12\r\n"));
+        QCOMPARE(readBytes(m_attached), QByteArray("a file in the way"));
+    }
+
+    void secondInstanceIsRefused() {
+        auto first = Startup::begin(m_folders);
+        QVERIFY(first);
+        QVERIFY(QFile::exists(m_folders.tempFolder + u("/qtvbrmx.txt")));
+        QVERIFY(!Startup::begin(m_folders));
+        QVERIFY(!InstanceLock::acquire(m_folders.tempFolder));
+        first.reset();
+        QVERIFY(InstanceLock::acquire(m_folders.tempFolder));
+        QVERIFY(!InstanceLock::acquire(m_root.filePath(u("no/such/folder"))));
+    }
+
+    void markerLinkIsNotFollowed() {
+        const QString victim = m_root.filePath(u("victim.txt"));
+        writeBytes(victim, "keep me");
+        QVERIFY(QFile::link(victim, m_folders.tempFolder + u("/qtvbrmx.txt")));
+        QVERIFY(!InstanceLock::acquire(m_folders.tempFolder));
+        QCOMPARE(readBytes(victim), QByteArray("keep me"));
+    }
+
+    void existingShortcutIsFoundByExactPath() {
+        const QString other = m_folders.desktopFolder + u("/editor.desktop");
+        writeBytes(other, "[Desktop Entry]\nType=Application\nExec=/usr/bin/editor %F\n");
+        startup::ensureDesktopShortcut(m_folders.desktopFolder, m_folders.executable);
+        QCOMPARE(desktopEntries().size(), 2);
+        startup::ensureDesktopShortcut(m_folders.desktopFolder, m_folders.executable);
+        QCOMPARE(desktopEntries().size(), 2);
+        QCOMPARE(readBytes(other), QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/editor %F\n"));
+    }
+
+    void shortcutDifferingInLetterCaseDoesNotCount() {
+        const QString mine = m_folders.desktopFolder + u("/Lumeso超声工作站.desktop");
+        const QByteArray upper = "[Desktop Entry]\nExec=\"" + m_folders.executable.toUpper().toUtf8() + "\"\n";
+        writeBytes(mine, upper);
+        startup::ensureDesktopShortcut(m_folders.desktopFolder, m_folders.executable);
+        QCOMPARE(desktopEntries(), QStringList({u("Lumeso超声工作站 (2).desktop"), u("Lumeso超声工作站.desktop")}));
+        QCOMPARE(readBytes(mine), upper);
+        QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
+    }
+
+    void shortcutPathsWithSpecialCharactersRoundTrip_data() {
+        QTest::addColumn<QString>("executable");
+        QTest::newRow("plain") << u("/opt/lumeso/lumeso");
+        QTest::newRow("spaces and Chinese") << u("/home/用户/超声 工作站/lumeso");
+        QTest::newRow("quote dollar backslash percent") << u("/opt/a\"b$c\\d%e`f/lumeso");
+    }
+
+    void shortcutPathsWithSpecialCharactersRoundTrip() {
+        QFETCH(QString, executable);
+        startup::ensureDesktopShortcut(m_folders.desktopFolder, executable);
+        QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, executable));
+        QVERIFY(!startup::hasDesktopShortcut(m_folders.desktopFolder, executable + u'x'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"
