@@ -151,34 +151,35 @@ private:
     }
     void appendNormal(QStringView name) { m_normal += name; }
 
-    // Heart, carotid, thyroid, stomach, liver, seminal vesicles, body surface.
-    void plainOrgan(Organ organ, QStringView normalName, Builder build) {
+    // A ticked organ with nothing picked is named in the closing sentence; with picks it
+    // gives its phrase to the caller.
+    std::optional<Phrase> namedOrPhrase(Organ organ, QStringView normalName, Builder build) {
         if (!ticked(organ))
-            return;
+            return std::nullopt;
         m_reported = true;
         if (codes(organ).isEmpty()) {
             appendNormal(normalName);
-            return;
+            return std::nullopt;
         }
-        const Phrase phrase = build(PhraseInput{codes(organ), {}});
-        addFinding(phrase.text);
-        appendNormal(phrase.normalSideName);
+        return build(PhraseInput{codes(organ), {}});
+    }
+
+    // Heart, carotid, thyroid, stomach, liver, seminal vesicles, body surface.
+    void plainOrgan(Organ organ, QStringView normalName, Builder build) {
+        if (const std::optional<Phrase> phrase = namedOrPhrase(organ, normalName, build)) {
+            addFinding(phrase->text);
+            appendNormal(phrase->normalSideName);
+        }
     }
 
     // Gallbladder, pancreas, spleen, bladder, prostate: "not shown" goes to the closing sentence.
     void organWithNotShownClause(Organ organ, QStringView normalName, Builder build, Clause notShown) {
-        if (!ticked(organ))
-            return;
-        m_reported = true;
-        if (codes(organ).isEmpty()) {
-            appendNormal(normalName);
-            return;
+        if (const std::optional<Phrase> phrase = namedOrPhrase(organ, normalName, build)) {
+            if (phrase->shown)
+                addFinding(phrase->text);
+            else
+                setClause(notShown);
         }
-        const Phrase phrase = build(PhraseInput{codes(organ), {}});
-        if (phrase.shown)
-            addFinding(phrase.text);
-        else
-            setClause(notShown);
     }
 
     // Appendix, intestine: ticked with nothing picked is a normal clause of its own.
