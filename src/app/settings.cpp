@@ -149,6 +149,13 @@ bool Settings::writeNumber(const QString& section, const QString& key, int value
     return write(section, key, QString::number(value));
 }
 
+bool Settings::writeNumbers(const QString& section, std::initializer_list<std::pair<QString, int>> values) const {
+    bool written = true;
+    for (const auto& [key, value] : values)
+        written = writeNumber(section, key, value) && written;
+    return written;
+}
+
 bool Settings::setTemplateButtonShown(bool shown) {
     m_templateButtonShown = shown;
     return write(kSet, QStringLiteral("xsanniu"), shown ? kShown : kDefault);
@@ -187,10 +194,10 @@ bool Settings::setColourReport(bool colour) {
 
 bool Settings::setCaptureRegion(const CaptureRegion& region) {
     m_captureRegion = region;
-    bool written = writeNumber(kSet, QStringLiteral("jtqzb"), region.left);
-    written = writeNumber(kSet, QStringLiteral("jtqkd"), region.width) && written;
-    written = writeNumber(kSet, QStringLiteral("jtqdb"), region.top) && written;
-    return writeNumber(kSet, QStringLiteral("jtqgd"), region.height) && written;
+    return writeNumbers(kSet, {{QStringLiteral("jtqzb"), region.left},
+                               {QStringLiteral("jtqkd"), region.width},
+                               {QStringLiteral("jtqdb"), region.top},
+                               {QStringLiteral("jtqgd"), region.height}});
 }
 
 bool Settings::setCaptureCardMode(bool captureCard) {
@@ -337,10 +344,10 @@ bool Settings::setLogoChoice(LogoChoice choice) {
 
 bool Settings::setLogoOffsets(const LogoOffsets& offsets) {
     m_logoOffsets = offsets;
-    bool written = writeNumber(kLogo, QStringLiteral("tbhy"), offsets.horizontal);
-    written = writeNumber(kLogo, QStringLiteral("tbzy"), offsets.vertical) && written;
-    written = writeNumber(kLogo, QStringLiteral("tbzk"), offsets.widthIncrease) && written;
-    return writeNumber(kLogo, QStringLiteral("tbzg"), offsets.heightIncrease) && written;
+    return writeNumbers(kLogo, {{QStringLiteral("tbhy"), offsets.horizontal},
+                                {QStringLiteral("tbzy"), offsets.vertical},
+                                {QStringLiteral("tbzk"), offsets.widthIncrease},
+                                {QStringLiteral("tbzg"), offsets.heightIncrease}});
 }
 
 }  // namespace lumeso::app

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 namespace lumeso::app {
 
 // The capture region inside the 458 x 343 video picture, in pixels.
@@ -132,6 +135,8 @@ public:
 private:
     bool write(const QString& section, const QString& key, const QString& value) const;
     bool writeNumber(const QString& section, const QString& key, int value) const;
+    // Writes every number, even after a failed one; true when all were written.
+    bool writeNumbers(const QString& section, std::initializer_list<std::pair<QString, int>> values) const;
 
     QString m_file;
     bool m_templateButtonShown = false;

@@ -3,6 +3,8 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 
+#include "file_helpers.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,23 +12,14 @@
 #include <functional>
 
 using namespace lumeso;
+using test::readBytes;
+using test::u;
 using lumeso::app::Settings;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeText(const QString& path, const QString& text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(gbk::encode(text));
+    test::writeBytes(path, gbk::encode(text));
 }
 
 using Probe = std::function<QString(const Settings&)>;

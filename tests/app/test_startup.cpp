@@ -2,6 +2,8 @@
 
 #include "common/gbk.h"
 
+#include "file_helpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,24 +11,12 @@
 #include <QtTest>
 
 using namespace lumeso;
+using test::readBytes;
+using test::u;
+using test::writeBytes;
 using namespace lumeso::app;
 
 namespace {
-
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The built-in personal template, line by line as the workstation documents it.
 const char* const kTemplateLines[] = {
