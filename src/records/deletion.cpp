@@ -29,11 +29,11 @@ int dayCount(const QSqlDatabase& db, const TreeRow& exam) {
     const QString dash = QStringLiteral("—");
     const QString day = exam.text.section(dash, 0, 0);
     return sql::firstInt(db,
-                         QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 父项索引 = ?1 AND "
-                                        "(CASE WHEN instr(项目名称, ?2) > 0 "
-                                        "THEN substr(项目名称, 1, instr(项目名称, ?2) - 1) "
-                                        "ELSE 项目名称 END) = ?3"),
-                         {exam.parent, dash, day})
+                         QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 父项索引 = ? AND "
+                                        "(CASE WHEN instr(项目名称, ?) > 0 "
+                                        "THEN substr(项目名称, 1, instr(项目名称, ?) - 1) "
+                                        "ELSE 项目名称 END) = ?"),
+                         {exam.parent, dash, dash, day})
         .value_or(0);
 }
 
@@ -75,10 +75,10 @@ std::optional<int> ExamStore::deleteSubtree(int index) {
     const bool changed =
         sql::exec(db, QStringLiteral("DELETE FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?"), {index, *end})
         && sql::exec(db,
-                     QStringLiteral("UPDATE 超声库 SET 项目索引 = 项目索引 - ?1, "
-                                    "父项索引 = CASE WHEN 父项索引 > ?2 THEN 父项索引 - ?1 ELSE 父项索引 END "
-                                    "WHERE 项目索引 > ?3"),
-                     {removed, *parent, *end})
+                     QStringLiteral("UPDATE 超声库 SET 项目索引 = 项目索引 - ?, "
+                                    "父项索引 = CASE WHEN 父项索引 > ? THEN 父项索引 - ? ELSE 父项索引 END "
+                                    "WHERE 项目索引 > ?"),
+                     {removed, *parent, removed, *end})
         && sql::exec(db,
                      QStringLiteral("UPDATE 超声库 SET 图片索引 = ?, 选中图片索引 = ?, 展开项目 = 0 "
                                     "WHERE 项目索引 = ? AND 图片索引 = ?"),
