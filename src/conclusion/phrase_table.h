@@ -50,6 +50,12 @@ inline void commaJoinPicked(FormJoin& join, const PhraseInput& input,
     }
 }
 
+inline Phrase textPhrase(const QString& text) {
+    Phrase phrase;
+    phrase.text = text;
+    return phrase;
+}
+
 inline QString closed(const QString& text) {
     return text + QStringLiteral("。");
 }
