@@ -1,10 +1,29 @@
+#include "app/startup.h"
+#include "records/exam_store.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/window_texts.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumeso超声工作站 V3.8"));
-    window.show();
-    return app.exec();
+    using namespace lumeso;
+    QApplication application(argc, argv);
+    const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
+    std::optional<app::Startup> startup = app::Startup::begin(folders);
+    if (!startup) return 0;
+    {
+        records::ExamStore store;
+        ui::MessageBoxDialogs dialogs;
+        const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
+        ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
+                              {startup->settings(), store, dialogs,
+                               QDir(folders.desktopFolder).filePath(ui::texts::kPictureFolder), QDir::homePath()});
+        window.open();
+        application.exec();
+    }
+    startup->finish();
+    return 0;
 }

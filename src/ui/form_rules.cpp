@@ -1,0 +1,96 @@
+#include "ui/form_rules.h"
+
+#include "common/gbk.h"
+#include "ui/window_texts.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace lumeso::ui {
+
+QString layoutPrefix(Layout layout) {
+    return layout == Layout::Small ? QStringLiteral("小") : QStringLiteral("大");
+}
+
+int clientHeight(Layout layout) { return layout == Layout::Small ? 687 : 822; }
+
+namespace {
+
+struct AddressRow {
+    Layout layout;
+    bool narrow;  // a label text of 4 GBK bytes
+    AddressGeometry geometry;
+};
+
+// clang-format off
+const AddressRow kAddressRows[] = {
+    //                             label  box  box width     dept label  dept box  dept width
+    {Layout::Small, true,  {26, 282, std::nullopt, 378, 404, 82}},
+    {Layout::Small, false, {36, 292, std::nullopt, 388, 414, 72}},
+    {Layout::Large, true,  {26, 351, 100, std::nullopt, std::nullopt, std::nullopt}},
+    {Layout::Large, false, {36, 361, 90,  std::nullopt, std::nullopt, std::nullopt}},
+};
+// clang-format on
+
+}  // namespace
+
+AddressGeometry addressGeometry(Layout layout, const QString& labelText) {
+    const bool narrow = gbk::byteLength(labelText) == 4;
+    for (const AddressRow& row : kAddressRows)
+        if (row.layout == layout && row.narrow == narrow) return row.geometry;
+    return {};
+}
+
+int fontSizeItem(int points) {
+    for (std::size_t item = 0; item < kFontSizes.size(); ++item)
+        if (kFontSizes[item] == points) return static_cast<int>(item);
+    return -1;
+}
+
+QList<QString> fontSizeMenuCaptions() {
+    return {QStringLiteral("小五9磅"), QStringLiteral("默认10磅"), QStringLiteral("五号11磅"),
+            QStringLiteral("小四12磅"), QStringLiteral("四号14磅")};
+}
+
+QString paperHint(bool a4) {
+    return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K;
+}
+
+CaptureRegionBars captureRegionBars(Layout layout, int regionLeft, int regionTop, int regionWidth,
+                                    int regionHeight) {
+    // Offset of the video picture inside the bars' parent.
+    const int ox = layout == Layout::Small ? 11 : 38;
+    const int oy = layout == Layout::Small ? 42 : 14;
+    constexpr int thickness = 5;
+    const int spanX = regionWidth + 2 * thickness;
+    const int spanY = regionHeight + 2 * thickness;
+    const int leftX = regionLeft + ox - thickness;
+    const int topY = regionTop + oy - thickness;
+    return {
+        QRect(leftX, topY, thickness, spanY),
+        QRect(regionLeft + regionWidth + ox, topY, thickness, spanY),
+        QRect(leftX, topY, spanX, thickness),
+        QRect(leftX, regionTop + regionHeight + oy, spanX, thickness),
+    };
+}
+
+int centredTop(int workAreaBottom, int windowHeight) {
+    return workAreaBottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));
+}
+
+qint64 folderSize(const QString& folder) {
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) total += it.nextFileInfo().size();
+    return total;
+}
+
+bool pictureFolderReminderDue(QTime now, qint64 folderBytes) {
+    if (now.hour() >= 10) return false;
+    const double megabytes = std::round(folderBytes / 1048576.0 * 10.0) / 10.0;
+    return megabytes >= 150.0;
+}
+
+}  // namespace lumeso::ui

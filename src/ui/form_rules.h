@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QTime>
+
+#include <array>
+#include <optional>
+
+// Window rules that need no widgets: layout geometry, font sizes, hints and the morning
+// reminder about the picture folder. The window applies them; tests check them directly.
+namespace lumeso::ui {
+
+enum class Layout { Small = 1, Large = 2 };
+
+// Control names carry the layout prefix in front of the role name.
+QString layoutPrefix(Layout layout);
+int clientHeight(Layout layout);
+
+// Where the address label, the address box and the department controls stand for a label
+// text. Unset members keep the form's own geometry.
+struct AddressGeometry {
+    int labelWidth = 0;
+    int addressLeft = 0;
+    std::optional<int> addressWidth;
+    std::optional<int> departmentLabelLeft;
+    std::optional<int> departmentLeft;
+    std::optional<int> departmentWidth;
+};
+// Four-byte labels ("地址", "床号", "部位") get the narrow row, every other text the wide one.
+AddressGeometry addressGeometry(Layout layout, const QString& labelText);
+
+// Report font sizes and the items of the font-size boxes, in item order.
+inline constexpr std::array<int, 5> kFontSizes{9, 10, 11, 12, 14};
+// The font-size box item of a point size; -1 for sizes without an item.
+int fontSizeItem(int points);
+// Captions of the "字体大小" submenu of the report text menu, in kFontSizes order.
+QList<QString> fontSizeMenuCaptions();
+
+QString paperHint(bool a4);
+
+// The four bars around the capture region: left, right, top, bottom. The region is in
+// pixels of the video picture; the bars are placed in the frame of their parent widget.
+struct CaptureRegionBars {
+    QRect left, right, top, bottom;
+};
+CaptureRegionBars captureRegionBars(Layout layout, int regionLeft, int regionTop, int regionWidth,
+                                    int regionHeight);
+
+// Top of a window of that outer height centred vertically in a work area whose bottom
+// edge (exclusive) is workAreaBottom.
+int centredTop(int workAreaBottom, int windowHeight);
+
+// Total size of the files under folder, in bytes; 0 for a missing folder.
+qint64 folderSize(const QString& folder);
+// The morning reminder is due before 10:00 when the folder holds 150 MB or more (bytes
+// divided by 1,048,576, rounded to one decimal).
+bool pictureFolderReminderDue(QTime now, qint64 folderBytes);
+
+}  // namespace lumeso::ui

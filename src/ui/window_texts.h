@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+// The fixed texts of the main window: captions, menus, hints and messages.
+namespace lumeso::ui::texts {
+
+inline const QString kWindowCaption = QStringLiteral("Lumeso超声工作站 V3.8");
+inline const QString kTitleNotice = QStringLiteral("提示");
+inline const QString kTitleDone = QStringLiteral("操作成功");
+inline const QString kTitleQuestion = QStringLiteral("提示：");
+inline const QString kNoPasswordHint = QStringLiteral("未设密码可直接登录");
+inline const QString kNoDatabase = QStringLiteral("数据库未指定");
+inline const QString kWrongPassword = QStringLiteral("密码有误，请重新填写。");
+inline const QString kNoDatabaseNamed = QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+inline const QString kBadDatabase = QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+inline const QString kLockedWrongPassword = QStringLiteral("您输入的密码不正确。");
+inline const QString kUpgradeQuestion = QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+inline const QString kNewDatabaseDialog = QStringLiteral("新建数据库");
+inline const QString kOpenDatabaseDialog = QStringLiteral("打开数据库");
+inline const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb）|*.edb");
+inline const QString kPasswordWindowCaption = QStringLiteral("是否设置软件登录密码");
+inline const QString kNoPasswordChoice = QStringLiteral("不设登录密码");
+inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");
+inline const QString kPasswordLabel = QStringLiteral("输入密码：");
+inline const QString kConfirmLabel = QStringLiteral("再次确认：");
+inline const QString kDesktopFolderFull = QStringLiteral("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。");
+inline const QString kPaperHintA4 = QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+inline const QString kPaperHint16K = QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+inline const QString kNameMissing = QStringLiteral("请指定具体名单再操作。");
+inline const QString kDoctorExists = QStringLiteral("此名单已存在于列表中，无需添加。");
+inline const QString kDoctorAdded = QStringLiteral("此名单已加入检查医师列表中。");
+inline const QString kDoctorAbsent = QStringLiteral("此名单并不在列表中，无需删除。");
+inline const QString kDoctorRemoved = QStringLiteral("此名单已从列表中删除。");
+inline const QString kDepartmentAdded = QStringLiteral("此科室已加入送检科室列表中。");
+inline const QString kDepartmentExists = QStringLiteral("此科室已存在于送检科室列表中，无需添加。");
+inline const QString kDepartmentAbsent = QStringLiteral("此科室不在送检科室列表中，无需删除。");
+inline const QString kDepartmentRemoved = QStringLiteral("此科室已从送检科室列表中删除。");
+inline const QString kChooseDepartment = QStringLiteral("请选择一个科室。");
+inline const QString kChooseDoctor = QStringLiteral("请选择或填写医师姓名。");
+inline const QString kDepartmentDoctorAdded = QStringLiteral("此名单已添加到当前科室中。");
+inline const QString kDepartmentDoctorRemoved = QStringLiteral("此名单已从当前科室中删除。");
+inline const QString kOldPasswordWrong = QStringLiteral("原密码不正确，请重新输入。");
+inline const QString kNewPasswordsDiffer = QStringLiteral("新密码与确认码不一致，请重新填写。");
+inline const QString kPasswordChanged = QStringLiteral("修改密码成功");
+inline const QString kTitleSet = QStringLiteral("报告单标题设置成功");
+inline const QString kTitleDefault = QStringLiteral("报告单标题：超声影像报告单 ");
+inline const QString kArchiveIdle = QStringLiteral("记录备案");
+inline const QString kArchiveFailed = QStringLiteral("记录失败！");
+inline const QString kArchiveDone = QStringLiteral("记录成功！");
+inline const QString kAgeMenu = QStringLiteral("年龄单位右键");
+inline const QString kAddressMenu = QStringLiteral("地址标识右键");
+inline const QString kReportMenu = QStringLiteral("报告右键");
+inline const QString kFontSizeMenu = QStringLiteral("字体大小");
+inline const QString kClear = QStringLiteral("清空");
+inline const QString kCaptureMenu = QStringLiteral("采集方式右键");
+inline const QString kCaptureCard = QStringLiteral("通过采集卡取图");
+inline const QString kCaptureVideoWindow = QStringLiteral("通过视频框取图");
+inline const QString kPictureFolder = QStringLiteral("超声检查图片");
+inline const QString kMale = QStringLiteral("男");
+inline const QString kFemale = QStringLiteral("女");
+
+}  // namespace lumeso::ui::texts

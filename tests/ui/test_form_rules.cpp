@@ -1,0 +1,109 @@
+#include "ui/form_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumeso::ui;
+
+class FormRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void addressGeometry_data();
+    void addressGeometry();
+    void fontSizeItems();
+    void captureBars();
+    void reminder_data();
+    void reminder();
+    void folderSizeCountsNestedFiles();
+    void centring();
+};
+
+void FormRulesTest::addressGeometry_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("labelWidth");
+    QTest::addColumn<int>("boxLeft");
+    QTest::addColumn<int>("boxWidth");        // -1: unchanged
+    QTest::addColumn<int>("departmentLabel");  // -1: unchanged
+    QTest::addColumn<int>("departmentLeft");
+    QTest::addColumn<int>("departmentWidth");
+    QTest::newRow("small 地址") << 1 << QStringLiteral("地址") << 26 << 282 << -1 << 378 << 404 << 82;
+    QTest::newRow("small 床号") << 1 << QStringLiteral("床号") << 26 << 282 << -1 << 378 << 404 << 82;
+    QTest::newRow("small 住院号") << 1 << QStringLiteral("住院号") << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("small empty counts as wide") << 1 << QString() << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("large 部位") << 2 << QStringLiteral("部位") << 26 << 351 << 100 << -1 << -1 << -1;
+    QTest::newRow("large 门诊号") << 2 << QStringLiteral("门诊号") << 36 << 361 << 90 << -1 << -1 << -1;
+}
+
+void FormRulesTest::addressGeometry() {
+    QFETCH(int, layout);
+    QFETCH(QString, label);
+    const AddressGeometry g = lumeso::ui::addressGeometry(static_cast<Layout>(layout), label);
+    QTEST(g.labelWidth, "labelWidth");
+    QTEST(g.addressLeft, "boxLeft");
+    QTEST(g.addressWidth.value_or(-1), "boxWidth");
+    QTEST(g.departmentLabelLeft.value_or(-1), "departmentLabel");
+    QTEST(g.departmentLeft.value_or(-1), "departmentLeft");
+    QTEST(g.departmentWidth.value_or(-1), "departmentWidth");
+}
+
+void FormRulesTest::fontSizeItems() {
+    const QList<std::pair<int, int>> cases{{9, 0}, {10, 1}, {11, 2}, {12, 3}, {14, 4}, {13, -1}, {0, -1}};
+    for (const auto& [points, item] : cases) QCOMPARE(fontSizeItem(points), item);
+}
+
+void FormRulesTest::captureBars() {
+    // Region 10,20 100x50: bars just outside the edges, offsets 11,42 (small) / 38,14 (large).
+    const CaptureRegionBars small = captureRegionBars(Layout::Small, 10, 20, 100, 50);
+    QCOMPARE(small.left.x(), 10 + 11 - 5);
+    QCOMPARE(small.right.x(), 10 + 100 + 11);
+    QCOMPARE(small.top.y(), 20 + 42 - 5);
+    QCOMPARE(small.bottom.y(), 20 + 50 + 42);
+    QCOMPARE(small.left.width(), 5);
+    QCOMPARE(small.top.height(), 5);
+    const CaptureRegionBars large = captureRegionBars(Layout::Large, 0, 0, 458, 343);
+    QCOMPARE(large.left.x(), 33);
+    QCOMPARE(large.right.x(), 458 + 38);
+    QCOMPARE(large.top.y(), 9);
+    QCOMPARE(large.bottom.y(), 343 + 14);
+}
+
+void FormRulesTest::reminder_data() {
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("due");
+    const qint64 mb = 1048576;
+    QTest::newRow("9:59 with 150.0 MB") << QTime(9, 59) << 150 * mb << true;
+    QTest::newRow("10:00 with 150.0 MB") << QTime(10, 0) << 150 * mb << false;
+    QTest::newRow("midnight, 149.96 MB rounds up") << QTime(0, 0) << qint64(149.96 * mb) << true;
+    QTest::newRow("149.94 MB rounds down") << QTime(8, 0) << qint64(149.94 * mb) << false;
+    QTest::newRow("empty folder") << QTime(8, 0) << qint64(0) << false;
+}
+
+void FormRulesTest::reminder() {
+    QFETCH(QTime, now);
+    QFETCH(qint64, bytes);
+    QTEST(pictureFolderReminderDue(now, bytes), "due");
+}
+
+void FormRulesTest::folderSizeCountsNestedFiles() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (const auto& [name, size] : {std::pair{QStringLiteral("a.bmp"), 100}, std::pair{QStringLiteral("sub/b.bmp"), 28}}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+    QCOMPARE(folderSize(dir.path()), qint64(128));
+    QCOMPARE(folderSize(dir.filePath(QStringLiteral("missing"))), qint64(0));
+}
+
+void FormRulesTest::centring() {
+    QCOMPARE(centredTop(768, 717), 384 - 359);
+    QCOMPARE(centredTop(1040, 851), 520 - 426);
+}
+
+QTEST_GUILESS_MAIN(FormRulesTest)
+#include "test_form_rules.moc"

@@ -1,0 +1,44 @@
+// Writes <folder>/<layout>-<tab>.png for every tab of both layouts, logged in, with a few
+// names in the lists, so the forms can be looked at without a capture device.
+#include "app/settings.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    for (Layout layout : {Layout::Small, Layout::Large}) {
+        testing::WindowFixture fixture(layout, [](const QString& file) {
+            app::Settings settings(file);
+            settings.addDepartment(QStringLiteral("内科"));
+            settings.addDepartmentDoctor(QStringLiteral("内科"), QStringLiteral("王医生"));
+            settings.addExaminingDoctor(QStringLiteral("李医生"));
+            settings.setAddressLabelIndex(1);
+        });
+        fixture.window->open();
+        const QString name = layout == Layout::Small ? QStringLiteral("small") : QStringLiteral("large");
+        fixture.window->grab().save(out + QStringLiteral("/%1-0.png").arg(name));
+        fixture.store.close();
+        records::ExamStore::create(fixture.path(QStringLiteral("a.edb")));
+        fixture.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(fixture.path(QStringLiteral("a.edb")));
+        fixture.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
+        fixture.control<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->setPlainText(QStringLiteral("肝脏形态大小正常，被膜光滑连续。"));
+        auto* tabs = fixture.control<QTabWidget>(QStringLiteral("主高级选择夹"));
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QTest::qWait(50);
+            fixture.window->grab().save(out + QStringLiteral("/%1-%2.png").arg(name).arg(tab));
+        }
+    }
+    return 0;
+}

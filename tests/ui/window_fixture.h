@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/settings.h"
+#include "records/exam_store.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace lumeso::ui::testing {
+
+// Answers every dialog at once and remembers what was shown.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "notice", "information" or "question"
+        QString title;
+        QString text;
+    };
+
+    void notice(QWidget*, const QString& title, const QString& text) override {
+        shown.append({QStringLiteral("notice"), title, text});
+    }
+    void information(QWidget*, const QString& title, const QString& text) override {
+        shown.append({QStringLiteral("information"), title, text});
+    }
+    bool question(QWidget*, const QString& title, const QString& text) override {
+        shown.append({QStringLiteral("question"), title, text});
+        return answerYes;
+    }
+    QString saveFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
+        fileDialogs.append(title + u'|' + folder);
+        return pathToChoose;
+    }
+    QString openFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
+        fileDialogs.append(title + u'|' + folder);
+        return pathToChoose;
+    }
+    void runModal(QDialog& dialog) override {
+        if (driveModal) driveModal(dialog);
+    }
+
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
+
+    QList<Shown> shown;
+    QStringList fileDialogs;
+    bool answerYes = true;
+    QString pathToChoose;
+    std::function<void(QDialog&)> driveModal;
+};
+
+// A window over a settings file and a picture folder in a temporary folder.
+struct WindowFixture {
+    explicit WindowFixture(Layout layout, const std::function<void(const QString& settingsFile)>& prepare = {})
+        : settings(app::Settings(QString())) {
+        if (prepare) prepare(settingsFile());
+        settings = app::Settings::load(settingsFile());
+        window = std::make_unique<MainWindow>(
+            layout, WindowContext{settings, store, dialogs, folder.filePath(QStringLiteral("pictures")), folder.path()});
+    }
+
+    QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    template <typename T>
+    T* control(const QString& role) const {
+        return window->control<T>(role);
+    }
+
+    QTemporaryDir folder;
+    app::Settings settings;
+    records::ExamStore store;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace lumeso::ui::testing
