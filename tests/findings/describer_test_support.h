@@ -4,6 +4,7 @@
 // word) with the exact text and CDFI-stated result expected.
 
 #include "findings/describer.h"
+#include "findings/selection.h"
 
 #include <QStringList>
 #include <QTest>
@@ -51,6 +52,21 @@ inline void verifyCleanJoins(Organ organ, const QString& allCodes, const QString
                 QVERIFY2(!text.contains(join), qPrintable(codes + u' ' + text));
         }
     }
+}
+
+// The findings state of ticked boxes written "organ" or "organ:codes".
+inline lumeso::findings::Selection tickedSelection(const QStringList& ticks) {
+    lumeso::findings::Selection selection;
+    for (const QString& tick : ticks) {
+        const std::optional<Organ> organ = lumeso::findings::organByIdentifier(tick.section(u':', 0, 0));
+        if (!organ) {
+            QTest::qFail(qPrintable(QStringLiteral("unknown organ ") + tick), __FILE__, __LINE__);
+            continue;
+        }
+        selection.setTicked(*organ, true);
+        selection.setCodes(*organ, tick.section(u':', 1));
+    }
+    return selection;
 }
 
 }  // namespace describer_test

@@ -145,14 +145,7 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(ReportType, type);
         QFETCH(QString, text);
-        Selection selection;
-        for (const QString& tick : ticks) {
-            const std::optional<Organ> organ = organByIdentifier(tick.section(u':', 0, 0));
-            QVERIFY(organ);
-            selection.setTicked(*organ, true);
-            selection.setCodes(*organ, tick.section(u':', 1));
-        }
-        QCOMPARE(generateDescription(selection, type), text);
+        QCOMPARE(generateDescription(describer_test::tickedSelection(ticks), type), text);
     }
 };
 
