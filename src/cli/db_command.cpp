@@ -1,7 +1,259 @@
 #include "cli/commands.h"
 
+#include "records/exam_store.h"
+#include "records/schema.h"
+#include "records/search.h"
+#include "records/texts.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMap>
+
+#include <functional>
+#include <map>
+
 namespace lumeso::cli {
 
-int dbCommand(const QStringList&) { return fail(QStringLiteral("db: not built yet")); }
+namespace {
+
+using records::ExamStore;
+
+const QString kUsage = QStringLiteral(
+    "用法：db create FILE | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
+    "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
+
+// "--name value" pairs after the file argument; unknown names and a missing value are errors.
+struct Options {
+    QMap<QString, QString> values;
+    QString error;
+    QString value(const char* name, const QString& fallback = {}) const {
+        return values.value(QString::fromLatin1(name), fallback);
+    }
+};
+
+Options parseOptions(const QStringList& args, const QStringList& allowed) {
+    Options options;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString name = args.at(i).startsWith(QLatin1String("--")) ? args.at(i).mid(2) : QString();
+        if (!allowed.contains(name)) {
+            options.error = QStringLiteral("未知的选项：%1").arg(args.at(i));
+            break;
+        }
+        if (i + 1 >= args.size()) {
+            options.error = QStringLiteral("选项 %1 缺少值").arg(args.at(i));
+            break;
+        }
+        options.values.insert(name, args.at(i + 1));
+    }
+    return options;
+}
+
+// Opens the file as the workstation does at login; an old layout is not upgraded here,
+// since that needs the user's consent.
+int withStore(const QString& path, const std::function<int(ExamStore&)>& action) {
+    ExamStore store;
+    if (store.open(path) != records::OpenError::None)
+        return fail(records::texts::openFailed());
+    if (store.needsUpgrade())
+        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
+    return action(store);
+}
+
+std::optional<int> parseIndex(const QString& text) {
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    return ok ? std::optional<int>(index) : std::nullopt;
+}
+
+// Commands taking FILE INDEX: the index must name an existing row.
+int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& action) {
+    const std::optional<int> index = parseIndex(a.at(1));
+    if (!index)
+        return fail(QStringLiteral("INDEX 须为整数：%1").arg(a.at(1)));
+    return withStore(a.at(0), [&](ExamStore& store) {
+        if (!store.treeRow(*index))
+            return fail(QStringLiteral("没有项目索引为 %1 的行").arg(*index));
+        return action(store, *index);
+    });
+}
+
+int create(const QStringList& a) {
+    if (!ExamStore::create(a.at(0)))
+        return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
+    return 0;
+}
+
+bool readTextFile(const QString& path, QString& text) {
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+int archive(const QStringList& a) {
+    const Options o = parseOptions(a.mid(1), {QStringLiteral("date"), QStringLiteral("name"), QStringLiteral("sex"),
+                                              QStringLiteral("age"), QStringLiteral("age-unit"),
+                                              QStringLiteral("address-label"), QStringLiteral("address"),
+                                              QStringLiteral("department"), QStringLiteral("requesting-doctor"),
+                                              QStringLiteral("examining-doctor"), QStringLiteral("description-file"),
+                                              QStringLiteral("conclusion-file"), QStringLiteral("remarks-file"),
+                                              QStringLiteral("picture")});
+    if (!o.error.isEmpty())
+        return fail(o.error);
+    records::ExamForm exam;
+    const QString date = o.value("date");
+    exam.date = date.isEmpty() ? QDateTime::currentDateTime()
+                               : QDateTime::fromString(date, QString::fromLatin1(records::kTimeFormat));
+    if (!exam.date.isValid())
+        return fail(QStringLiteral("日期须为 YYYY-MM-DD HH:MM:SS：%1").arg(date));
+    exam.name = o.value("name");
+    exam.sex = o.value("sex");
+    exam.age = o.value("age");
+    exam.ageUnit = o.value("age-unit", QStringLiteral("岁"));
+    exam.addressLabel = o.value("address-label", QStringLiteral("地址"));
+    exam.address = o.value("address");
+    exam.department = o.value("department");
+    exam.requestingDoctor = o.value("requesting-doctor");
+    exam.examiningDoctor = o.value("examining-doctor");
+    for (const auto& [option, text] : {std::pair{"description-file", &exam.description},
+                                       std::pair{"conclusion-file", &exam.conclusion},
+                                       std::pair{"remarks-file", &exam.remarks}})
+        if (!readTextFile(o.value(option), *text))
+            return fail(QStringLiteral("无法读取文件：%1").arg(o.value(option)));
+    const QString picture = o.value("picture");
+    if (!picture.isEmpty() && !exam.picture.load(picture))
+        return fail(QStringLiteral("无法读取图片：%1").arg(picture));
+    return withStore(a.at(0), [&exam](ExamStore& store) {
+        const std::optional<int> index = store.archive(exam);
+        if (!index)
+            return fail(QStringLiteral("记录失败！"));
+        print(QString::number(*index) + u'\n');
+        return 0;
+    });
+}
+
+int rows(const QStringList& a) {
+    return withStore(a.at(0), [](ExamStore& store) {
+        QString out;
+        for (const records::TreeRow& row : store.treeRows())
+            out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                       .arg(row.number)
+                       .arg(row.index)
+                       .arg(row.parent)
+                       .arg(row.picture)
+                       .arg(row.selectedPicture)
+                       .arg(row.text);
+        print(out);
+        return 0;
+    });
+}
+
+int show(const QStringList& a) {
+    return withRow(a, [](ExamStore& store, int index) {
+        // A year or month node shows an empty record view: nothing is printed.
+        const std::optional<records::ExamRecord> exam = store.exam(index);
+        if (!exam)
+            return 0;
+        using namespace records;
+        const QList<std::pair<Col, QString>> fields = {
+            {kNumber, QString::number(exam->number)},
+            {kIndex, QString::number(exam->index)},
+            {kParent, QString::number(exam->parent)},
+            {kItemName, exam->itemName},
+            {kName, exam->name},
+            {kSex, QString::number(exam->sex)},
+            {kAgeUnit, QString::number(exam->ageUnit)},
+            {kAge, exam->age},
+            {kAddressKind, QString::number(exam->addressKind)},
+            {kAddress, exam->address},
+            {kDepartment, exam->department},
+            {kDescription, exam->description},
+            {kConclusion, exam->conclusion},
+            {kRemarks, exam->remarks},
+            {kRequestingDoctor, exam->requestingDoctor},
+            {kExaminingDoctor, exam->examiningDoctor},
+            {kTime, exam->time.toString(QString::fromLatin1(kTimeFormat))},
+            {kImage, QString::number(exam->picture.size())},
+        };
+        QString out;
+        for (const auto& [column, value] : fields)
+            out += columnName(column) + QStringLiteral(": ") + value + u'\n';
+        print(out);
+        return 0;
+    });
+}
+
+int count(const QStringList& a) {
+    return withRow(a, [](ExamStore& store, int index) {
+        print(QString::number(store.count(index)->count) + u'\n');
+        return 0;
+    });
+}
+
+int remove(const QStringList& a) {
+    return withRow(a, [](ExamStore& store, int index) {
+        const std::optional<int> selected = store.deleteSubtree(index);
+        if (!selected)
+            return fail(QStringLiteral("删除失败，数据库未改变"));
+        print(QString::number(*selected) + u'\n');
+        return 0;
+    });
+}
+
+int search(const QStringList& a) {
+    const Options o = parseOptions(a.mid(1), {QStringLiteral("name"), QStringLiteral("requesting-doctor"),
+                                              QStringLiteral("examining-doctor"), QStringLiteral("keyword"),
+                                              QStringLiteral("exclude"), QStringLiteral("scope")});
+    if (!o.error.isEmpty())
+        return fail(o.error);
+    const std::optional<records::KeywordScope> scope = records::scopeFromLabel(o.value("scope", QStringLiteral("关键字")));
+    if (!scope)
+        return fail(QStringLiteral("--scope 须为 关键字、诊断 或 描述"));
+    const records::SearchCriteria criteria = records::withoutSpaces(
+        {o.value("name"), o.value("requesting-doctor"), o.value("examining-doctor"), o.value("keyword"),
+         o.value("exclude"), *scope});
+    if (const records::CriteriaProblem problem = records::checkCriteria(criteria); problem != records::CriteriaProblem::None)
+        return fail(records::problemMessage(problem));
+    return withStore(a.at(0), [&criteria](ExamStore& store) {
+        records::Search scan(store, criteria);
+        scan.run();
+        QString out;
+        for (const records::SearchHit& hit : scan.hits())
+            out += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(hit.number).arg(hit.name, hit.sex, hit.path).arg(hit.index);
+        print(out);
+        return 0;
+    });
+}
+
+// One action: the arguments it takes after its name (FILE first) and what it does.
+struct DbAction {
+    qsizetype minArgs;
+    qsizetype maxArgs;
+    std::function<int(const QStringList&)> run;
+};
+
+}  // namespace
+
+int dbCommand(const QStringList& args) {
+    constexpr qsizetype kAnyNumber = 1000;
+    const std::map<QString, DbAction> actions = {
+        {QStringLiteral("create"), {1, 1, create}},   {QStringLiteral("archive"), {1, kAnyNumber, archive}},
+        {QStringLiteral("rows"), {1, 1, rows}},       {QStringLiteral("show"), {2, 2, show}},
+        {QStringLiteral("count"), {2, 2, count}},     {QStringLiteral("delete"), {2, 2, remove}},
+        {QStringLiteral("search"), {1, kAnyNumber, search}},
+    };
+    if (args.isEmpty())
+        return fail(kUsage);
+    const auto it = actions.find(args.first());
+    if (it == actions.end())
+        return fail(QStringLiteral("db: 未知的操作：%1\n%2").arg(args.first(), kUsage));
+    const QStringList rest = args.mid(1);
+    if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)
+        return fail(QStringLiteral("db %1: 参数个数不对\n%2").arg(args.first(), kUsage));
+    return it->second.run(rest);
+}
 
 }  // namespace lumeso::cli

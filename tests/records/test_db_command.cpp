@@ -1,0 +1,109 @@
+#include "records_fixture.h"
+
+#include "records/texts.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(LUMESO_CLI), QStringList{QStringLiteral("db")} + args);
+    process.waitForFinished(30000);
+    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+               QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestDbCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void archiveListShowCountSearchDelete() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("库.edb"));
+        QCOMPARE(cli({QStringLiteral("create"), db}).status, 0);
+        const QString picture = dir.filePath(QStringLiteral("图.png"));
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(picture));
+        const QString conclusion = dir.filePath(QStringLiteral("结论.txt"));
+        QFile file(conclusion);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("脂肪肝\r\n胆囊结石").toUtf8());
+        file.close();
+
+        const Run first = cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-01-05 09:30:00"),
+                               QStringLiteral("--name"), QStringLiteral("张 三"), QStringLiteral("--sex"), QStringLiteral("男"),
+                               QStringLiteral("--address-label"), QStringLiteral("床号"), QStringLiteral("--conclusion-file"),
+                               conclusion, QStringLiteral("--picture"), picture});
+        QCOMPARE(first.err, QString());
+        QCOMPARE(first.out, QStringLiteral("2\n"));
+        QCOMPARE(cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2023-12-31 08:00:00"),
+                      QStringLiteral("--name"), QStringLiteral("李四"), QStringLiteral("--sex"), QStringLiteral("女")})
+                     .out,
+                 QStringLiteral("5\n"));
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out,
+                 QStringLiteral("1\t0\t-1\t4\t5\t2024年\n2\t1\t0\t4\t5\t1月\n3\t2\t1\t0\t1\t5—张三\n"
+                                "4\t3\t-1\t4\t5\t2023年\n5\t4\t3\t4\t5\t12月\n6\t5\t4\t2\t3\t31—李四\n"));
+        const QString shown = cli({QStringLiteral("show"), db, QStringLiteral("2")}).out;
+        QVERIFY(shown.contains(QStringLiteral("\n诊断: 脂肪肝\r\n胆囊结石\n")));
+        QVERIFY(shown.contains(QStringLiteral("\n地址标识: 3\n")));
+        QVERIFY(!shown.contains(QStringLiteral("图象: 0\n")));
+        QCOMPARE(cli({QStringLiteral("show"), db, QStringLiteral("1")}).out, QString());
+        QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("3")}).out, QStringLiteral("1\n"));
+        QCOMPARE(cli({QStringLiteral("search"), db, QStringLiteral("--keyword"), QStringLiteral("结石"),
+                      QStringLiteral("--scope"), QStringLiteral("诊断")})
+                     .out,
+                 QStringLiteral("1\t张三\t男\t2024年\\1月\\5—张三\t2\n"));
+        QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).out, QStringLiteral("0\n"));
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out,
+                 QStringLiteral("4\t0\t-1\t4\t5\t2023年\n5\t1\t0\t4\t5\t12月\n6\t2\t1\t2\t3\t31—李四\n"));
+    }
+
+    void failuresChangeNothing() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("库.edb"));
+        QCOMPARE(cli({QStringLiteral("create"), db}).status, 0);
+        const QString notImage = dir.filePath(QStringLiteral("不是图.jpg"));
+        QFile file(notImage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        // Every open writes to take the file exclusively, so compare the rows, not the bytes.
+        const QString before = cli({QStringLiteral("rows"), db}).out;
+
+        const Run badPicture = cli({QStringLiteral("archive"), db, QStringLiteral("--picture"), notImage});
+        QCOMPARE(badPicture.status, 2);
+        QVERIFY(!badPicture.err.isEmpty());
+        const Run badDate = cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-13-01")});
+        QCOMPARE(badDate.status, 2);
+        QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("7")}).status, 2);
+        QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).status, 2);
+        const Run empty = cli({QStringLiteral("search"), db, QStringLiteral("--name"), QStringLiteral(" ")});
+        QCOMPARE(empty.err, lumeso::records::texts::nothingToSearch() + u'\n');
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out, before);
+        QCOMPARE(before, QString());
+
+        const Run notDatabase = cli({QStringLiteral("rows"), notImage});
+        QCOMPARE(notDatabase.status, 2);
+        QCOMPARE(notDatabase.err, lumeso::records::texts::openFailed() + u'\n');
+        QCOMPARE(fileBytes(notImage), QByteArray("not a picture"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbCommand)
+#include "test_db_command.moc"
