@@ -184,6 +184,9 @@ QStringView renalPelvisText(const PhraseInput& input) {
 }  // namespace
 
 Phrase uterus(const PhraseInput& input) {
+    // Uterus and adnexa not made out: nothing else about them, the effusion included.
+    if (input.has(u'y'))
+        return textPhrase(QStringLiteral(u"膀胱不充盈，子宫附件图象模糊难辨。"));
     WithJoin join;
     for (const UterusRow& row : uterusRows) {
         if (!input.has(row.code) || picksAny(input, row.unlessAny))
@@ -192,9 +195,6 @@ Phrase uterus(const PhraseInput& input) {
             join = WithJoin();
         join.add(row.text.toString());
     }
-    // Uterus and adnexa not made out: nothing else about them, the effusion included.
-    if (input.has(u'y'))
-        return textPhrase(QStringLiteral(u"膀胱不充盈，子宫附件图象模糊难辨。"));
     Phrase phrase = textPhrase(closed(join.text()));
     phrase.pouchEffusion = input.has(u'x');
     return phrase;

@@ -150,18 +150,20 @@ KidneyMark addObstruction(WithJoin& join, const PhraseInput& input) {
     return KidneyMark::none;
 }
 
-// A side whose vesicle was not found reports none of its other findings.
+// A side whose vesicle was not found reports none of its other findings; the other side still
+// reports its own.
 QStringView chosenSeminalVesicleText(const SeminalVesicleRow& row, const PhraseInput& input) {
-    const bool right = input.has(row.rightCode);
-    const bool left = input.has(row.leftCode);
-    const bool rightMissing = row.rightCode != rightVesicleNotFound && input.has(rightVesicleNotFound);
-    const bool leftMissing = row.leftCode != leftVesicleNotFound && input.has(leftVesicleNotFound);
+    const auto reported = [&input](char16_t code, char16_t notFoundCode) {
+        return input.has(code) && (code == notFoundCode || !input.has(notFoundCode));
+    };
+    const bool right = reported(row.rightCode, rightVesicleNotFound);
+    const bool left = reported(row.leftCode, leftVesicleNotFound);
     if (right && left)
-        return rightMissing || leftMissing ? QStringView() : row.both;
+        return row.both;
     if (right)
-        return rightMissing ? QStringView() : row.rightOnly;
+        return row.rightOnly;
     if (left)
-        return leftMissing ? QStringView() : row.leftOnly;
+        return row.leftOnly;
     return {};
 }
 

@@ -1,4 +1,4 @@
-// Conclusion phrases of Uterus, the four pregnancy stages, adnexa.
+// Conclusion phrases of uterus, the four pregnancy stages, adnexa.
 #include "phrase_test_support.h"
 
 using namespace lumeso::conclusion;

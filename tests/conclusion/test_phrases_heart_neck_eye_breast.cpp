@@ -1,4 +1,4 @@
-// Conclusion phrases of Heart, carotid and vertebral arteries, eyes, thyroid, breasts.
+// Conclusion phrases of heart, carotid and vertebral arteries, eyes, thyroid, breasts.
 #include "phrase_test_support.h"
 
 using namespace lumeso::conclusion;

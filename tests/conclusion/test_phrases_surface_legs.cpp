@@ -1,4 +1,4 @@
-// Conclusion phrases of Body surface and leg vessels.
+// Conclusion phrases of body surface and leg vessels.
 #include "phrase_test_support.h"
 
 using namespace lumeso::conclusion;

@@ -1,4 +1,4 @@
-// Conclusion phrases of Kidneys with their ureters, bladder, prostate, seminal vesicles, testes.
+// Conclusion phrases of kidneys with their ureters, bladder, prostate, seminal vesicles, testes.
 #include "phrase_test_support.h"
 
 using namespace lumeso::conclusion;
@@ -30,8 +30,9 @@ private slots:
         row("seminal vesicles both acute", phrases::seminalVesicles, "ah", {}, u"双侧精囊急性精囊炎。");
         row("seminal vesicles right stone", phrases::seminalVesicles, "c", {}, u"右精囊结石。", none, u"左侧精囊");
         row("seminal vesicles right not found hides right findings", phrases::seminalVesicles, "ga", {}, u"右精囊未探及。", none, u"左侧精囊");
-        row("seminal vesicles left not found hides both-sides row", phrases::seminalVesicles, "ahn", {}, u"左精囊未探及。");
+        row("seminal vesicles left not found keeps right finding", phrases::seminalVesicles, "ahn", {}, u"右侧精囊急性精囊炎，左精囊未探及。");
         row("seminal vesicles both not found", phrases::seminalVesicles, "ng", {}, u"双侧精囊未探及。");
+        row("seminal vesicles right not found keeps left finding", phrases::seminalVesicles, "ahg", {}, u"左侧精囊急性精囊炎，右精囊未探及。");
         row("seminal vesicles two sides, following form", phrases::seminalVesicles, "kc", {}, u"右精囊结石，左精囊囊肿。");
         row("seminal vesicles left dysplasia first", phrases::seminalVesicles, "im", {}, u"左精囊发育不良，左侧精囊慢性精囊炎。", none, u"右侧精囊");
         row("testis right", phrases::testis, "ba", u"右", u"右睾丸炎伴睾丸鞘膜积液。");
