@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -90,11 +91,23 @@ struct SectionRange {
 // byte for byte, so damaged or foreign content survives every edit.
 class Document {
 public:
+    // A missing or unreadable file reads as empty.
     static Document load(const QString& file) {
+        return loadForEdit(file).value_or(Document());
+    }
+
+    // Empty when the file exists but cannot be read: writing it would lose its content.
+    static std::optional<Document> loadForEdit(const QString& file) {
         Document doc;
-        QFile f(file);
-        if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+        if (file.isEmpty())
+            return std::nullopt;
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink())
             return doc;
+        // Only a regular file is opened: a pipe or device could block or never end.
+        QFile f(file);
+        if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+            return std::nullopt;
         const QByteArray bytes = f.readAll();
         qsizetype start = 0;
         while (start < bytes.size()) {
@@ -228,6 +241,16 @@ QStringList fitIntoNameBuffer(const QStringList& names) {
     return fitted;
 }
 
+// Loads the file, lets change edit it and writes it back when change reports an edit. A
+// file that exists but cannot be read is never replaced.
+template <typename Change>
+bool editFile(const QString& file, Change change) {
+    std::optional<Document> doc = Document::loadForEdit(file);
+    if (!doc)
+        return false;
+    return !change(*doc) || doc->save(file);
+}
+
 bool breaksLine(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
 }
@@ -265,16 +288,16 @@ bool writeValue(const QString& file, const QString& section, const QString& key,
     const QString keyName = trimmed(key);
     if (!isWritableSection(sectionName) || !isWritableKey(keyName) || breaksLine(value))
         return false;
-    Document doc = Document::load(file);
-    const auto range = doc.firstSection(sectionName);
-    if (!range) {
-        doc.appendSection(sectionName, keyName, value);
-    } else if (const auto index = doc.findKey(*range, keyName)) {
-        doc.setKeyLine(*index, doc.line(*index).meaning.name, value);
-    } else {
-        doc.appendKey(*range, keyName, value);
-    }
-    return doc.save(file);
+    return editFile(file, [&](Document& doc) {
+        const auto range = doc.firstSection(sectionName);
+        if (!range)
+            doc.appendSection(sectionName, keyName, value);
+        else if (const auto index = doc.findKey(*range, keyName))
+            doc.setKeyLine(*index, doc.line(*index).meaning.name, value);
+        else
+            doc.appendKey(*range, keyName, value);
+        return true;
+    });
 }
 
 bool deleteKey(const QString& file, const QString& section, const QString& key) {
@@ -282,29 +305,27 @@ bool deleteKey(const QString& file, const QString& section, const QString& key) 
     const QString keyName = trimmed(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
         return false;
-    Document doc = Document::load(file);
-    QList<qsizetype> doomed;
-    for (const SectionRange& range : doc.sections(sectionName))
-        for (qsizetype i : doc.keyLines(range))
-            if (sameName(doc.line(i).meaning.name, keyName))
-                doomed.append(i);
-    if (doomed.isEmpty())
-        return true;
-    std::for_each(doomed.rbegin(), doomed.rend(), [&doc](qsizetype i) { doc.removeLines(i, i + 1); });
-    return doc.save(file);
+    return editFile(file, [&](Document& doc) {
+        QList<qsizetype> doomed;
+        for (const SectionRange& range : doc.sections(sectionName))
+            for (qsizetype i : doc.keyLines(range))
+                if (sameName(doc.line(i).meaning.name, keyName))
+                    doomed.append(i);
+        std::for_each(doomed.rbegin(), doomed.rend(), [&doc](qsizetype i) { doc.removeLines(i, i + 1); });
+        return !doomed.isEmpty();
+    });
 }
 
 bool deleteSection(const QString& file, const QString& section) {
     const QString sectionName = trimmed(section);
     if (sectionName.isEmpty())
         return false;
-    Document doc = Document::load(file);
-    const QList<SectionRange> doomed = doc.sections(sectionName);
-    if (doomed.isEmpty())
-        return true;
-    std::for_each(doomed.rbegin(), doomed.rend(),
-                  [&doc](const SectionRange& range) { doc.removeLines(range.header, range.end); });
-    return doc.save(file);
+    return editFile(file, [&](Document& doc) {
+        const QList<SectionRange> doomed = doc.sections(sectionName);
+        std::for_each(doomed.rbegin(), doomed.rend(),
+                      [&doc](const SectionRange& range) { doc.removeLines(range.header, range.end); });
+        return !doomed.isEmpty();
+    });
 }
 
 QStringList keyNames(const QString& file, const QString& section) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lumeso;
 
 namespace {
@@ -220,6 +222,16 @@ private slots:
         QVERIFY(QDir().mkpath(folderInTheWay));
         QVERIFY(!ini::writeValue(folderInTheWay, u("s"), u("k"), u("v")));
         QVERIFY(QFileInfo(folderInTheWay).isDir());
+    }
+
+    // A pipe in place of the file is neither read (it would block) nor replaced.
+    void fileThatCannotBeReadIsNeverReplaced() {
+        const QString pipe = file(u("pipe.dll"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QCOMPARE(ini::readValue(pipe, u("s"), u("k"), u("默认")), u("默认"));
+        QVERIFY(!ini::writeValue(pipe, u("s"), u("k"), u("v")));
+        QVERIFY(!ini::deleteSection(pipe, u("s")));
+        QVERIFY(!QFileInfo(pipe).isFile());
     }
 
     // Damaged files never crash or hang, and lines an edit does not touch survive byte for byte.
