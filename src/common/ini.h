@@ -10,8 +10,10 @@
 // atomically, so a crash never leaves half a file behind.
 namespace lumeso::ini {
 
-// The stored value (at most 10,239 GBK bytes of it), or defaultValue when the file, the
-// section or the key is missing.
+// The stored value (at most 10,239 GBK bytes of it, never half a character), or
+// defaultValue when the file, the section or the key is missing. Spaces and control
+// characters around names and values are not part of them; the first of two equal
+// sections or keys counts; a line without "=" is no key.
 QString readValue(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue = {});
 
@@ -20,6 +22,9 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 // with "[" (it would not read back as written). The file is then left as it was.
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
 
+// Remove the key from every section of that name, or every section of that name with all
+// its lines. True when nothing of that name is left (a missing file stays missing); false
+// when the file could not be read or written, or a name is empty.
 bool deleteKey(const QString& file, const QString& section, const QString& key);
 bool deleteSection(const QString& file, const QString& section);
 
