@@ -1,6 +1,7 @@
-// The phrases of the organ families above heard through the quick conclusion generator: paired
-// organs merge into "双" only for equal selections, the adnexa and leg rules, the flags the
-// builders hand back (normal sides, ureters, rectouterine effusion, both ovaries).
+// Heart, neck, eye, breast, urinary, male, gynaecology, body-surface and leg phrases as the quick
+// conclusion generator writes them: paired organs merge into "双" only for equal selections, the
+// adnexa and leg rules, and the flags the builders hand back (normal sides, ureters,
+// rectouterine effusion, both ovaries).
 #include "conclusion/conclusion.h"
 
 #include "findings/catalogue.h"
