@@ -1,4 +1,697 @@
+#include "common/ini.h"
+#include "findings/catalogue.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using lumeso::ui::testing::WindowFixture;
+
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QTabWidget* tabs(const WindowFixture& f) { return f.control<QTabWidget>(s("主高级选择夹")); }
+QComboBox* combo(const WindowFixture& f, const char* role) { return f.control<QComboBox>(s(role)); }
+QLineEdit* edit(const WindowFixture& f, const char* role) { return f.control<QLineEdit>(s(role)); }
+QPushButton* button(const WindowFixture& f, const char* role) { return f.control<QPushButton>(s(role)); }
+
+QStringList items(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+// Triggers the item with that caption of one of the window's pop-up menus.
+void triggerMenu(const WindowFixture& f, const QString& menu, const QString& caption) {
+    auto* popup = f.window->findChild<QMenu*>(menu);
+    QVERIFY(popup);
+    for (QAction* action : popup->findChildren<QAction*>()) {
+        if (action->text() == caption && action->isVisible()) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no visible item ") + caption));
+}
+
+// Drops the list down and chooses an item, as the user does with the mouse (the offscreen
+// platform does not deliver clicks into pop-up lists).
+void choose(QComboBox* box, int item) {
+    box->showPopup();
+    box->setCurrentIndex(item);
+    emit box->activated(item);
+    box->hidePopup();
+}
+
+// Types text as keystrokes (the test keyboard knows no Chinese keys).
+void type(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+void setSettings(const QString& file, const std::function<void(app::Settings&)>& change) {
+    app::Settings settings(file);
+    change(settings);
+}
+
+// Creates an empty database, names it in the login tab and logs in.
+void logIn(WindowFixture& f) {
+    const QString path = f.path(QStringLiteral("exams.edb"));
+    if (!QFile::exists(path)) QVERIFY(records::ExamStore::create(path));
+    edit(f, "数据库编辑框")->setText(path);
+    button(f, "确定登录按钮")->click();
+    QVERIFY(f.window->databaseOpen());
+}
+
+void addLayouts() {
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("small") << Layout::Small;
+    QTest::newRow("large") << Layout::Large;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithEveryControl_data() { addLayouts(); }
+    void opensWithEveryControl();
+    void addressLabelGeometry_data() { addLayouts(); }
+    void addressLabelGeometry();
+    void departmentChoiceAndTyping();
+    void sexBox();
+    void reportMenuAndCaptions();
+    void archiveCaptionAndLearning_data() { addLayouts(); }
+    void archiveCaptionAndLearning();
+    void newExamKeepsDepartment();
+    void loginWithoutPassword();
+    void loginWithPasswordAndLocking();
+    void loginRefusals();
+    void upgradeDeclinedAndAccepted();
+    void newDatabaseAndPasswordWindow();
+    void examiningDoctors();
+    void departmentsInFourBoxes();
+    void departmentDoctors();
+    void passwordChange();
+    void reportSettings();
+    void hotKeyNeedsDiagnosisTab();
+    void pictureFolderReminder();
+};
+
+void MainWindowTest::opensWithEveryControl() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout);
+    QCOMPARE(f.window->height(), layout == Layout::Small ? 687 : 822);
+    QCOMPARE(f.window->objectName(), layout == Layout::Small ? s("window") : s("window6"));
+    QCOMPARE(f.window->windowTitle(), s("Lumeso超声工作站 V3.8"));
+    QCOMPARE(tabs(f)->currentIndex(), 0);
+    const QStringList titles{s("登录"), s("诊断"), s("记录"), s("设置"), s("知识"), s("帮助")};
+    for (int tab = 0; tab < 6; ++tab) {
+        QCOMPARE(tabs(f)->tabText(tab), titles[tab]);
+        QCOMPARE(tabs(f)->isTabEnabled(tab), tab == 0 || tab == 5);
+    }
+    for (const findings::OrganInfo& organ : findings::organs())
+        QCOMPARE(f.control<QCheckBox>(s(organ.control))->text(), s(organ.caption));
+    for (const char* role : {"疾病选择外形框", "疾病选择列表框", "清空所有项按钮", "确认并退出按钮", "清空选择按钮",
+                             "快速描述按钮", "快速结论按钮", "快速备注按钮", "视频分组框", "截图超级列表框", "诊断画板",
+                             "记录树型框", "搜索结果超级列表框", "知识超文本浏览框", "帮助超文本浏览框", "提示透明标签"})
+        QVERIFY(f.control<QWidget>(s(role)));
+    QVERIFY(f.control<QWidget>(s("疾病选择外形框"))->isHidden());
+    QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")});
+    // With no settings file: 16K paper, colour report, capture card, size 10, no password.
+    QCOMPARE(combo(f, "报告纸张组合框")->currentIndex(), 0);
+    QCOMPARE(combo(f, "报告类型组合框")->currentIndex(), 0);
+    QCOMPARE(combo(f, "字体大小组合框")->currentIndex(), 1);
+    QVERIFY(f.control<QRadioButton>(s("采集卡取图单选框"))->isChecked());
+    QCOMPARE(edit(f, "登陆码编辑框")->text(), s("未设密码可直接登录"));
+    QCOMPARE(edit(f, "数据库编辑框")->text(), s("数据库未指定"));
+    QVERIFY(!f.control<QLabel>(s("首次使用提示标签"))->isHidden());
+    QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("地址"));
+}
+
+void MainWindowTest::addressLabelGeometry() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.setAddressLabelIndex(1); }); });
+    auto* label = f.control<QLabel>(s("地址标签"));
+    auto* address = edit(f, "地址编辑框");
+    address->setText(s("12床"));
+    QCOMPARE(label->text(), s("住院号"));
+    QCOMPARE(label->width(), 36);
+    QCOMPARE(address->x(), layout == Layout::Small ? 292 : 361);
+    if (layout == Layout::Small) QCOMPARE(combo(f, "送检科室组合框")->geometry().left(), 414);
+    if (layout == Layout::Large) QCOMPARE(address->width(), 90);
+
+    triggerMenu(f, s("地址标识右键"), s("部位"));
+    QCOMPARE(label->text(), s("部位"));
+    QCOMPARE(label->width(), 26);
+    QCOMPARE(address->x(), layout == Layout::Small ? 282 : 351);
+    if (layout == Layout::Small) {
+        QCOMPARE(f.control<QLabel>(s("科室标签"))->x(), 378);
+        QCOMPARE(combo(f, "送检科室组合框")->geometry(), QRect(404, combo(f, "送检科室组合框")->y(), 82, combo(f, "送检科室组合框")->height()));
+    } else {
+        QCOMPARE(address->width(), 100);
+    }
+    QCOMPARE(address->text(), s("12床"));
+    QCOMPARE(ini::readValue(f.settingsFile(), s("dz"), s("dzh")), s("4"));
+}
+
+void MainWindowTest::departmentChoiceAndTyping() {
+    WindowFixture f(Layout::Small, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) {
+            st.addDepartmentDoctor(s("内科"), s("王一"));
+            st.addDepartmentDoctor(s("内科"), s("王二"));
+            st.addDepartmentDoctor(s("外科"), s("张三"));
+        });
+    });
+    logIn(f);
+    auto* department = combo(f, "送检科室组合框");
+    auto* doctor = combo(f, "送检医师组合框");
+    QCOMPARE(items(department), (QStringList{s("内科"), s("外科")}));
+    choose(department, 0);
+    QCOMPARE(items(doctor), (QStringList{s("王一"), s("王二")}));
+    QCOMPARE(doctor->currentIndex(), -1);
+    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    doctor->setEditText(s("王一"));
+    choose(department, 0);  // the same department again: the doctor stays
+    QCOMPARE(doctor->currentText(), s("王一"));
+    choose(department, 1);  // another one: the doctor text empties
+    QCOMPARE(doctor->currentText(), QString());
+    QCOMPARE(items(doctor), QStringList{s("张三")});
+
+    doctor->setEditText(s("李四"));
+    department->lineEdit()->clear();
+    type(department->lineEdit(), s("儿科"));
+    QCOMPARE(doctor->count(), 0);
+    QCOMPARE(doctor->currentText(), s("李四"));
+    department->lineEdit()->clear();
+    type(department->lineEdit(), s("内 科"));
+    QCOMPARE(items(doctor), (QStringList{s("王一"), s("王二")}));
+    QCOMPARE(doctor->currentText(), s("李四"));
+}
+
+void MainWindowTest::sexBox() {
+    WindowFixture f(Layout::Large);
+    logIn(f);
+    auto* sex = edit(f, "性别编辑框");
+    auto* label = f.control<QLabel>(s("性别标签"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(sex->text(), s("男"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(sex->text(), s("女"));
+    QTest::mouseClick(sex, Qt::LeftButton);
+    QCOMPARE(sex->text(), s("男"));
+    QTest::mouseDClick(sex, Qt::LeftButton);
+    QCOMPARE(sex->text(), s("女"));
+    triggerMenu(f, s("年龄单位右键"), s("月"));
+    QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("月"));
+}
+
+void MainWindowTest::reportMenuAndCaptions() {
+    WindowFixture f(Layout::Small);
+    logIn(f);
+    auto* description = f.control<QPlainTextEdit>(s("超声所见编辑框"));
+    auto* conclusion = f.control<QPlainTextEdit>(s("超声提示编辑框"));
+    auto* remarks = f.control<QPlainTextEdit>(s("备注编辑框"));
+    for (QPlainTextEdit* box : {description, conclusion, remarks}) box->setPlainText(s("文字"));
+
+    QTest::mousePress(conclusion->viewport(), Qt::RightButton);
+    auto* menu = f.window->findChild<QMenu*>(s("报告右键"));
+    int visibleClears = 0;
+    for (QAction* action : menu->actions()) visibleClears += action->text() == s("清空") && action->isVisible();
+    QCOMPARE(visibleClears, 1);
+    triggerMenu(f, s("报告右键"), s("清空"));
+    QVERIFY(conclusion->toPlainText().isEmpty());
+    QCOMPARE(description->toPlainText(), s("文字"));
+    menu->hide();
+
+    triggerMenu(f, s("报告右键"), s("小四12磅"));
+    for (QPlainTextEdit* box : {description, conclusion, remarks}) QCOMPARE(box->font().pointSize(), 12);
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("ztdx")), s("12"));
+    QCOMPARE(combo(f, "字体大小组合框")->currentIndex(), 3);
+
+    QTest::mouseDClick(f.control<QLabel>(s("备注透明标签")), Qt::LeftButton);
+    QVERIFY(remarks->toPlainText().isEmpty());
+    QCOMPARE(description->toPlainText(), s("文字"));
+}
+
+void MainWindowTest::archiveCaptionAndLearning() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.addDepartment(s("内科")); }); });
+    logIn(f);
+    QSignalSpy archived(f.window.get(), &MainWindow::examArchived);
+    auto* archive = button(f, "记录备案按钮");
+    edit(f, "姓名编辑框")->setText(s("张 三"));
+    combo(f, "送检科室组合框")->setEditText(s("妇 科"));
+    combo(f, "送检医师组合框")->setEditText(s("赵医生"));
+    combo(f, "检查医师组合框")->setEditText(s("钱医生"));
+    archive->click();
+    QCOMPARE(archive->text(), s("记录成功！"));
+    QCOMPARE(archived.count(), 1);
+    QCOMPARE(archived.first().first().toInt(), 2);  // year, month, exam
+    QCOMPARE(f.store.rowCount(), 3);
+    QCOMPARE(f.store.lastExam()->name, s("张三"));
+
+    // The new names are learned into the settings and every box that lists them.
+    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
+        QCOMPARE(items(combo(f, role)), (QStringList{s("内科"), s("妇科")}));
+    QCOMPARE(items(combo(f, "导出科组合框")), (QStringList{s("所有科"), s("内科"), s("妇科")}));
+    QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("妇科")), s("赵医生§"));
+    QCOMPARE(items(combo(f, "检查医师组合框")), QStringList{s("钱医生")});
+    QCOMPARE(items(combo(f, "超声医师设置组合框")), QStringList{s("钱医生")});
+    QCOMPARE(ini::readValue(f.settingsFile(), s("jcys"), s("jcysxm")), s("钱医生§"));
+    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("妇 科"));
+
+    // Remarks do not restore the caption; other fields and a right press do.
+    f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("复查"));
+    QCOMPARE(archive->text(), s("记录成功！"));
+    edit(f, "年龄编辑框")->setText(s("30"));
+    QCOMPARE(archive->text(), s("记录备案"));
+    archive->click();
+    QCOMPARE(archive->text(), s("记录成功！"));
+    QTest::mousePress(archive, Qt::RightButton);
+    QCOMPARE(archive->text(), s("记录备案"));
+
+    // A failed archive leaves "记录失败！".
+    f.store.close();
+    archive->click();
+    QCOMPARE(archive->text(), s("记录失败！"));
+}
+
+void MainWindowTest::newExamKeepsDepartment() {
+    WindowFixture f(Layout::Small);
+    logIn(f);
+    QSignalSpy started(f.window.get(), &MainWindow::newExamStarted);
+    edit(f, "姓名编辑框")->setText(s("张三"));
+    edit(f, "性别编辑框")->setText(s("男"));
+    combo(f, "送检科室组合框")->setEditText(s("内科"));
+    f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
+    triggerMenu(f, s("年龄单位右键"), s("天"));
+    button(f, "新建按钮")->click();
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().toBool(), false);
+    QVERIFY(edit(f, "姓名编辑框")->text().isEmpty());
+    QVERIFY(edit(f, "性别编辑框")->text().isEmpty());
+    QVERIFY(f.control<QPlainTextEdit>(s("超声提示编辑框"))->toPlainText().isEmpty());
+    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("内科"));
+    QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("天"));
+
+    QSignalSpy capture(f.window.get(), &MainWindow::captureRequested);
+    QTest::mousePress(button(f, "新建按钮"), Qt::RightButton);
+    QCOMPARE(started.last().first().toBool(), true);
+    QCOMPARE(capture.count(), 0);  // no video running
+    f.window->setVideoRunning(true);
+    QTest::mousePress(button(f, "新建按钮"), Qt::RightButton);
+    QCOMPARE(capture.count(), 1);
+}
+
+void MainWindowTest::loginWithoutPassword() {
+    {
+        WindowFixture f(Layout::Small);
+        logIn(f);  // the box untouched
+        QCOMPARE(tabs(f)->currentIndex(), 1);
+        for (const char* role : {"数据库编辑框", "新建数据库按钮", "浏览数据库按钮", "首次使用提示标签"})
+            QVERIFY(f.control<QWidget>(s(role))->isHidden());
+    }
+    WindowFixture f(Layout::Large);
+    auto* password = edit(f, "登陆码编辑框");
+    QTest::mouseClick(password, Qt::LeftButton);
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    logIn(f);  // an empty password
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void MainWindowTest::loginWithPasswordAndLocking() {
+    WindowFixture f(Layout::Small, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.setPassword(s("ab12")); }); });
+    auto* password = edit(f, "登陆码编辑框");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QVERIFY(!ini::readValue(f.settingsFile(), s("jcys"), s("dlmm")).contains(s("ab12")));
+    records::ExamStore::create(f.path(s("exams.edb")));
+    edit(f, "数据库编辑框")->setText(f.path(s("exams.edb")));
+    password->setText(s("ab13"));
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("密码有误，请重新填写。"));
+    QVERIFY(!f.window->databaseOpen());
+    password->setText(s("ａ b１2"));  // full-width and spaces
+    button(f, "确定登录按钮")->click();
+    QVERIFY(f.window->databaseOpen());
+    QVERIFY(password->text().isEmpty());
+
+    tabs(f)->setCurrentIndex(0);  // locks
+    for (int tab = 1; tab <= 4; ++tab) QVERIFY(!tabs(f)->isTabEnabled(tab));
+    QVERIFY(tabs(f)->isTabEnabled(5));
+    password->setText(s("x"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(f.dialogs.lastText(), s("您输入的密码不正确。"));
+    QVERIFY(password->text().isEmpty());
+    password->setText(s("ab12"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(tabs(f)->currentIndex(), 1);
+    for (int tab = 1; tab <= 4; ++tab) QVERIFY(tabs(f)->isTabEnabled(tab));
+}
+
+void MainWindowTest::loginRefusals() {
+    WindowFixture f(Layout::Small);
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"));
+    QFile notDatabase(f.path(s("notes.edb")));
+    QVERIFY(notDatabase.open(QIODevice::WriteOnly));
+    notDatabase.write("not a database at all, just some text that is long enough");
+    notDatabase.close();
+    edit(f, "数据库编辑框")->setText(notDatabase.fileName());
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.lastText(),
+             s("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"));
+    QCOMPARE(f.dialogs.shown.last().title, s("提示"));
+    QVERIFY(!f.window->databaseOpen());
+    QCOMPARE(tabs(f)->currentIndex(), 0);
+}
+
+void MainWindowTest::upgradeDeclinedAndAccepted() {
+    WindowFixture f(Layout::Large);
+    const QString path = f.path(s("old.edb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("old"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(s("CREATE TABLE 超声库 (项目编号 INTEGER, 项目索引 INTEGER, 父项索引 INTEGER, 项目名称 TEXT, "
+                             "图片索引 INTEGER, 选中图片索引 INTEGER, 展开项目 INTEGER, 姓名 TEXT, 性别 INTEGER, 年龄 TEXT, "
+                             "年龄单位 INTEGER, 住址 TEXT, 描述 TEXT, 诊断 TEXT, 备注 TEXT, 时间 TEXT, 送检医师 TEXT, "
+                             "检查医师 TEXT, 科别 TEXT, 图象 BLOB)")));
+        QVERIFY(query.exec(s("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                             "VALUES (1, 0, -1, '2024年', 4, 5)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(s("old"));
+    edit(f, "数据库编辑框")->setText(path);
+    f.dialogs.answerYes = false;
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.shown.last().kind, s("question"));
+    QCOMPARE(f.dialogs.shown.last().title, s("提示："));
+    QCOMPARE(f.dialogs.lastText(), s("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"));
+    QVERIFY(!f.window->databaseOpen());
+    QCOMPARE(tabs(f)->currentIndex(), 0);
+    QVERIFY(!tabs(f)->isTabEnabled(1));
+
+    f.dialogs.answerYes = true;
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.shown.size(), 2);  // asked again
+    QVERIFY(f.window->databaseOpen());
+    QVERIFY(!f.store.needsUpgrade());
+    QCOMPARE(f.store.rowCount(), 1);
+    QVERIFY(f.control<QLabel>(s("升级数据库标签"))->isHidden());
+}
+
+void MainWindowTest::newDatabaseAndPasswordWindow() {
+    WindowFixture f(Layout::Small);
+    const QString path = f.path(s("new.edb"));
+    f.dialogs.pathToChoose = path;
+    bool stayedOpen = false;
+    f.dialogs.driveModal = [&](QDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), s("是否设置软件登录密码"));
+        dialog.findChild<QRadioButton*>(s("单选框2"))->click();
+        auto* first = dialog.findChild<QLineEdit*>(s("新密码编辑框"));
+        auto* second = dialog.findChild<QLineEdit*>(s("新密码确认编辑框"));
+        auto* ok = dialog.findChild<QPushButton*>(s("确认登录密码按钮"));
+        first->setText(s("abc"));
+        second->setText(s("abd"));
+        ok->click();
+        stayedOpen = dialog.result() != QDialog::Accepted && first->text().isEmpty() && second->text().isEmpty();
+        first->setText(s("a bc"));
+        second->setText(s("abc"));
+        ok->click();
+    };
+    button(f, "新建数据库按钮")->click();
+    QVERIFY(stayedOpen);
+    QVERIFY(f.dialogs.fileDialogs.first().startsWith(s("新建数据库|")));
+    QVERIFY(!f.dialogs.fileDialogs.first().contains(s("d:")));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(edit(f, "数据库编辑框")->text(), path);
+    QCOMPARE(ini::readValue(f.settingsFile(), s("sjk"), s("sjkdz")), path);
+    QVERIFY(f.settings.checkPassword(s("abc")));
+    QCOMPARE(edit(f, "登陆码编辑框")->echoMode(), QLineEdit::Password);
+    QVERIFY(!f.window->databaseOpen());  // the user logs in next
+    button(f, "确定登录按钮")->click();
+    QVERIFY(f.window->databaseOpen());
+
+    f.dialogs.pathToChoose = f.path(s("other.edb"));
+    WindowFixture browsing(Layout::Large);
+    browsing.dialogs.pathToChoose = f.path(s("other.edb"));
+    button(browsing, "浏览数据库按钮")->click();
+    QCOMPARE(edit(browsing, "数据库编辑框")->text(), f.path(s("other.edb")));
+    QCOMPARE(ini::readValue(browsing.settingsFile(), s("sjk"), s("sjkdz")), f.path(s("other.edb")));
+}
+
+void MainWindowTest::examiningDoctors() {
+    QTemporaryDir keep;
+    QString file;
+    {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        file = f.settingsFile();
+        auto* name = combo(f, "超声医师设置组合框");
+        auto* mode = combo(f, "超声增删组合框");
+        auto* ok = button(f, "超声医师确定按钮");
+        name->setEditText(s("李医生"));
+        ok->click();  // no mode chosen: nothing happens
+        QVERIFY(f.dialogs.shown.isEmpty());
+        mode->setCurrentIndex(0);
+        ok->click();
+        QCOMPARE(f.dialogs.shown.last().title, s("操作成功"));
+        QCOMPARE(f.dialogs.lastText(), s("此名单已加入检查医师列表中。"));
+        name->setEditText(s("王 医生"));
+        ok->click();
+        name->setEditText(s("王医生"));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("此名单已存在于列表中，无需添加。"));
+        QCOMPARE(items(combo(f, "检查医师组合框")), (QStringList{s("李医生"), s("王医生")}));
+        name->setEditText(s("  "));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("请指定具体名单再操作。"));
+        mode->setCurrentIndex(1);
+        name->setEditText(s("赵医生"));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("此名单并不在列表中，无需删除。"));
+        QFile::copy(file, keep.filePath(s("set.dll")));
+        name->setEditText(s("李医生"));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("此名单已从列表中删除。"));
+        QCOMPARE(items(combo(f, "检查医师组合框")), QStringList{s("王医生")});
+        QCOMPARE(items(name), QStringList{s("王医生")});
+    }
+    // Both names added in one run are there after a restart.
+    WindowFixture restarted(Layout::Large, [&](const QString& newFile) { QFile::copy(keep.filePath(s("set.dll")), newFile); });
+    QCOMPARE(items(combo(restarted, "检查医师组合框")), (QStringList{s("李医生"), s("王医生")}));
+}
+
+void MainWindowTest::departmentsInFourBoxes() {
+    WindowFixture f(Layout::Large, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) {
+            st.addDepartment(s("内科"));
+            st.addDepartmentDoctor(s("外科"), s("张三"));
+            st.addDepartment(s("儿科"));
+        });
+    });
+    logIn(f);
+    auto* name = combo(f, "送检科室设置组合框");
+    auto* mode = combo(f, "送检科室增删组合框");
+    auto* ok = button(f, "送检科室确定按钮");
+    combo(f, "送检科室组合框")->setEditText(s("急诊"));
+    mode->setCurrentIndex(0);
+    name->setEditText(s("外科"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此科室已存在于送检科室列表中，无需添加。"));
+    name->setEditText(s("眼 科"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此科室已加入送检科室列表中。"));
+    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("急诊"));  // the typed text stays
+
+    mode->setCurrentIndex(1);
+    name->setEditText(s("口腔科"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此科室不在送检科室列表中，无需删除。"));
+    name->setEditText(s("外科"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此科室已从送检科室列表中删除。"));
+    const QStringList expected{s("内科"), s("儿科"), s("眼科")};
+    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"}) QCOMPARE(items(combo(f, role)), expected);
+    QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
+    QCOMPARE(ini::keyNames(f.settingsFile(), s("sjks")), expected);
+}
+
+void MainWindowTest::departmentDoctors() {
+    WindowFixture f(Layout::Small, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) {
+            st.addDepartmentDoctor(s("内科"), s("王一"));
+            st.addDepartment(s("外科"));
+        });
+    });
+    logIn(f);
+    auto* department = combo(f, "送检科室选择组合框");
+    auto* doctor = combo(f, "送检医师选择组合框");
+    auto* mode = combo(f, "送检医师增删组合框");
+    auto* ok = button(f, "送检医师确定按钮");
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("请选择一个科室。"));
+    choose(department, 0);
+    QCOMPARE(items(doctor), QStringList{s("王一")});
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("请选择或填写医师姓名。"));
+
+    // The exam form shows 内科: its doctor list follows; adding to 外科 leaves it alone.
+    choose(combo(f, "送检科室组合框"), 0);
+    mode->setCurrentIndex(0);
+    doctor->setEditText(s("王二"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此名单已添加到当前科室中。"));
+    QCOMPARE(items(combo(f, "送检医师组合框")), (QStringList{s("王一"), s("王二")}));
+    choose(department, 1);
+    doctor->setEditText(s("张三"));
+    ok->click();
+    QCOMPARE(items(combo(f, "送检医师组合框")), (QStringList{s("王一"), s("王二")}));
+    QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("外科")), s("张三§"));
+    const qsizetype shown = f.dialogs.shown.size();
+    ok->click();  // already there: nothing
+    QCOMPARE(f.dialogs.shown.size(), shown);
+
+    choose(department, 0);
+    mode->setCurrentIndex(1);
+    doctor->setEditText(s("王一"));
+    ok->click();
+    QCOMPARE(f.dialogs.lastText(), s("此名单已从当前科室中删除。"));
+    QCOMPARE(items(doctor), QStringList{s("王二")});
+    QCOMPARE(items(combo(f, "送检医师组合框")), QStringList{s("王二")});
+    QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("内科")), s("王二§"));
+}
+
+void MainWindowTest::passwordChange() {
+    QString file;
+    {
+        WindowFixture f(Layout::Small, [](const QString& st) { setSettings(st, [](app::Settings& x) { x.setPassword(s("old")); }); });
+        edit(f, "登陆码编辑框")->setText(s("old"));
+        logIn(f);
+        file = f.settingsFile();
+        auto* old = edit(f, "原密码编辑框");
+        auto* fresh = edit(f, "新密码编辑框");
+        auto* again = edit(f, "再确认编辑框");
+        auto* ok = button(f, "密码修改确定按钮");
+        old->setText(s("wrong"));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("原密码不正确，请重新输入。"));
+        QCOMPARE(f.dialogs.shown.last().kind, s("information"));
+        QVERIFY(old->text().isEmpty());
+        old->setText(s("old"));
+        fresh->setText(s("n1"));
+        again->setText(s("n2"));
+        ok->click();
+        QCOMPARE(f.dialogs.lastText(), s("新密码与确认码不一致，请重新填写。"));
+        QVERIFY(fresh->text().isEmpty() && again->text().isEmpty());
+        QCOMPARE(old->text(), s("old"));
+        ok->click();  // both empty: the password is removed
+        QCOMPARE(f.dialogs.lastText(), s("修改密码成功"));
+        QVERIFY(old->text().isEmpty());
+        QVERIFY(!f.settings.hasPassword());
+        QVERIFY(ini::readValue(file, s("jcys"), s("dlmm")).isEmpty());
+    }
+    WindowFixture restarted(Layout::Small, [&](const QString& newFile) {
+        QFile::copy(file, newFile);
+    });
+    QCOMPARE(edit(restarted, "登陆码编辑框")->text(), s("未设密码可直接登录"));
+}
+
+void MainWindowTest::reportSettings() {
+    WindowFixture f(Layout::Large);
+    logIn(f);
+    auto* title = edit(f, "报告单标题编辑框");
+    title->setText(s("某 医院"));
+    button(f, "报告单标题确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("报告单标题设置成功"));
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("bgdbt")), s("某医院"));
+    title->setText(s("  "));
+    button(f, "报告单标题确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("报告单标题：超声影像报告单 "));
+    QCOMPARE(f.settings.reportTitle(), s("超声影像报告单"));
+    QCOMPARE(title->text(), s("  "));
+
+    choose(combo(f, "报告纸张组合框"), 1);
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("bgdzz")), s("1"));
+    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    choose(combo(f, "报告类型组合框"), 1);
+    QVERIFY(!f.settings.colourReport());
+    choose(combo(f, "字体大小组合框"), 4);
+    QCOMPARE(f.control<QPlainTextEdit>(s("备注编辑框"))->font().pointSize(), 14);
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("ztdx")), s("14"));
+
+    f.control<QRadioButton>(s("视频框取图单选框"))->click();
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("cjfs")), s("1"));
+    auto* method = f.window->findChild<QMenu*>(s("采集方式右键"));
+    for (QAction* action : method->actions()) QCOMPARE(action->isChecked(), action->text() == s("通过视频框取图"));
+
+    auto* templateButton = f.control<QWidget>(s("个人模板按钮"));
+    QVERIFY(templateButton->isHidden());
+    f.control<QCheckBox>(s("显示个人模板按钮选择框"))->click();
+    QVERIFY(!templateButton->isHidden());
+    QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("xsanniu")), s("显示"));
+
+    auto* logo = f.control<QCheckBox>(s("显示标志选择框"));
+    QVERIFY(logo->isChecked());
+    logo->click();
+    QCOMPARE(ini::readValue(f.settingsFile(), s("BZTP"), s("bztp")), s("不显"));
+}
+
+void MainWindowTest::hotKeyNeedsDiagnosisTab() {
+    WindowFixture f(Layout::Small);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QSignalSpy capture(f.window.get(), &MainWindow::captureRequested);
+    f.window->setVideoRunning(true);
+    QTest::keyClick(f.window.get(), Qt::Key_F4);
+    QCOMPARE(capture.count(), 0);  // not logged in
+    logIn(f);
+    tabs(f)->setCurrentIndex(3);
+    QTest::keyClick(f.window.get(), Qt::Key_F4);
+    QCOMPARE(capture.count(), 1);
+    QCOMPARE(tabs(f)->currentIndex(), 1);
+    tabs(f)->setCurrentIndex(0);  // locked
+    QTest::keyClick(f.window.get(), Qt::Key_F4);
+    QCOMPARE(capture.count(), 1);
+}
+
+void MainWindowTest::pictureFolderReminder() {
+    WindowFixture f(Layout::Small);
+    QVERIFY(QDir().mkpath(f.path(s("pictures"))));
+    QFile big(f.path(s("pictures/a.bmp")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(150LL * 1048576));
+    big.close();
+    f.window->remindOfPictureFolder(QTime(10, 0));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    f.window->remindOfPictureFolder(QTime(9, 59));
+    QCOMPARE(f.dialogs.lastText(), s("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。"));
+}
+
+QTEST_MAIN(MainWindowTest)
 #include "test_main_window.moc"
