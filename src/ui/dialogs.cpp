@@ -45,6 +45,10 @@ void MessageBoxDialogs::information(QWidget* parent, const QString& title, const
     showBox(parent, QMessageBox::Information, title, text);
 }
 
+void MessageBoxDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
+    showBox(parent, QMessageBox::Warning, title, text);
+}
+
 bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;

@@ -16,6 +16,8 @@ public:
     // A message box without icon / with the information icon.
     virtual void notice(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A message box with the warning icon.
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) { notice(parent, title, text); }
     // Yes and No buttons; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
     // The chosen path, or an empty text when cancelled. filter is "description|pattern".
@@ -32,6 +34,7 @@ class MessageBoxDialogs final : public Dialogs {
 public:
     void notice(QWidget* parent, const QString& title, const QString& text) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;

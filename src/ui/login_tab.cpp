@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace lumeso::ui {
 
@@ -34,10 +33,10 @@ void MainWindow::prepareLoginTab() {
     setWorkTabsEnabled(false);
 }
 
-void MainWindow::clearRecordTree() { control<QTreeWidget>(QStringLiteral("记录树型框"))->clear(); }
+void MainWindow::clearRecordTree() { emit recordTreeCleared(); }
 
 void MainWindow::createDatabase() {
-    auto* tree = control<QTreeWidget>(QStringLiteral("记录树型框"));
+    auto* tree = control<QWidget>(QStringLiteral("记录树型框"));
     tree->hide();
     const QString path = m_context.dialogs.saveFileName(this, texts::kNewDatabaseDialog, m_context.dialogFolder,
                                                         texts::kDatabaseFilter);

@@ -81,6 +81,8 @@ signals:
     void captureRequested();
     // A database was opened and the tabs unlocked: the record tree loads now.
     void databaseOpened();
+    // A new database was created: the record tree is emptied.
+    void recordTreeCleared();
     // An exam was filed under that 项目索引: the record tree shows it.
     void examArchived(int index);
     // The knowledge or help tab was shown.

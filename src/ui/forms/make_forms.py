@@ -185,7 +185,7 @@ def records(role, cls, caption, small, large=None):
     add(role, cls, "记录页", caption, small, large or both(0, 0, small))
 
 
-records("记录树型框", "QTreeWidget", None, (4, 4, 200, 648), (4, 4, 240, 784))
+records("记录树型框", "QTreeView", None, (4, 4, 200, 648), (4, 4, 240, 784))
 view = [
     ("记录姓名标签", "QLabel", "姓名", (212, 8, 26, 18)), ("记录姓名编辑框", "QLineEdit", None, (240, 6, 72, 24)),
     ("记录性别标签", "QLabel", "性别", (318, 8, 26, 18)), ("记录性别编辑框", "QLineEdit", None, (346, 6, 30, 24)),
