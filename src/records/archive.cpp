@@ -129,10 +129,10 @@ std::optional<int> ExamStore::archive(const ExamForm& exam) {
     if (!transaction.begun())
         return std::nullopt;
     const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库"));
-    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT COALESCE(MAX(项目编号), 0) FROM 超声库"));
-    if (!rows || !largestNumber)
+    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT MAX(项目编号) FROM 超声库"));
+    if (!rows)
         return std::nullopt;
-    Appender appender(db, *rows, *largestNumber);
+    Appender appender(db, *rows, largestNumber.value_or(0));
 
     // Only the last year node and its last month node are ever reused.
     std::optional<int> year;

@@ -53,11 +53,13 @@ QString createTableSql(const QString& table) {
 
 QStringList createIndexSql() {
     // The first index covers every column the tree loads, so loading never touches the
-    // table's rows and their pictures; the second serves the look-ups by parent.
+    // table's rows and their pictures; the others serve the look-ups by parent and the
+    // largest 项目编号 when an exam is archived.
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS 超声库_树 ON 超声库 "
                        "(项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称, 项目编号)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS 超声库_父项 ON 超声库 (父项索引, 项目索引)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 超声库_编号 ON 超声库 (项目编号)"),
     };
 }
 

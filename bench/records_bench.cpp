@@ -1,0 +1,320 @@
+// Times the exam store on a synthetic archive of 100,000 exams over ten years, each with a
+// few hundred characters of report text and a JPEG picture, against plain SQL doing the
+// same reading on the same file. The archive is cached in /tmp between runs.
+//
+//   records_bench [archive path]
+
+#include "records/exam_store.h"
+#include "records/jpeg.h"
+#include "records/schema.h"
+#include "records/search.h"
+#include "records/sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdio>
+#include <functional>
+
+using namespace lumeso::records;
+
+namespace {
+
+constexpr int kExams = 100000;
+constexpr int kFirstYear = 2015;
+constexpr int kYears = 10;
+constexpr int kSpeckle = 36;
+
+const char* const kSentences[] = {
+    "肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝内管状结构无扩张。",
+    "门脉主干内径正常，血流通畅，CDFI未探及异常血流信号。",
+    "胆囊大小正常，壁光滑，囊内透声好，未见明显异常回声。",
+    "胆囊内见一强回声团伴声影，随体位移动，大小约12mm×8mm。",
+    "胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张。",
+    "脾脏大小正常，包膜光整，实质回声均匀，脾静脉不扩张。",
+    "双肾大小形态正常，皮髓质分界清晰，集合系统无分离。",
+    "右肾内见一无回声区，边界清，壁薄，后方回声增强。",
+    "膀胱充盈良好，壁光滑，腔内未见明显异常回声。",
+    "前列腺大小约42mm×35mm×30mm，包膜完整，内部回声欠均匀。",
+    "甲状腺左右叶大小正常，实质回声均匀，未见明显占位。",
+    "甲状腺右叶探及一低回声结节，边界清，形态规则，内见点状血流。",
+    "子宫前位，大小正常，肌层回声均匀，内膜居中，厚约8mm。",
+    "双侧附件区未见明显异常回声，盆腔未见明显积液。",
+    "肝脏实质回声细密增强，后方回声衰减，肝内血管显示欠清。",
+    "双侧颈动脉内中膜不均匀增厚，右侧分叉处见一强回声斑块。",
+    "左心室舒张功能减低，各瓣膜形态结构未见明显异常。",
+    "双侧乳腺腺体层结构紊乱，回声不均，未见明显占位性病变。",
+};
+const char* const kConclusions[] = {"脂肪肝", "胆囊结石", "右肾囊肿", "前列腺增生", "甲状腺结节",
+                                    "肝胆胰脾双肾未见明显异常", "颈动脉斑块形成", "乳腺增生", "子宫附件未见明显异常"};
+const char* const kSurnames = "王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗";
+const char* const kGiven = "伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华";
+const char* const kDepartments[] = {"内科", "外科", "妇产科", "儿科", "泌尿外科", "体检中心", "急诊科"};
+const char* const kDoctors[] = {"陈医生", "李医生", "王医生", "赵医生", "孙医生"};
+
+QString pick(QRandomGenerator& random, const QString& characters) {
+    return characters.at(random.bounded(static_cast<int>(characters.size())));
+}
+
+template <size_t N>
+QString pick(QRandomGenerator& random, const char* const (&pool)[N]) {
+    return QString::fromUtf8(pool[random.bounded(static_cast<int>(N))]);
+}
+
+// Pictures with the grain of an ultrasound image, so that the JPEG has a realistic size.
+QList<QByteArray> makePictures() {
+    QList<QByteArray> pictures;
+    QRandomGenerator random(7);
+    for (int p = 0; p < 8; ++p) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        // Speckle of 2 x 2 pixel grains inside a fan-shaped sector.
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const int fan = qMax(0, 160 - qAbs(x - 320) / 2 - y / 6);
+                const int grey = qBound(0, fan + random.bounded(kSpeckle) - kSpeckle / 3, 255);
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        image.setPixel(x + dx, y + dy, qRgb(grey, grey, grey));
+            }
+        }
+        QPainter painter(&image);
+        painter.setPen(Qt::yellow);
+        painter.drawLine(40 + p * 10, 400, 600, 60 + p * 20);  // a caliper line
+        painter.end();
+        pictures << jpeg::encode(image, 75);
+    }
+    return pictures;
+}
+
+void buildArchive(const QString& path) {
+    std::printf("building %d exams in %s …\n", kExams, qPrintable(path));
+    QElapsedTimer timer;
+    timer.start();
+    QFile::remove(path);
+    if (!ExamStore::create(path))
+        qFatal("cannot create %s", qPrintable(path));
+    ExamStore store;
+    if (store.open(path) != OpenError::None)
+        qFatal("cannot open %s", qPrintable(path));
+    const QList<QByteArray> pictures = makePictures();
+    qint64 total = 0;
+    for (const QByteArray& picture : pictures)
+        total += picture.size();
+    std::printf("pictures average %lld bytes\n", total / pictures.size());
+    std::fflush(stdout);
+    QSqlDatabase db = store.database();
+    sql::Transaction transaction(db);
+    QSqlQuery insert(db);
+    QStringList marks;
+    for (int i = 0; i < 25; ++i)
+        marks << QStringLiteral("?");
+    insert.prepare(QStringLiteral("INSERT INTO 超声库 (%1) VALUES (%2)")
+                       .arg(columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    QRandomGenerator random(42);
+    int index = 0;
+    const auto add = [&](int parent, const QString& text, int picture, const QVariantList& exam) {
+        QVariantList row = {index + 1, index, parent, picture, picture + 1, 0, 0, 0, QString(), QString(), text};
+        row += exam.isEmpty() ? QVariantList{QString(), 0, 0, QString(), 0, QString(), QString(), QString(), QString(),
+                                             QString(), QString(), QString(), QVariant(QMetaType::fromType<QString>()),
+                                             QVariant(QMetaType::fromType<QByteArray>())}
+                              : exam;
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row.at(i));
+        if (!insert.exec())
+            qFatal("insert failed");
+        return index++;
+    };
+    const int perMonth = kExams / (kYears * 12);
+    int made = 0;
+    for (int y = 0; y < kYears; ++y) {
+        const int year = add(-1, QString::number(kFirstYear + y) + QStringLiteral("年"), 4, {});
+        for (int m = 1; m <= 12; ++m) {
+            const int month = add(year, QString::number(m) + QStringLiteral("月"), 4, {});
+            const int count = (y == kYears - 1 && m == 12) ? kExams - made : perMonth;
+            for (int e = 0; e < count; ++e, ++made) {
+                const int day = 1 + e * 28 / count;
+                const QString name = pick(random, QString::fromUtf8(kSurnames)) + pick(random, QString::fromUtf8(kGiven))
+                                     + (random.bounded(2) ? pick(random, QString::fromUtf8(kGiven)) : QString());
+                const int sex = 1 + random.bounded(2);
+                QString description;
+                for (int s = 0, n = 6 + random.bounded(5); s < n; ++s)
+                    description += pick(random, kSentences) + QStringLiteral("\r\n");
+                const QString conclusion = pick(random, kConclusions) + QStringLiteral("\r\n") + pick(random, kConclusions);
+                const QDateTime time(QDate(kFirstYear + y, m, day), QTime(8 + e % 10, e % 60));
+                add(month, QString::number(day) + QStringLiteral("—") + name, sex == 1 ? 0 : 2,
+                    {name, sex, 0, QString::number(1 + random.bounded(90)), random.bounded(5),
+                     QStringLiteral("%1床").arg(random.bounded(60)), pick(random, kDepartments), description,
+                     conclusion, QStringLiteral("建议定期复查。"), pick(random, kDoctors), pick(random, kDoctors),
+                     time.toString(QString::fromLatin1(kTimeFormat)), pictures.at(random.bounded(pictures.size()))});
+            }
+        }
+    }
+    if (!transaction.commit())
+        qFatal("commit failed");
+    std::printf("built %d rows in %.1f s\n", index, timer.elapsed() / 1000.0);
+}
+
+// Milliseconds of the fastest of a few runs.
+double bestOf(int runs, const std::function<void()>& work) {
+    double best = 1e12;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = qMin(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+qint64 statusValue(const char* file, const char* key) {
+    QFile status(QString::fromLatin1(file));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void report(const char* what, double ms, double plainMs) {
+    std::printf("%-34s %9.1f ms   plain SQL %9.1f ms   ratio %.2f\n", what, ms, plainMs, plainMs > 0 ? ms / plainMs : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/lumeso_records_bench.edb");
+    {
+        ExamStore probe;
+        const bool usable = probe.open(path) == OpenError::None && !probe.needsUpgrade() && probe.rowCount() >= kExams;
+        probe.close();
+        if (!usable)
+            buildArchive(path);
+    }
+    ExamStore store;
+    if (store.open(path) != OpenError::None)
+        qFatal("cannot open %s", qPrintable(path));
+    QSqlDatabase db = store.database();
+    std::printf("archive: %s, %d rows, %.2f GB\n", qPrintable(path), store.rowCount(),
+                QFile(path).size() / 1073741824.0);
+
+    // Tree rows.
+    const auto plainTree = [&db] {
+        QSqlQuery query = sql::run(db, QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
+                                                      "FROM 超声库 ORDER BY 项目索引"));
+        while (query.next()) {
+            query.value(0).toInt();
+            query.value(1).toInt();
+            query.value(2).toInt();
+            query.value(3).toString();
+            query.value(4).toInt();
+            query.value(5).toInt();
+        }
+    };
+    const double plainTreeMs = bestOf(3, plainTree);
+    resetPeakMemory();
+    const qint64 rssBefore = statusValue("/proc/self/status", "VmRSS:");
+    const qint64 readBefore = statusValue("/proc/self/io", "rchar:");
+    QList<TreeRow> rows;
+    QElapsedTimer timer;
+    timer.start();
+    rows = store.treeRows();
+    const double treeMs = timer.nsecsElapsed() / 1e6;
+    const qint64 readBytes = statusValue("/proc/self/io", "rchar:") - readBefore;
+    const qint64 peakGrowth = statusValue("/proc/self/status", "VmHWM:") - rssBefore;
+    report("tree rows (first load)", treeMs, plainTreeMs);
+    report("tree rows (best of 3)", bestOf(3, [&] { rows = store.treeRows(); }), plainTreeMs);
+    std::printf("  %lld rows; peak memory growth %lld kB; bytes read from the file %lld kB\n",
+                static_cast<long long>(rows.size()), peakGrowth, readBytes / 1024);
+
+    // Keyword search over columns 项目名称 to 时间.
+    const QString keyword = QStringLiteral("胆囊结石");
+    qsizetype hits = 0;
+    const double searchMs = bestOf(3, [&] {
+        Search search(store, SearchCriteria{{}, {}, {}, keyword, {}, KeywordScope::All});
+        search.run();
+        hits = search.hits().size();
+    });
+    QStringList searched;
+    for (int column = kItemName; column <= kTime; ++column)
+        searched << columnName(static_cast<Col>(column));
+    const double plainSearchMs = bestOf(3, [&] {
+        QSqlQuery query = sql::run(db, QStringLiteral("SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(searched.join(QStringLiteral(", "))));
+        while (query.next())
+            for (int i = 0; i < searched.size(); ++i)
+                query.value(i).toString();
+    });
+    report("keyword search, all columns", searchMs, plainSearchMs);
+    std::printf("  %lld hits for %s\n", static_cast<long long>(hits), qPrintable(keyword));
+
+    // Archiving one exam, without and with the JPEG encoding.
+    ExamForm exam;
+    exam.date = QDateTime(QDate(kFirstYear + kYears - 1, 12, 30), QTime(10, 0));
+    exam.name = QStringLiteral("测试");
+    exam.sex = QStringLiteral("女");
+    exam.description = QString::fromUtf8(kSentences[0]).repeated(8);
+    exam.conclusion = QStringLiteral("脂肪肝");
+    timer.restart();
+    store.archive(exam);
+    const double archiveMs = timer.nsecsElapsed() / 1e6;
+    exam.picture = QImage(640, 480, QImage::Format_RGB32);
+    exam.picture.fill(Qt::darkGray);
+    timer.restart();
+    store.archive(exam);
+    const double archiveJpegMs = timer.nsecsElapsed() / 1e6;
+    const double plainInsertMs = bestOf(1, [&] {
+        const int last = store.rowCount();
+        const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
+        sql::Transaction transaction(db);
+        sql::exec(db, QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, 描述) "
+                                     "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库), ?, ?, '30—测试', 2, 3, ?)"),
+                  {last, month, exam.description});
+        transaction.commit();
+    });
+    report("archive one exam, no picture", archiveMs, plainInsertMs);
+    report("archive one exam, with JPEG", archiveJpegMs, plainInsertMs);
+
+    // Deleting the first exam renumbers every later row.
+    const int firstExam = 2;
+    timer.restart();
+    store.deleteSubtree(firstExam);
+    const double deleteMs = timer.nsecsElapsed() / 1e6;
+    const double plainDeleteMs = bestOf(1, [&] {
+        sql::Transaction transaction(db);
+        sql::exec(db, QStringLiteral("DELETE FROM 超声库 WHERE 项目索引 = ?"), {firstExam});
+        sql::exec(db, QStringLiteral("UPDATE 超声库 SET 项目索引 = 项目索引 - 1, "
+                                     "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),
+                  {firstExam});
+        transaction.commit();
+    });
+    report("delete the first exam", deleteMs, plainDeleteMs);
+
+    // Counting a year in the middle of the archive.
+    int yearIndex = 0;
+    for (const TreeRow& row : store.treeRows())
+        if (row.parent == -1 && row.text == QStringLiteral("%1年").arg(kFirstYear + kYears / 2))
+            yearIndex = row.index;
+    int yearCount = 0;
+    const double countMs = bestOf(3, [&] { yearCount = store.count(yearIndex)->count; });
+    const double plainCountMs = bestOf(3, [&] {
+        sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 项目索引 > ? AND 图片索引 IN (0, 2) AND 项目索引 < "
+                                         "(SELECT MIN(项目索引) FROM 超声库 WHERE 项目索引 > ? AND 父项索引 = -1)"),
+                      {yearIndex, yearIndex});
+    });
+    report("count a year", countMs, plainCountMs);
+    std::printf("  %d exams in %d\n", yearCount, kFirstYear + kYears / 2);
+    return 0;
+}
