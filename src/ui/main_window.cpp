@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
+#include "ui/global_hot_key.h"
 #include "ui/window_texts.h"
 #include "ui_main_large.h"
 #include "ui_main_small.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -189,10 +189,8 @@ void MainWindow::placeCaptureBars() {
 }
 
 void MainWindow::registerHotKey() {
-    // Within the window only; a key grab for the whole desktop needs the X11 connection.
-    auto* hotKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    hotKey->setContext(Qt::ApplicationShortcut);
-    connect(hotKey, &QShortcut::activated, this, &MainWindow::onHotKey);
+    auto* hotKey = new GlobalHotKey(this);
+    connect(hotKey, &GlobalHotKey::activated, this, &MainWindow::onHotKey);
 }
 
 void MainWindow::onHotKey() {
