@@ -98,10 +98,8 @@ bool FindingsPanelView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FindingsPanelView::openPickList(Organ organ) {
-    if (!m_state.canTurnPage() || findings::info(organ).diseases.empty())
-        return;
-    placePickList(organ);
-    m_state.openPickList(organ);
+    if (m_state.openPickList(organ))
+        placePickList(organ);
 }
 
 void FindingsPanelView::placePickList(Organ organ) {

@@ -1,0 +1,231 @@
+#include "ui/records/records_tab_view.h"
+
+#include "records/exam_store.h"
+#include "records/schema.h"
+#include "records/texts.h"
+#include "ui/dialogs.h"
+#include "ui/findings/role_control.h"
+#include "ui/records/search_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+
+namespace lumeso::ui {
+
+namespace {
+
+// The tree menu opens on the 30-pixel row under the mouse, 22 pixels below its top.
+constexpr int kMenuRowHeight = 30;
+constexpr int kMenuRowOffset = 22;
+
+int floorDivision(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+const QString kNoticeTitle = QStringLiteral("提示");
+const QString kQuestionTitle = QStringLiteral("询问");
+
+}  // namespace
+
+RecordsTabView::RecordsTabView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs)
+    : QObject(windowRoot),
+      m_root(windowRoot),
+      m_store(store),
+      m_dialogs(dialogs),
+      m_tree(roleControl<QTreeView>(windowRoot, layoutPrefix(layout), QStringLiteral("记录树型框"))),
+      m_view(windowRoot, layout),
+      m_search(std::make_unique<RecordSearchView>(windowRoot, layout, store, dialogs,
+                                                  [this](int item) { chooseItem(item); })) {
+    m_tree->setModel(&m_model);
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &RecordsTabView::onCurrentChanged);
+    connect(m_tree, &QTreeView::expanded, this, &RecordsTabView::onExpanded);
+    connect(m_tree, &QTreeView::collapsed, this, &RecordsTabView::onCollapsed);
+    buildMenu();
+}
+
+RecordsTabView::~RecordsTabView() = default;
+
+void RecordsTabView::buildMenu() {
+    m_menu = new QMenu(m_tree);
+    m_menu->setObjectName(QStringLiteral("树形框右键"));
+    m_dayCount = m_menu->addAction(QStringLiteral("统计此日人数"), this, &RecordsTabView::countSelected);
+    m_monthCount = m_menu->addAction(QStringLiteral("统计此月人数"), this, &RecordsTabView::countSelected);
+    m_yearCount = m_menu->addAction(QStringLiteral("统计此年人数"), this, &RecordsTabView::countSelected);
+    m_menu->addSeparator();
+    m_deleteExam = m_menu->addAction(QStringLiteral("删除此项"), this, &RecordsTabView::deleteSelected);
+    m_deleteMonth = m_menu->addAction(QStringLiteral("删除此月全部记录"), this, &RecordsTabView::deleteSelected);
+    m_deleteYear = m_menu->addAction(QStringLiteral("删除此年全部记录"), this, &RecordsTabView::deleteSelected);
+}
+
+void RecordsTabView::loadTree() {
+    m_loading = true;
+    m_tree->setUpdatesEnabled(false);
+    m_model.load(m_store.treeRows());
+    m_tree->setUpdatesEnabled(true);
+    m_loading = false;
+}
+
+void RecordsTabView::clearTree() { m_model.clear(); }
+
+void RecordsTabView::addArchived(int index) {
+    for (int item = m_model.itemCount(); item < m_store.rowCount(); ++item) {
+        const std::optional<records::TreeRow> row = m_store.treeRow(item);
+        if (!row)
+            break;
+        m_model.append(row->parent, row->text, row->picture, row->selectedPicture);
+    }
+    selectItem(index);
+    if (const std::optional<records::ExamRecord> exam = m_store.lastExam())
+        m_view.show(*exam);
+    else
+        m_view.showEmpty();
+}
+
+void RecordsTabView::showRecord(int item) {
+    if (const std::optional<records::ExamRecord> exam = m_store.exam(item))
+        m_view.show(*exam);
+    else
+        m_view.showEmpty();
+}
+
+void RecordsTabView::selectItem(int item) {
+    const QModelIndex index = m_model.indexOf(item);
+    m_tree->setCurrentIndex(index);
+    if (index.isValid())
+        m_tree->scrollTo(index);
+}
+
+int RecordsTabView::selectedItem() const {
+    const QModelIndexList selected = m_tree->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : m_model.itemOf(selected.constFirst());
+}
+
+void RecordsTabView::chooseItem(int item) {
+    selectItem(item);
+    m_tree->expand(m_model.indexOf(item));
+    showRecord(item);
+}
+
+bool RecordsTabView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A right click must not select: the menu concerns the item already selected.
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::RightButton)
+                return true;
+            m_mouseSelecting = button == Qt::LeftButton;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_mouseSelecting = false;
+            break;
+        case QEvent::ContextMenu:
+            openTreeMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RecordsTabView::onCurrentChanged(const QModelIndex& current) {
+    if (m_mouseSelecting && current.isValid())
+        showRecord(m_model.itemOf(current));
+}
+
+void RecordsTabView::onExpanded(const QModelIndex& index) {
+    if (m_loading)
+        return;
+    const int item = m_model.itemOf(index);
+    if (const std::optional<records::NodePictures> pictures = m_store.setExpanded(item, true))
+        m_model.setPictures(item, pictures->picture, pictures->selectedPicture);
+}
+
+// Collapsing the node that holds the exam on show empties the record view.
+void RecordsTabView::onCollapsed(const QModelIndex& index) {
+    if (m_loading)
+        return;
+    const int item = m_model.itemOf(index);
+    if (const std::optional<records::NodePictures> pictures = m_store.setExpanded(item, false))
+        m_model.setPictures(item, pictures->picture, pictures->selectedPicture);
+    const int selected = selectedItem();
+    if (selected >= 0 && m_store.pathToRoot(selected).contains(item))
+        showRecord(item);
+}
+
+RecordsTabView::NodeKind RecordsTabView::kindOf(int item) const {
+    if (m_model.picture(item) < records::picture::kClosedNode)
+        return NodeKind::Exam;
+    return m_model.parentOf(item) >= 0 ? NodeKind::Month : NodeKind::Year;
+}
+
+QPoint RecordsTabView::treeMenuPosition(QPoint globalMouse) const {
+    const int treeTop = m_tree->mapToGlobal(QPoint(0, 0)).y();
+    const int row = floorDivision(globalMouse.y() - treeTop, kMenuRowHeight);
+    return {globalMouse.x(), treeTop + kMenuRowHeight * row + kMenuRowOffset};
+}
+
+bool RecordsTabView::openTreeMenu(QPoint globalMouse) {
+    const int item = selectedItem();
+    if (item < 0)
+        return false;
+    showRecord(item);
+    const NodeKind kind = kindOf(item);
+    m_dayCount->setVisible(kind == NodeKind::Exam);
+    m_deleteExam->setVisible(kind == NodeKind::Exam);
+    m_monthCount->setVisible(kind == NodeKind::Month);
+    m_deleteMonth->setVisible(kind == NodeKind::Month);
+    m_yearCount->setVisible(kind == NodeKind::Year);
+    m_deleteYear->setVisible(kind == NodeKind::Year);
+    m_menu->popup(treeMenuPosition(globalMouse));
+    return true;
+}
+
+void RecordsTabView::countSelected() {
+    const int item = selectedItem();
+    if (const std::optional<records::NodeCount> count = m_store.count(item))
+        m_dialogs.notice(m_root, kNoticeTitle, records::countMessage(*count));
+}
+
+void RecordsTabView::deleteSelected() {
+    const int item = selectedItem();
+    if (item < 0)
+        return;
+    const NodeKind kind = kindOf(item);
+    if (kind != NodeKind::Exam) {
+        const QString question =
+            kind == NodeKind::Month ? records::texts::deleteMonthQuestion() : records::texts::deleteYearQuestion();
+        if (!m_dialogs.question(m_root, kQuestionTitle, question))
+            return;
+    }
+    // A running search reads the rows that are about to be renumbered.
+    m_search->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (const std::optional<int> next = m_store.deleteSubtree(item)) {
+        m_model.remove(item);
+        if (*next >= 0) {
+            selectItem(*next);
+            showRecord(*next);
+        } else {
+            m_tree->selectionModel()->clear();
+            m_view.showEmpty();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace lumeso::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/form_rules.h"
+#include "ui/records/record_tree_model.h"
+#include "ui/records/record_view.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTreeView;
+class QWidget;
+
+namespace lumeso::records {
+class ExamStore;
+}
+
+namespace lumeso::ui {
+
+class Dialogs;
+class RecordSearchView;
+
+// Binds the records tab of one main-window layout: the record tree over the exam table,
+// the record view, the tree's menu (counts and deletions) and the search group.
+class RecordsTabView : public QObject {
+    Q_OBJECT
+public:
+    RecordsTabView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs);
+    ~RecordsTabView() override;
+
+    // After a login: the tree shows every row of the table, nothing expanded or selected.
+    void loadTree();
+    void clearTree();
+    // After archiving: adds the rows the table gained, selects the exam and shows it.
+    void addArchived(int index);
+    // Shows item n in the record view: an exam's fields, or the emptied view for a year
+    // or month node or a row that is gone.
+    void showRecord(int item);
+    // Selects item n (not a user's click: the view is not changed by it).
+    void selectItem(int item);
+    int selectedItem() const;
+    // The result list's choice: selects, expands and shows item n.
+    void chooseItem(int item);
+
+    // The tree menu for the selected item, opened at the mouse's screen position and
+    // snapped to the tree's 30-pixel rows. False when nothing is selected.
+    bool openTreeMenu(QPoint globalMouse);
+    QPoint treeMenuPosition(QPoint globalMouse) const;
+    QMenu* treeMenu() const { return m_menu; }
+
+    const ShownRecord& shownRecord() const { return m_view.shown(); }
+    RecordTreeModel& model() { return m_model; }
+    QTreeView* tree() const { return m_tree; }
+    RecordSearchView& search() { return *m_search; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class NodeKind { Exam, Month, Year };
+    NodeKind kindOf(int item) const;
+    void buildMenu();
+    void onCurrentChanged(const QModelIndex& current);
+    void onExpanded(const QModelIndex& index);
+    void onCollapsed(const QModelIndex& index);
+    void countSelected();
+    void deleteSelected();
+
+    QWidget* m_root;
+    records::ExamStore& m_store;
+    Dialogs& m_dialogs;
+    QTreeView* m_tree;
+    RecordTreeModel m_model;
+    RecordView m_view;
+    std::unique_ptr<RecordSearchView> m_search;
+    QMenu* m_menu = nullptr;
+    QAction* m_dayCount = nullptr;
+    QAction* m_monthCount = nullptr;
+    QAction* m_yearCount = nullptr;
+    QAction* m_deleteExam = nullptr;
+    QAction* m_deleteMonth = nullptr;
+    QAction* m_deleteYear = nullptr;
+    bool m_loading = false;
+    bool m_mouseSelecting = false;
+};
+
+}  // namespace lumeso::ui

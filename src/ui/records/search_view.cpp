@@ -1,0 +1,174 @@
+#include "ui/records/search_view.h"
+
+#include "records/texts.h"
+#include "ui/dialogs.h"
+#include "ui/findings/role_control.h"
+#include "ui/records/tree_pictures.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+namespace lumeso::ui {
+
+namespace {
+
+// Rows looked at between two turns of the window's event loop.
+constexpr int kRowsPerStep = 200;
+
+const QString kSearchCaption = QStringLiteral("搜索");
+const QString kSearchingCaption = QStringLiteral("正搜索中…");
+const QString kClearCaption = QStringLiteral("清空");
+const QString kStopCaption = QStringLiteral("停止搜索");
+
+enum ResultColumn { NameColumn, SexColumn, PathColumn, NumberColumn };
+
+}  // namespace
+
+RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs,
+                                   ChooseItem chooseItem)
+    : m_dialogs(dialogs), m_store(store), m_chooseItem(std::move(chooseItem)), m_root(windowRoot) {
+    const QString prefix = layoutPrefix(layout);
+    const auto box = [&](const char* role) { return roleControl<QLineEdit>(windowRoot, prefix, QString::fromUtf8(role)); };
+    m_name = box("搜姓名编辑框");
+    m_requestingDoctor = box("开单人编辑框");
+    m_examiningDoctor = box("报告人编辑框");
+    m_keyword = box("关键字编辑框");
+    m_exclusion = box("排除字编辑框");
+    m_scopeLabel = roleControl<QLabel>(windowRoot, prefix, QStringLiteral("关键字标签"));
+    m_scopeSpinner = roleControl<QSpinBox>(windowRoot, prefix, QStringLiteral("关键字调节器"));
+    m_searchButton = roleControl<QPushButton>(windowRoot, prefix, QStringLiteral("搜索按钮"));
+    m_clearButton = roleControl<QPushButton>(windowRoot, prefix, QStringLiteral("清空搜索按钮"));
+    m_results = roleControl<QTreeWidget>(windowRoot, prefix, QStringLiteral("搜索结果超级列表框"));
+
+    for (QLineEdit* edit : {m_name, m_requestingDoctor, m_examiningDoctor, m_keyword, m_exclusion})
+        edit->installEventFilter(this);
+    m_scopeLabel->setText(records::scopeLabel(records::KeywordScope::All));
+    // The spinner only gives up and down steps; it always returns to 0.
+    m_scopeSpinner->setRange(-1, 1);
+    m_scopeSpinner->setValue(0);
+    m_scopeSpinner->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    connect(m_scopeSpinner, &QSpinBox::valueChanged, this, &RecordSearchView::turnScope);
+
+    m_results->setColumnCount(4);
+    m_results->setHeaderLabels({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"),
+                                QStringLiteral("序号")});
+    m_results->setRootIsDecorated(false);
+    m_results->setUniformRowHeights(true);
+    m_results->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_results, &QTreeWidget::itemClicked, this, &RecordSearchView::onResultChosen);
+    connect(m_results, &QTreeWidget::itemActivated, this, &RecordSearchView::onResultChosen);
+
+    connect(m_searchButton, &QPushButton::clicked, this, &RecordSearchView::start);
+    connect(m_clearButton, &QPushButton::clicked, this, &RecordSearchView::clearOrStop);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &RecordSearchView::step);
+}
+
+RecordSearchView::~RecordSearchView() = default;
+
+records::KeywordScope RecordSearchView::scope() const {
+    return records::scopeFromLabel(m_scopeLabel->text()).value_or(records::KeywordScope::All);
+}
+
+void RecordSearchView::turnScope(int steps) {
+    if (steps == 0)
+        return;
+    m_scopeLabel->setText(records::scopeLabel(steps > 0 ? records::scopeUp(scope()) : records::scopeDown(scope())));
+    const QSignalBlocker quiet(m_scopeSpinner);
+    m_scopeSpinner->setValue(0);
+}
+
+bool RecordSearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            edit->clear();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RecordSearchView::start() {
+    if (running())
+        return;
+    const records::SearchCriteria criteria = records::withoutSpaces(
+        {m_name->text(), m_requestingDoctor->text(), m_examiningDoctor->text(), m_keyword->text(), m_exclusion->text(),
+         scope()});
+    switch (records::checkCriteria(criteria)) {
+    case records::CriteriaProblem::Empty:
+        m_searchButton->setText(kSearchCaption);
+        m_dialogs.notice(m_root, QStringLiteral("提示"), records::texts::nothingToSearch());
+        return;
+    case records::CriteriaProblem::Overlap:
+        m_dialogs.warning(m_root, QStringLiteral("错误"), records::texts::exclusionOverlaps());
+        m_exclusion->clear();
+        return;
+    case records::CriteriaProblem::None:
+        break;
+    }
+    m_searchButton->setText(kSearchingCaption);
+    m_clearButton->setText(kStopCaption);
+    m_results->clear();
+    m_hitsShown = 0;
+    m_search = std::make_unique<records::Search>(m_store, criteria);
+    m_stepTimer.start();
+}
+
+void RecordSearchView::step() {
+    if (!m_search)
+        return;
+    const bool more = m_search->step(kRowsPerStep);
+    addHits();
+    if (!more)
+        finish();
+}
+
+void RecordSearchView::addHits() {
+    const QList<records::SearchHit>& hits = m_search->hits();
+    QList<QTreeWidgetItem*> lines;
+    for (; m_hitsShown < hits.size(); ++m_hitsShown) {
+        const records::SearchHit& hit = hits[m_hitsShown];
+        auto* line = new QTreeWidgetItem(
+            QStringList{hit.name, hit.sex, hit.path, QString::number(hit.number)});
+        line->setIcon(NameColumn, treepictures::icon(hit.picture, hit.picture));
+        line->setData(NameColumn, Qt::UserRole, hit.index);
+        lines.append(line);
+    }
+    if (!lines.isEmpty())
+        m_results->addTopLevelItems(lines);
+}
+
+void RecordSearchView::stop() {
+    if (!m_search)
+        return;
+    m_search->stop();
+    addHits();
+    finish();
+}
+
+void RecordSearchView::finish() {
+    m_stepTimer.stop();
+    m_search.reset();
+    m_searchButton->setText(kSearchCaption);
+    m_clearButton->setText(kClearCaption);
+    emit finished();
+}
+
+void RecordSearchView::clearOrStop() {
+    if (running())
+        stop();
+    else
+        m_results->clear();
+}
+
+void RecordSearchView::onResultChosen(QTreeWidgetItem* line) {
+    if (line)
+        m_chooseItem(line->data(NameColumn, Qt::UserRole).toInt());
+}
+
+}  // namespace lumeso::ui
