@@ -249,7 +249,7 @@ private:
                 add(normalPiece(p.normals.both));
             else if (r && !l)
                 add(right() + normalPiece(p.normals.leftBeside));
-            else if (!r && l)
+            else if (!r && l)  // the right beside-text already names the left side
                 add(normalPiece(p.normals.rightBeside) + described(p.left, p.leftSideWord));
             else if (!p.bothSideWord.isEmpty() && selection_.codes(p.right) == selection_.codes(p.left))
                 add(described(p.right, p.bothSideWord));
@@ -332,7 +332,7 @@ private:
         const bool R = ticked(Organ::right_leg_vessels), L = ticked(Organ::left_leg_vessels);
         if (!R && !L)
             return;
-        const bool r = hasPicks(Organ::right_leg_vessels), l = hasPicks(Organ::left_leg_vessels);
+        const bool r = R && hasPicks(Organ::right_leg_vessels), l = L && hasPicks(Organ::left_leg_vessels);
         const QString breakBefore = body_.isEmpty() ? QString() : kLineBreak;
         // The leg describer always states CDFI; its result is not needed.
         const QString right = r ? run(Organ::right_leg_vessels, u"右"_s).text : QString();
