@@ -10,14 +10,11 @@
 // An exam as the form hands it to the archive, and as the record view reads it back.
 namespace lumeso::records {
 
-// The exam form's fields at the moment "记录备案" is clicked, texts as typed.
-struct ExamForm {
-    QDateTime date;
+// The texts an exam form and a stored exam share, with spaces removed from the typed
+// names, age and address once stored; the three report texts are kept as typed.
+struct ExamTexts {
     QString name;
-    QString sex;           // the sex box's text
     QString age;
-    QString ageUnit;       // the unit label's text
-    QString addressLabel;  // the address label's text
     QString address;
     QString department;
     QString description;
@@ -25,27 +22,26 @@ struct ExamForm {
     QString remarks;
     QString requestingDoctor;
     QString examiningDoctor;
-    QImage picture;  // the report picture; a null image archives the exam without one
+};
+
+// The exam form's fields at the moment "记录备案" is clicked, texts as typed.
+struct ExamForm : ExamTexts {
+    QDateTime date;
+    QString sex;           // the sex box's text
+    QString ageUnit;       // the unit label's text
+    QString addressLabel;  // the address label's text
+    QImage picture;        // the report picture; a null image archives the exam without one
 };
 
 // One stored exam row.
-struct ExamRecord {
+struct ExamRecord : ExamTexts {
     int number = 0;  // 项目编号
     int index = 0;   // 项目索引
     int parent = 0;  // 父项索引
     QString itemName;
-    QString name;
     int sex = 0;  // 1 male, 2 female
-    QString age;
     int ageUnit = 0;
     int addressKind = 0;
-    QString address;
-    QString department;
-    QString description;
-    QString conclusion;
-    QString remarks;
-    QString requestingDoctor;
-    QString examiningDoctor;
     QDateTime time;
     QByteArray picture;  // JPEG file content, empty when none was stored
 };

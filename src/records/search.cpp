@@ -39,7 +39,17 @@ KeywordScope scopeAt(int position) {
     return kScopes.at(static_cast<size_t>((position % size + size) % size)).scope;
 }
 
-bool contains(const QString& text, const QString& word) { return text.contains(word, Qt::CaseInsensitive); }
+// Whether letter case can matter for the word. Chinese words have no case, and comparing
+// them case-sensitively gives the same answer much faster.
+bool hasCase(const QString& word) {
+    return std::any_of(word.begin(), word.end(), [](QChar c) {
+        return c.isSurrogate() || c.toLower() != c || c.toUpper() != c;
+    });
+}
+
+bool contains(const QString& text, const QString& word) {
+    return text.contains(word, hasCase(word) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
 
 bool anyContains(const QStringList& texts, const QString& word) {
     return std::any_of(texts.begin(), texts.end(), [&word](const QString& text) { return contains(text, word); });
