@@ -35,27 +35,12 @@ using Builder = conclusion::Phrase (*)(const conclusion::PhraseInput&);
 
 Builder builderOf(Organ organ) {
     static const std::map<Organ, Builder> builders = {
-        {Organ::heart, conclusion::phrases::heart},
-        {Organ::carotid, conclusion::phrases::carotid},
-        {Organ::seminal_vesicles, conclusion::phrases::seminalVesicles},
-        {Organ::right_kidney, conclusion::phrases::kidney},
-        {Organ::bladder, conclusion::phrases::bladder},
-        {Organ::uterus, conclusion::phrases::uterus},
-        {Organ::very_early_pregnancy, conclusion::phrases::veryEarlyPregnancy},
-        {Organ::early_mid_pregnancy, conclusion::phrases::earlyMidPregnancy},
-        {Organ::right_adnexa, conclusion::phrases::adnexa},
         {Organ::right_eye, conclusion::phrases::eye},
         {Organ::right_breast, conclusion::phrases::breast},
         {Organ::right_testis, conclusion::phrases::testis},
         {Organ::right_leg_vessels, conclusion::phrases::legVessels},
     };
     return builders.at(organ);
-}
-
-// A builder not written yet answers every selection with an empty finding.
-bool placeholder(Organ organ) {
-    const conclusion::Phrase phrase = builderOf(organ)(conclusion::PhraseInput{QStringLiteral("a"), QStringLiteral("右")});
-    return phrase.shown && phrase.text.isEmpty();
 }
 
 QString sidePhrase(Builder builder, bool sideWordInFront, const QString& codes, const QString& side) {
@@ -180,43 +165,38 @@ private slots:
                      + (leftCyst.ureterNormal ? QStringLiteral("2、左输尿管未见明显异常声像。") : QString()));
     }
 
-    // Exact texts that rest on other families' builders; skipped while such a builder is
-    // still a placeholder.
+    // Exact texts that rest on other families' builders.
     void withOtherBuilders_data() {
         QTest::addColumn<QString>("ticks");
-        QTest::addColumn<Organ>("needs");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("heart:a") << QStringLiteral("heart:a") << Organ::heart << QStringLiteral("1、心。\r\n");
-        QTest::newRow("liver:e gallbladder pancreas spleen right_kidney:h left_kidney") << QStringLiteral("liver:e gallbladder pancreas spleen right_kidney:h left_kidney") << Organ::right_kidney << QStringLiteral("1、肝囊肿。\r\n2、右肾囊肿。\r\n3、胆胰脾左肾双输尿管未见明显异常声像。");
-        QTest::newRow("right_kidney:hg left_kidney") << QStringLiteral("right_kidney:hg left_kidney") << Organ::right_kidney << QStringLiteral("1、右肾囊肿伴右肾结石。\r\n2、左肾双输尿管未见明显异常声像。");
-        QTest::newRow("carotid:a") << QStringLiteral("carotid:a") << Organ::carotid << QStringLiteral("1、右颈动脉内中膜增厚。\r\n2、左侧颈动脉未见明显异常声像。");
-        QTest::newRow("seminal_vesicles:c") << QStringLiteral("seminal_vesicles:c") << Organ::seminal_vesicles << QStringLiteral("1、右精囊结石。\r\n2、左侧精囊未见明显异常声像。");
-        QTest::newRow("liver bladder:bj prostate:i") << QStringLiteral("liver bladder:bj prostate:i") << Organ::bladder << QStringLiteral("肝未见明显异常声像，膀胱无尿未显示，前列腺未显示。");
-        QTest::newRow("uterus:xy right_adnexa left_adnexa") << QStringLiteral("uterus:xy right_adnexa left_adnexa") << Organ::uterus << QStringLiteral("1、膀胱不充盈，子宫附件图象模糊难辨。\r\n");
-        QTest::newRow("uterus:w ovulation") << QStringLiteral("uterus:w ovulation") << Organ::uterus << QStringLiteral("1、始基子宫。\r\n");
-        QTest::newRow("very_early_pregnancy:ijk") << QStringLiteral("very_early_pregnancy:ijk") << Organ::very_early_pregnancy << QStringLiteral("1、宫内双孕囊早早孕（双胎？）伴孕囊旁积液。\r\n2、子宫直肠窝积液。\r\n");
-        QTest::newRow("early_mid_pregnancy:ka liver") << QStringLiteral("early_mid_pregnancy:ka liver") << Organ::early_mid_pregnancy << QStringLiteral("1、单胎头位中孕（相当于孕周天），胎死宫内，脐带绕颈圈。\r\n2、肝未见明显异常声像。");
-        QTest::newRow("right_adnexa:c left_adnexa") << QStringLiteral("right_adnexa:c left_adnexa") << Organ::right_adnexa << QStringLiteral("1、双附件多囊卵巢。\r\n");
-        QTest::newRow("right_adnexa:a left_adnexa") << QStringLiteral("right_adnexa:a left_adnexa") << Organ::right_adnexa << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。\r\n2、左附件未见明显异常声像。");
-        QTest::newRow("right_adnexa left_adnexa:a") << QStringLiteral("right_adnexa left_adnexa:a") << Organ::right_adnexa << QStringLiteral("1、左附件囊性回声（卵泡囊肿可能）。\r\n2、右附件未见明显异常声像。");
-        QTest::newRow("right_adnexa:p left_adnexa") << QStringLiteral("right_adnexa:p left_adnexa") << Organ::right_adnexa << QStringLiteral("左附件未见明显异常声像，右附件显示不清。");
-        QTest::newRow("right_adnexa:pc left_adnexa") << QStringLiteral("right_adnexa:pc left_adnexa") << Organ::right_adnexa << QStringLiteral("左附件未见明显异常声像，右附件显示不清。");
-        QTest::newRow("right_adnexa:a left_adnexa:c") << QStringLiteral("right_adnexa:a left_adnexa:c") << Organ::right_adnexa << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。左附件多囊卵巢。\r\n");
-        QTest::newRow("right_adnexa:cd left_adnexa:dc") << QStringLiteral("right_adnexa:cd left_adnexa:dc") << Organ::right_adnexa << QStringLiteral("1、双附件多囊卵巢伴黄素囊肿。\r\n");
-        QTest::newRow("right_adnexa:p left_adnexa:a") << QStringLiteral("right_adnexa:p left_adnexa:a") << Organ::right_adnexa << QStringLiteral("1、左附件囊性回声（卵泡囊肿可能）。\r\n2、右附件显示不清。");
-        QTest::newRow("right_adnexa:a left_adnexa:a") << QStringLiteral("right_adnexa:a left_adnexa:a") << Organ::right_adnexa << QStringLiteral("1、双附件囊性回声（卵泡囊肿可能）。\r\n");
-        QTest::newRow("right_adnexa:p left_adnexa:p") << QStringLiteral("right_adnexa:p left_adnexa:p") << Organ::right_adnexa << QStringLiteral("双附件显示不清。");
-        QTest::newRow("right_adnexa:pa left_adnexa:p") << QStringLiteral("right_adnexa:pa left_adnexa:p") << Organ::right_adnexa << QStringLiteral("双附件显示不清。");
-        QTest::newRow("left_adnexa:c") << QStringLiteral("left_adnexa:c") << Organ::right_adnexa << QStringLiteral("1、双附件多囊卵巢。\r\n");
-        QTest::newRow("left_adnexa:p liver") << QStringLiteral("left_adnexa:p liver") << Organ::right_adnexa << QStringLiteral("肝未见明显异常声像，左附件显示不清。");
-        QTest::newRow("right_adnexa:a") << QStringLiteral("right_adnexa:a") << Organ::right_adnexa << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。\r\n");
+        QTest::newRow("heart:a") << QStringLiteral("heart:a") << QStringLiteral("1、心。\r\n");
+        QTest::newRow("liver:e gallbladder pancreas spleen right_kidney:h left_kidney") << QStringLiteral("liver:e gallbladder pancreas spleen right_kidney:h left_kidney") << QStringLiteral("1、肝囊肿。\r\n2、右肾囊肿。\r\n3、胆胰脾左肾双输尿管未见明显异常声像。");
+        QTest::newRow("right_kidney:hg left_kidney") << QStringLiteral("right_kidney:hg left_kidney") << QStringLiteral("1、右肾囊肿伴右肾结石。\r\n2、左肾双输尿管未见明显异常声像。");
+        QTest::newRow("carotid:a") << QStringLiteral("carotid:a") << QStringLiteral("1、右颈动脉内中膜增厚。\r\n2、左侧颈动脉未见明显异常声像。");
+        QTest::newRow("seminal_vesicles:c") << QStringLiteral("seminal_vesicles:c") << QStringLiteral("1、右精囊结石。\r\n2、左侧精囊未见明显异常声像。");
+        QTest::newRow("liver bladder:bj prostate:i") << QStringLiteral("liver bladder:bj prostate:i") << QStringLiteral("肝未见明显异常声像，膀胱无尿未显示，前列腺未显示。");
+        QTest::newRow("uterus:xy right_adnexa left_adnexa") << QStringLiteral("uterus:xy right_adnexa left_adnexa") << QStringLiteral("1、膀胱不充盈，子宫附件图象模糊难辨。\r\n");
+        QTest::newRow("uterus:w ovulation") << QStringLiteral("uterus:w ovulation") << QStringLiteral("1、始基子宫。\r\n");
+        QTest::newRow("very_early_pregnancy:ijk") << QStringLiteral("very_early_pregnancy:ijk") << QStringLiteral("1、宫内双孕囊早早孕（双胎？）伴孕囊旁积液。\r\n2、子宫直肠窝积液。\r\n");
+        QTest::newRow("early_mid_pregnancy:ka liver") << QStringLiteral("early_mid_pregnancy:ka liver") << QStringLiteral("1、单胎头位中孕（相当于孕周天），胎死宫内，脐带绕颈圈。\r\n2、肝未见明显异常声像。");
+        QTest::newRow("right_adnexa:c left_adnexa") << QStringLiteral("right_adnexa:c left_adnexa") << QStringLiteral("1、双附件多囊卵巢。\r\n");
+        QTest::newRow("right_adnexa:a left_adnexa") << QStringLiteral("right_adnexa:a left_adnexa") << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。\r\n2、左附件未见明显异常声像。");
+        QTest::newRow("right_adnexa left_adnexa:a") << QStringLiteral("right_adnexa left_adnexa:a") << QStringLiteral("1、左附件囊性回声（卵泡囊肿可能）。\r\n2、右附件未见明显异常声像。");
+        QTest::newRow("right_adnexa:p left_adnexa") << QStringLiteral("right_adnexa:p left_adnexa") << QStringLiteral("左附件未见明显异常声像，右附件显示不清。");
+        QTest::newRow("right_adnexa:pc left_adnexa") << QStringLiteral("right_adnexa:pc left_adnexa") << QStringLiteral("左附件未见明显异常声像，右附件显示不清。");
+        QTest::newRow("right_adnexa:a left_adnexa:c") << QStringLiteral("right_adnexa:a left_adnexa:c") << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。左附件多囊卵巢。\r\n");
+        QTest::newRow("right_adnexa:cd left_adnexa:dc") << QStringLiteral("right_adnexa:cd left_adnexa:dc") << QStringLiteral("1、双附件多囊卵巢伴黄素囊肿。\r\n");
+        QTest::newRow("right_adnexa:p left_adnexa:a") << QStringLiteral("right_adnexa:p left_adnexa:a") << QStringLiteral("1、左附件囊性回声（卵泡囊肿可能）。\r\n2、右附件显示不清。");
+        QTest::newRow("right_adnexa:a left_adnexa:a") << QStringLiteral("right_adnexa:a left_adnexa:a") << QStringLiteral("1、双附件囊性回声（卵泡囊肿可能）。\r\n");
+        QTest::newRow("right_adnexa:p left_adnexa:p") << QStringLiteral("right_adnexa:p left_adnexa:p") << QStringLiteral("双附件显示不清。");
+        QTest::newRow("right_adnexa:pa left_adnexa:p") << QStringLiteral("right_adnexa:pa left_adnexa:p") << QStringLiteral("双附件显示不清。");
+        QTest::newRow("left_adnexa:c") << QStringLiteral("left_adnexa:c") << QStringLiteral("1、双附件多囊卵巢。\r\n");
+        QTest::newRow("left_adnexa:p liver") << QStringLiteral("left_adnexa:p liver") << QStringLiteral("肝未见明显异常声像，左附件显示不清。");
+        QTest::newRow("right_adnexa:a") << QStringLiteral("right_adnexa:a") << QStringLiteral("1、右附件囊性回声（卵泡囊肿可能）。\r\n");
     }
     void withOtherBuilders() {
         QFETCH(QString, ticks);
-        QFETCH(Organ, needs);
         QFETCH(QString, expected);
-        if (placeholder(needs))
-            QSKIP("that organ's phrase builder is not built yet");
         QCOMPARE(generate(ticks), expected);
     }
 };
