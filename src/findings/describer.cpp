@@ -43,13 +43,6 @@ Describer describerFor(Organ organ) {
     return nullptr;
 }
 
-QString sentenceFinish(QString text) {
-    text.replace(QStringLiteral("。"), QStringLiteral("，"));
-    if (!text.isEmpty())
-        text.back() = u'。';
-    return text;
-}
-
 Description describe(Organ organ, const QString& codes, ReportType type, const QString& sideWord) {
     const Describer d = describerFor(organ);
     if (!d || codes.isEmpty())

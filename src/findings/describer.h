@@ -27,13 +27,7 @@ struct DescriberInput {
     QString form(const QString& colourForm, const QString& bModeForm) const {
         return colour() ? colourForm : bModeForm;
     }
-    // A colour tail, or the plain full stop that stands for it in B-mode.
-    QString tail(const QString& colourTail) const { return form(colourTail, QStringLiteral("。")); }
 };
-
-// The sentence finish shared by several describers: every "。" becomes "，", then the last
-// character becomes "。", so the paragraph is one sentence ending in one full stop.
-QString sentenceFinish(QString text);
 
 using Describer = Description (*)(const DescriberInput&);
 

@@ -1,6 +1,7 @@
 // The fetus paragraph of the two later pregnancy stages. Each slot starts from its normal
 // wording; picked findings replace or extend it, later rules winning over earlier ones.
 #include "findings/describer.h"
+#include "findings/describer_rules.h"
 
 namespace lumeso::findings::describers {
 
@@ -33,7 +34,7 @@ Description earlyMidPregnancy(const DescriberInput& in) {
     if (in.has(u'g'))  // 无脑儿
         head = u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s;
     if (in.has(u'h'))  // 单腔心
-        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + in.form(u"CDFI只显示一条房室血流，"_s, {}) +
+        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
                 u"心率次/分，律齐，"_s;
     if (in.has(u'i'))  // 脊柱裂
         spine = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;
@@ -56,7 +57,7 @@ Description earlyMidPregnancy(const DescriberInput& in) {
 }
 
 Description midLatePregnancy(const DescriberInput& in) {
-    QString vessels = u"脐带可见2根脐动脉及1根脐静脉"_s + in.tail(u"，脐动脉血流S/D=。"_s);
+    QString vessels = u"脐带可见2根脐动脉及1根脐静脉"_s + fullStopTail(in, u"，脐动脉血流S/D=。"_s);
     QString cord = u"无脐带绕颈，"_s;
     QString placenta = u"胎盘位于子宫壁，厚mm，成熟度级，下缘距宫颈内口mm，"_s;
     QString fluid = u"羊水深径mm，羊水指数mm，"_s;
@@ -68,7 +69,7 @@ Description midLatePregnancy(const DescriberInput& in) {
     QString femur = u"股骨长mm，"_s;
 
     if (in.has(u'b'))  // 单脐动脉
-        vessels = u"脐带横切面呈“吕”字形，"_s + in.form(u"CDFI仅见一条脐动脉一条脐静脉，脐动脉血流S/D=，"_s, {});
+        vessels = u"脐带横切面呈“吕”字形，"_s + colourOnly(in, u"CDFI仅见一条脐动脉一条脐静脉，脐动脉血流S/D=，"_s);
     if (in.has(u'a'))  // 脐带绕颈
         cord = u"脐带绕颈圈，"_s;
     // 低置胎盘 (e) keeps the default placenta, whose open distance to the internal os stands for it.
@@ -81,8 +82,8 @@ Description midLatePregnancy(const DescriberInput& in) {
     if (in.has(u'i'))  // 轮状胎盘
         placenta += u"胎盘边缘呈环状/片/柱状突向羊膜腔，胎盘边缘突起处的内部回声与胎盘实质回声相似，"_s;
     if (in.has(u'j'))  // 胎盘植入
-        placenta += u"胎盘部明显增厚，内见多个不规则无回声区，其内呈翻滚云雾状，"_s + in.form(u"内未见血流信号，"_s, {}) + u"胎盘后间隙消失，胎盘附着处子宫肌层菲薄/消失，"_s +
-                    in.form(u"血流信号丰富，"_s, {});
+        placenta += u"胎盘部明显增厚，内见多个不规则无回声区，其内呈翻滚云雾状，"_s + colourOnly(in, u"内未见血流信号，"_s) + u"胎盘后间隙消失，胎盘附着处子宫肌层菲薄/消失，"_s +
+                    colourOnly(in, u"血流信号丰富，"_s);
     if (in.has(u'k')) {  // 胎盘早剥
         placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
         fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
@@ -98,7 +99,7 @@ Description midLatePregnancy(const DescriberInput& in) {
     if (in.has(u'p'))  // 无脑儿
         head = u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s;
     if (in.has(u'q'))  // 单腔心
-        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + in.form(u"CDFI只显示一条房室血流，"_s, {}) +
+        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
                 u"心率次/分，律齐，双侧胎肺呈均匀中等回声，"_s;
     if (in.has(u'r'))  // 脊柱裂
         spine = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;

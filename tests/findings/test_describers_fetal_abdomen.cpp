@@ -1,10 +1,12 @@
 // The fetal, liver, gallbladder, pancreas and spleen describers: (picks, report type) →
 // exact text and CDFI result. Expected texts are put together from the report phrases.
 #include "findings/describer.h"
+#include "findings/describer_rules.h"
 
 #include <QTest>
 
 using namespace lumeso::findings;
+using lumeso::findings::describers::asOneSentence;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,7 +34,7 @@ struct MidLate {
 };
 
 QString liverText(const QString& echo, const QString& ducts, const QString& bileDucts, const QString& commonDuct) {
-    return sentenceFinish(u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，"_s + u"被膜光滑连续，"_s + echo + ducts + bileDucts +
+    return asOneSentence(u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，"_s + u"被膜光滑连续，"_s + echo + ducts + bileDucts +
                           u"门脉主干内径mm，"_s + commonDuct);
 }
 const QString liverEcho = u"实质回声均匀，"_s;
@@ -135,7 +137,7 @@ private slots:
                       liverDucts, {}, liverCommonDuct),
             true);
         row("liver, cirrhosis", Organ::liver, u"at"_s, B,
-            sentenceFinish(u"肝脏增大，左叶前后径mm，右叶最大斜径mm，"_s + u"表面不光滑呈波浪状，"_s + u"肝缘钝，"_s + u"实质回声粗糙增强，"_s +
+            asOneSentence(u"肝脏增大，左叶前后径mm，右叶最大斜径mm，"_s + u"表面不光滑呈波浪状，"_s + u"肝缘钝，"_s + u"实质回声粗糙增强，"_s +
                            u"肝静脉变细走行迂曲，"_s + u"门脉主干内径mm，"_s + liverCommonDuct),
             false);
         row("liver, cholangiocarcinoma empties the ducts", Organ::liver, u"w"_s, B,
@@ -163,20 +165,20 @@ private slots:
 
         // Pancreas.
         row("pancreas, focal inflammation wins", Organ::pancreas, u"ad"_s, C,
-            sentenceFinish(u"胰腺实质回声增粗，表面欠光滑，"_s + u"胰部见一形态较规整较均质低回声肿块，大小mmXmmXmm，边缘不清，内见一斑点状钙化灶，肿块内有胰管贯穿，肿块后方回声增强/无衰减，"_s + u"主胰管无/轻度扩张，内径mm，"_s +
+            asOneSentence(u"胰腺实质回声增粗，表面欠光滑，"_s + u"胰部见一形态较规整较均质低回声肿块，大小mmXmmXmm，边缘不清，内见一斑点状钙化灶，肿块内有胰管贯穿，肿块后方回声增强/无衰减，"_s + u"主胰管无/轻度扩张，内径mm，"_s +
                            u"胰周未见异常回声。"_s),
             false);
         row("pancreas, not shown wins", Organ::pancreas, u"jh"_s, C, u"胰腺因胃肠气干扰未显示。"_s, true);
         row("pancreas, chronic inflammation", Organ::pancreas, u"c"_s, B,
-            sentenceFinish(u"胰腺稍增大/大小正常/体积缩小，胰头mm，胰体mm，胰尾mm，"_s + u"形态僵硬，边缘欠清晰不规整，"_s + u"实质回声增强/减低不均匀，"_s +
+            asOneSentence(u"胰腺稍增大/大小正常/体积缩小，胰头mm，胰体mm，胰尾mm，"_s + u"形态僵硬，边缘欠清晰不规整，"_s + u"实质回声增强/减低不均匀，"_s +
                            u"主胰管扭曲扩张，内径mm，"_s + u"胰周未见异常回声。"_s),
             false);
         row("pancreas, oedema keeps the duct, stones added", Organ::pancreas, u"ea"_s, C,
-            sentenceFinish(u"胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，"_s + u"边缘光滑清晰，"_s + u"实质回声均匀减低，"_s + u"主胰管无扩张，"_s +
+            asOneSentence(u"胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，"_s + u"边缘光滑清晰，"_s + u"实质回声均匀减低，"_s + u"主胰管无扩张，"_s +
                            u"胰管内见数个强回声团，"_s + u"胰周未见异常回声。"_s),
             false);
         row("pancreas, pseudocyst", Organ::pancreas, u"g"_s, C,
-            sentenceFinish(u"胰腺形态大小正常，"_s + u"轮廓规整，"_s + u"实质回声均匀，"_s + u"胰部见一类圆形无回声区，大小mmXmmXmm，内壁不光滑，内部回声不清晰，可见碎屑样回声"_s +
+            asOneSentence(u"胰腺形态大小正常，"_s + u"轮廓规整，"_s + u"实质回声均匀，"_s + u"胰部见一类圆形无回声区，大小mmXmmXmm，内壁不光滑，内部回声不清晰，可见碎屑样回声"_s +
                            u"，CDFI无回声区内无彩色血流，"_s + u"主胰管无扩张，"_s + u"胰周动静脉走行正常。"_s),
             true);
 
@@ -190,11 +192,11 @@ private slots:
             spleenSize + u"实质回声均匀，"_s + u"脾实质内见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强"_s + u"，"_s + u"脾门处脾静脉内径未见增宽。"_s,
             true);
         row("spleen, ectopic then subcapsular rupture", Organ::spleen, u"ig"_s, C,
-            sentenceFinish(u"脾区未探及脾，腹部发现一轮廓形状及内部回声与脾相似的肿块，大小mmXmmXmm，有类似脾门结构"_s + u"，CDFI血流分布与脾相似。"_s + u"大部分实质回声均匀，包膜下见一梭形/不规则形低回声区，大小mmXmmXmm"_s +
+            asOneSentence(u"脾区未探及脾，腹部发现一轮廓形状及内部回声与脾相似的肿块，大小mmXmmXmm，有类似脾门结构"_s + u"，CDFI血流分布与脾相似。"_s + u"大部分实质回声均匀，包膜下见一梭形/不规则形低回声区，大小mmXmmXmm"_s +
                            u"，CDFI低回声区未见彩色血流信号，"_s),
             true);
         row("spleen, true rupture and accessory spleen", Organ::spleen, u"fk"_s, B,
-            sentenceFinish(spleenSize + u"脾包膜连续性中断，实质内见一回声不均区，大小mmXmmXmm"_s + u"，"_s + u"脾门处脾静脉内径未见增宽。"_s + u"脾周可见无回声区。"_s),
+            asOneSentence(spleenSize + u"脾包膜连续性中断，实质内见一回声不均区，大小mmXmmXmm"_s + u"，"_s + u"脾门处脾静脉内径未见增宽。"_s + u"脾周可见无回声区。"_s),
             true);
     }
     void describers() {
@@ -217,13 +219,6 @@ private slots:
         for (QChar code : u"dehfgijk"_s)
             QVERIFY(describe(Organ::spleen, code, C).cdfiStated);
         QVERIFY(!describe(Organ::spleen, u"abc"_s, C).cdfiStated);
-    }
-
-    // The paragraph ends with one full stop, whatever the last slot held.
-    void sentenceFinishReplacesEveryStop() {
-        QCOMPARE(sentenceFinish(u"甲。乙，"_s), u"甲，乙。"_s);
-        QCOMPARE(sentenceFinish(u"甲。"_s), u"甲。"_s);
-        QCOMPARE(sentenceFinish({}), QString());
     }
 };
 
