@@ -126,22 +126,21 @@ Description gallbladder(const DescriberInput& in) {
         content = u"胆囊内见一等高回声团不伴声影，大小mmXmm，随体位移动。"_s;
     if (in.has(u'g'))  // 泥沙样结石
         content = u"胆囊内见少许/较多碎屑状、小颗粒状等/高回声位于胆囊低位，随体位移动，总大小mmXmm，后方无明显/有声影。"_s;
-    if (in.has(u'i'))  // 胆囊壁结石
-        wall += u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s + (in.has(u'c') ? inflamedWallTail : QString());
-    if (in.has(u'j'))  // 胆囊息肉
-        wall += u"胆囊壁见一等回声团块向腔内突出，大小mmXmm，无声影，不随体位移动"_s + commaTail(in, u"，CDFI团块内无明显血流信号，"_s);
-    if (in.has(u'l'))  // 胆囊腺瘤
-        wall += u"胆囊壁见一等回声团块向腔内突出，大小mmXmmXmm，无声影，基底部较窄"_s + commaTail(in, u"，CDFI：未见明显血流信号，"_s);
+    addWhenPicked(in, wall, {
+        {u'i', u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s + (in.has(u'c') ? inflamedWallTail : QString())},  // 胆囊壁结石
+        {u'j', u"胆囊壁见一等回声团块向腔内突出，大小mmXmm，无声影，不随体位移动"_s + commaTail(in, u"，CDFI团块内无明显血流信号，"_s)},  // 胆囊息肉
+        {u'l', u"胆囊壁见一等回声团块向腔内突出，大小mmXmmXmm，无声影，基底部较窄"_s + commaTail(in, u"，CDFI：未见明显血流信号，"_s)},  // 胆囊腺瘤
+    });
     if (in.has(u'h')) {  // 胆囊充满结石
         content.clear();
         bile.clear();
         wall.clear();
         size = u"胆囊窝正常无回声的胆囊腔消失，前方胆囊壁可见，囊壁后方见宽大弧形强回声伴声影。"_s;
     }
-    if (in.has(u'k'))  // 胆囊腺肌增生症
-        wall += u"囊壁弥漫性/局部/节段性增厚达mm，增厚的囊壁回声不均内见多个微小无回声区，小囊腔内有斑点状高回声伴慧尾征，"_s;
-    if (in.has(u'm'))  // 胆囊癌
-        wall += u"胆囊壁见不规则低回声团块突向囊腔内，基底宽，大小mmXmmXmm"_s + commaTail(in, u"，CDFI低回声团块内有血流信号，PW呈动脉频谱，Vmaxcm/s，RI，"_s);
+    addWhenPicked(in, wall, {
+        {u'k', u"囊壁弥漫性/局部/节段性增厚达mm，增厚的囊壁回声不均内见多个微小无回声区，小囊腔内有斑点状高回声伴慧尾征，"_s},  // 胆囊腺肌增生症
+        {u'm', u"胆囊壁见不规则低回声团块突向囊腔内，基底宽，大小mmXmmXmm"_s + commaTail(in, u"，CDFI低回声团块内有血流信号，PW呈动脉频谱，Vmaxcm/s，RI，"_s)},  // 胆囊癌
+    });
     return {size + wall + bile + content, cdfi};
 }
 
@@ -221,14 +220,12 @@ Description spleen(const DescriberInput& in) {
         size = u"脾脏增大，厚径mm，长径mm，"_s;
     if (in.has(u'b'))  // 脾静脉扩张
         hilum = u"脾门处脾静脉内径mm"_s + u"，"_s;
-    if (in.has(u'c'))  // 脾钙化
-        parenchyma += u"脾实质内见一强回声团伴声影，大小mmXmm，"_s;
-    if (in.has(u'd'))  // 脾囊肿
-        parenchyma += u"脾实质内见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强"_s + noFlowTail;
-    if (in.has(u'e'))  // 脾实质性占位
-        parenchyma += u"脾实质内见一类圆形高回声团块，大小mmXmmXmm，边界清晰"_s + noFlowTail;
-    if (in.has(u'h'))  // 脾梗死
-        parenchyma += u"脾实质内见一楔形低回声区，大小mmXmmXmm，底部宽朝向包膜，尖端指向脾门"_s + commaTail(in, u"，CDFI病灶内无血流信号，脾内树枝状血流到达病灶前中断，"_s);
+    addWhenPicked(in, parenchyma, {
+        {u'c', u"脾实质内见一强回声团伴声影，大小mmXmm，"_s},  // 脾钙化
+        {u'd', u"脾实质内见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强"_s + noFlowTail},  // 脾囊肿
+        {u'e', u"脾实质内见一类圆形高回声团块，大小mmXmmXmm，边界清晰"_s + noFlowTail},  // 脾实质性占位
+        {u'h', u"脾实质内见一楔形低回声区，大小mmXmmXmm，底部宽朝向包膜，尖端指向脾门"_s + commaTail(in, u"，CDFI病灶内无血流信号，脾内树枝状血流到达病灶前中断，"_s)},  // 脾梗死
+    });
     if (in.has(u'f'))  // 副脾
         extra = u"脾脏旁近脾门处另见一类圆形肿物，大小mmXmmXmm，内部回声与脾回声相同，包膜光滑"_s + fullStopTail(in, u"，CDFI见肿物血管与脾血管相通。"_s);
     if (in.has(u'g')) {  // 异位脾

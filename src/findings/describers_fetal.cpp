@@ -21,18 +21,18 @@ Description earlyMidPregnancy(const DescriberInput& in) {
         cord = u"可见脐带绕颈圈，"_s;
     if (in.has(u'b'))  // 单脐动脉
         vessels = in.form(u"CDFI仅见一条脐动脉一条脐静脉。"_s, u"脐带仅见一条脐动脉一条脐静脉。"_s);
-    if (in.has(u'c'))  // 胎盘前置状态
-        placenta += u"胎盘下缘达到/覆盖宫颈内口，"_s;
-    if (in.has(u'e'))  // 轮状胎盘
-        placenta += u"胎盘侧局部呈柱状体样横越羊膜腔与对侧胎盘相连，柱体内部回声与胎盘实质回声相似，"_s;
+    addWhenPicked(in, placenta, {
+        {u'c', u"胎盘下缘达到/覆盖宫颈内口，"_s},  // 胎盘前置状态
+        {u'e', u"胎盘侧局部呈柱状体样横越羊膜腔与对侧胎盘相连，柱体内部回声与胎盘实质回声相似，"_s},  // 轮状胎盘
+    });
     if (in.has(u'd')) {  // 胎盘早剥
         placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
         fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
     }
-    if (in.has(u'f'))  // 脑膨出
-        head = u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，"_s;
-    if (in.has(u'g'))  // 无脑儿
-        head = u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s;
+    replaceWhenPicked(in, head, {
+        {u'f', u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，"_s},  // 脑膨出
+        {u'g', u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s},  // 无脑儿
+    });
     if (in.has(u'h'))  // 单腔心
         heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
                 u"心率次/分，律齐，"_s;
@@ -73,31 +73,28 @@ Description midLatePregnancy(const DescriberInput& in) {
     if (in.has(u'a'))  // 脐带绕颈
         cord = u"脐带绕颈圈，"_s;
     // 低置胎盘 (e) keeps the default placenta, whose open distance to the internal os stands for it.
-    if (in.has(u'f'))  // 边缘性前置胎盘
-        placenta = u"胎盘位于子宫壁，厚mm，成熟度级，下缘紧靠子宫颈内口，未覆盖子宫颈内口，"_s;
-    if (in.has(u'g'))  // 部分性前置胎盘
-        placenta = u"胎盘位于子宫壁，厚mm，成熟度级，胎盘部分实质回声覆盖子宫颈内口，"_s;
-    if (in.has(u'h'))  // 中央性前置胎盘
-        placenta = u"胎盘位于子宫下段，厚mm，成熟度级，胎盘实质回声完全覆盖子宫颈内口，"_s;
-    if (in.has(u'i'))  // 轮状胎盘
-        placenta += u"胎盘边缘呈环状/片/柱状突向羊膜腔，胎盘边缘突起处的内部回声与胎盘实质回声相似，"_s;
-    if (in.has(u'j'))  // 胎盘植入
-        placenta += u"胎盘部明显增厚，内见多个不规则无回声区，其内呈翻滚云雾状，"_s + colourOnly(in, u"内未见血流信号，"_s) + u"胎盘后间隙消失，胎盘附着处子宫肌层菲薄/消失，"_s +
-                    colourOnly(in, u"血流信号丰富，"_s);
+    replaceWhenPicked(in, placenta, {
+        {u'f', u"胎盘位于子宫壁，厚mm，成熟度级，下缘紧靠子宫颈内口，未覆盖子宫颈内口，"_s},  // 边缘性前置胎盘
+        {u'g', u"胎盘位于子宫壁，厚mm，成熟度级，胎盘部分实质回声覆盖子宫颈内口，"_s},  // 部分性前置胎盘
+        {u'h', u"胎盘位于子宫下段，厚mm，成熟度级，胎盘实质回声完全覆盖子宫颈内口，"_s},  // 中央性前置胎盘
+    });
+    addWhenPicked(in, placenta, {
+        {u'i', u"胎盘边缘呈环状/片/柱状突向羊膜腔，胎盘边缘突起处的内部回声与胎盘实质回声相似，"_s},  // 轮状胎盘
+        {u'j', u"胎盘部明显增厚，内见多个不规则无回声区，其内呈翻滚云雾状，"_s + colourOnly(in, u"内未见血流信号，"_s) + u"胎盘后间隙消失，胎盘附着处子宫肌层菲薄/消失，"_s +
+                   colourOnly(in, u"血流信号丰富，"_s)},  // 胎盘植入
+    });
     if (in.has(u'k')) {  // 胎盘早剥
         placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
         fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
     }
     if (in.has(u'l'))  // 唇裂
         lip = u"面部冠状切面见唇弓回声中断，呈溃堤状，上唇结节回声消失，"_s;
-    if (in.has(u'm'))  // 脑积液
-        head = u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室扩大，脑组织受压，脑室率>0.5，"_s;
-    if (in.has(u'n'))  // Dandy－Walker综合征
-        head = u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室无扩张，两侧小脑半球分开，蚓部缺如，颅后窝池明显增大，第四脑室增大，两者呈管状连通，"_s;
-    if (in.has(u'o'))  // 脑膨出
-        head = u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，头围mm，脑中线居中，侧脑室未见扩张，"_s;
-    if (in.has(u'p'))  // 无脑儿
-        head = u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s;
+    replaceWhenPicked(in, head, {
+        {u'm', u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室扩大，脑组织受压，脑室率>0.5，"_s},  // 脑积液
+        {u'n', u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室无扩张，两侧小脑半球分开，蚓部缺如，颅后窝池明显增大，第四脑室增大，两者呈管状连通，"_s},  // Dandy－Walker综合征
+        {u'o', u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，头围mm，脑中线居中，侧脑室未见扩张，"_s},  // 脑膨出
+        {u'p', u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s},  // 无脑儿
+    });
     if (in.has(u'q'))  // 单腔心
         heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
                 u"心率次/分，律齐，双侧胎肺呈均匀中等回声，"_s;
@@ -105,14 +102,12 @@ Description midLatePregnancy(const DescriberInput& in) {
         spine = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;
     if (in.has(u's'))  // 腹裂
         abdomen = u"腹壁连续性中断，腹腔脏器由此脱入羊水中，在羊水中漂浮，"_s;
-    if (in.has(u't'))  // 十二指肠闭锁
-        abdomen += u"左上腹见两个相通的无回声区，大小分别为mmXmm、mmXmm，"_s;
-    if (in.has(u'u'))  // 结肠扩张
-        abdomen += u"腹腔见肠袢扩张内径大于23mm，"_s;
-    if (in.has(u'c'))  // 右肾窦分离
-        abdomen += u"右肾窦分离mm，"_s;
-    if (in.has(u'd'))  // 左肾窦分离
-        abdomen += u"左肾窦分离mm，"_s;
+    addWhenPicked(in, abdomen, {
+        {u't', u"左上腹见两个相通的无回声区，大小分别为mmXmm、mmXmm，"_s},  // 十二指肠闭锁
+        {u'u', u"腹腔见肠袢扩张内径大于23mm，"_s},  // 结肠扩张
+        {u'c', u"右肾窦分离mm，"_s},  // 右肾窦分离
+        {u'd', u"左肾窦分离mm，"_s},  // 左肾窦分离
+    });
     abdomen += u"腹围mm，"_s;
     if (in.has(u'v')) {  // 致死性软骨发育不全
         abdomen = u"腹部明显膨隆，"_s + abdomen;

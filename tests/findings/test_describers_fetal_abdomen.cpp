@@ -163,6 +163,11 @@ private slots:
                 u"囊腔内未见异常回声。"_s,
             true);
 
+        row("gallbladder, adenoma and carcinoma, colour", Organ::gallbladder, u"ml"_s, C,
+            u"胆囊形态大小正常，"_s + u"壁薄光滑，"_s + u"胆囊壁见一等回声团块向腔内突出，大小mmXmmXmm，无声影，基底部较窄"_s + u"，CDFI：未见明显血流信号，"_s +
+                u"胆囊壁见不规则低回声团块突向囊腔内，基底宽，大小mmXmmXmm"_s + u"，CDFI低回声团块内有血流信号，PW呈动脉频谱，Vmaxcm/s，RI，"_s + u"胆汁透声性好，"_s + u"囊腔内未见异常回声。"_s,
+            true);
+
         // Pancreas.
         row("pancreas, focal inflammation wins", Organ::pancreas, u"ad"_s, C,
             asOneSentence(u"胰腺实质回声增粗，表面欠光滑，"_s + u"胰部见一形态较规整较均质低回声肿块，大小mmXmmXmm，边缘不清，内见一斑点状钙化灶，肿块内有胰管贯穿，肿块后方回声增强/无衰减，"_s + u"主胰管无/轻度扩张，内径mm，"_s +
@@ -190,6 +195,10 @@ private slots:
         row("spleen, not found", Organ::spleen, u"me"_s, C, u"脾未探及。"_s, false);
         row("spleen, cyst", Organ::spleen, u"d"_s, B,
             spleenSize + u"实质回声均匀，"_s + u"脾实质内见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强"_s + u"，"_s + u"脾门处脾静脉内径未见增宽。"_s,
+            true);
+        row("spleen, infarct after calcification, colour", Organ::spleen, u"hc"_s, C,
+            asOneSentence(spleenSize + u"实质回声均匀，"_s + u"脾实质内见一强回声团伴声影，大小mmXmm，"_s + u"脾实质内见一楔形低回声区，大小mmXmmXmm，底部宽朝向包膜，尖端指向脾门"_s +
+                          u"，CDFI病灶内无血流信号，脾内树枝状血流到达病灶前中断，"_s + u"脾门处脾静脉内径未见增宽。"_s),
             true);
         row("spleen, ectopic then subcapsular rupture", Organ::spleen, u"ig"_s, C,
             asOneSentence(u"脾区未探及脾，腹部发现一轮廓形状及内部回声与脾相似的肿块，大小mmXmmXmm，有类似脾门结构"_s + u"，CDFI血流分布与脾相似。"_s + u"大部分实质回声均匀，包膜下见一梭形/不规则形低回声区，大小mmXmmXmm"_s +
