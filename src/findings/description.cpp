@@ -118,7 +118,7 @@ public:
     Generation(const Selection& selection, ReportType reportType)
         : selection_(selection), reportType_(reportType) {}
 
-    QString run() {
+    QString generate() {
         fetalPart();
         heart();
         carotid();
@@ -165,6 +165,7 @@ private:
             bodyPart_ = true;
     }
 
+    // The describer's result for the organ's selection.
     Description run(Organ o, const QString& sideWord = {}) const {
         return describe(o, selection_.codes(o), reportType_, sideWord);
     }
@@ -377,7 +378,7 @@ private:
 }  // namespace
 
 QString generateDescription(const Selection& selection, ReportType reportType) {
-    return Generation(selection, reportType).run();
+    return Generation(selection, reportType).generate();
 }
 
 }  // namespace lumeso::findings
