@@ -2,6 +2,7 @@
 // requesting doctor boxes, the report boxes, "新建" and "记录备案".
 #include "ui/main_window.h"
 
+#include "app/name_learning.h"
 #include "app/settings.h"
 #include "common/gbk.h"
 #include "records/exam_store.h"
@@ -205,26 +206,15 @@ void MainWindow::archiveExam() {
 
 void MainWindow::learnNames(const QString& department, const QString& requestingDoctor,
                             const QString& examiningDoctor) {
-    app::Settings& settings = m_context.settings;
-    auto* formDoctors = control<QComboBox>(QStringLiteral("送检医师组合框"));
-    if (!department.isEmpty() && !settings.hasDepartment(department)) {
-        if (requestingDoctor.isEmpty()) {
-            settings.addDepartment(department);
-        } else {
-            settings.addDepartmentDoctor(department, requestingDoctor);
-            appendKeepingText(formDoctors, requestingDoctor);
-        }
-        addDepartmentToBoxes(department);
-    } else if (!department.isEmpty() && !requestingDoctor.isEmpty() &&
-               !settings.departmentDoctors(department).contains(requestingDoctor)) {
-        settings.addDepartmentDoctor(department, requestingDoctor);
-        appendKeepingText(formDoctors, requestingDoctor);
+    const app::LearnedNames learned =
+        app::learnNames(m_context.settings, department, requestingDoctor, examiningDoctor);
+    if (!learned.department.isEmpty()) addDepartmentToBoxes(learned.department);
+    if (!learned.requestingDoctor.isEmpty()) {
+        appendKeepingText(control<QComboBox>(QStringLiteral("送检医师组合框")), learned.requestingDoctor);
         if (text::removeSpaces(control<QComboBox>(QStringLiteral("送检科室选择组合框"))->currentText()) == department)
-            appendKeepingText(control<QComboBox>(QStringLiteral("送检医师选择组合框")), requestingDoctor);
+            appendKeepingText(control<QComboBox>(QStringLiteral("送检医师选择组合框")), learned.requestingDoctor);
     }
-    if (!examiningDoctor.isEmpty() && !settings.examiningDoctors().contains(examiningDoctor) &&
-        settings.addExaminingDoctor(examiningDoctor))
-        addExaminingDoctorToBoxes(examiningDoctor);
+    if (!learned.examiningDoctor.isEmpty()) addExaminingDoctorToBoxes(learned.examiningDoctor);
 }
 
 }  // namespace lumeso::ui

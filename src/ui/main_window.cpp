@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
+#include "ui/findings/findings_panel_view.h"
+#include "ui/records/records_tab_view.h"
 #include "ui/global_hot_key.h"
 #include "ui/window_texts.h"
 #include "ui_main_large.h"
@@ -17,6 +19,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +43,20 @@ const char* const kHiddenAtStart[] = {
     "设备原始图片画板", "图片组画板",
 };
 
+// A small drawn icon: a white probe arc on blue.
+QIcon drawnIcon() {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 90, 170));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(0, 0, 32, 32, 6, 6);
+    painter.setPen(QPen(Qt::white, 3));
+    for (int radius : {8, 14, 20}) painter.drawArc(QRect(16 - radius, 4 - radius / 2, 2 * radius, 2 * radius), 225 * 16, 90 * 16);
+    return QIcon(picture);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Layout layout, WindowContext context)
@@ -52,6 +69,7 @@ MainWindow::MainWindow(Layout layout, WindowContext context)
         Ui::window6 form;
         form.setupUi(this);
     }
+    setWindowIcon(drawnIcon());
     setFixedSize(width(), clientHeight(layout));
     setWindowTitle(texts::kWindowCaption);
     control<QTabWidget>(kMainTabs)->setCurrentIndex(LoginTab);
@@ -64,6 +82,7 @@ MainWindow::MainWindow(Layout layout, WindowContext context)
     control<QLabel>(QStringLiteral("诊断画板"))->setAcceptDrops(true);
     registerHotKey();
     connectControls();
+    bindPanels();
 }
 
 MainWindow::~MainWindow() = default;
@@ -342,6 +361,17 @@ void MainWindow::connectControls() {
     connect(control<QRadioButton>(QStringLiteral("视频框取图单选框")), &QRadioButton::clicked, this, [this] { setCaptureCardMode(false); });
     connect(control<QCheckBox>(QStringLiteral("显示个人模板按钮选择框")), &QCheckBox::clicked, this, &MainWindow::showTemplateButton);
     connect(control<QCheckBox>(QStringLiteral("显示标志选择框")), &QCheckBox::clicked, this, &MainWindow::onLogoBoxClicked);
+}
+
+void MainWindow::bindPanels() {
+    m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [this] {
+        return m_context.settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
+    });
+    m_recordsTab = new RecordsTabView(this, m_layout, m_context.store, m_context.dialogs);
+    connect(this, &MainWindow::newExamStarted, this, [this] { m_findings.clearAll(); });
+    connect(this, &MainWindow::databaseOpened, m_recordsTab, &RecordsTabView::loadTree);
+    connect(this, &MainWindow::recordTreeCleared, m_recordsTab, &RecordsTabView::clearTree);
+    connect(this, &MainWindow::examArchived, m_recordsTab, &RecordsTabView::addArchived);
 }
 
 void MainWindow::setCaptureCardMode(bool captureCard) {

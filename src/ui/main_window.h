@@ -1,5 +1,6 @@
 #pragma once
 
+#include "findings/findings_panel.h"
 #include "ui/form_rules.h"
 
 #include <QHash>
@@ -20,6 +21,8 @@ class ExamStore;
 namespace lumeso::ui {
 
 class Dialogs;
+class FindingsPanelView;
+class RecordsTabView;
 
 // What the window works with; everything outlives the window.
 struct WindowContext {
@@ -61,6 +64,10 @@ public:
     void setPaperA4(bool a4);
 
     bool databaseOpen() const { return m_databaseOpen; }
+    // The findings panel and the records tab of this window.
+    findings::FindingsPanel& findingsPanel() { return m_findings; }
+    FindingsPanelView& findingsView() { return *m_findingsView; }
+    RecordsTabView& recordsTab() { return *m_recordsTab; }
     // Set by the video capture while its video runs; F4 captures only then.
     void setVideoRunning(bool running) { m_videoRunning = running; }
 
@@ -111,6 +118,7 @@ private:
     void placeCaptureBars();
     void registerHotKey();
     void connectControls();
+    void bindPanels();
 
     // tabs and locking
     void onTabChanged(int tab);
@@ -162,6 +170,9 @@ private:
     Layout m_layout;
     QString m_prefix;
     WindowContext m_context;
+    findings::FindingsPanel m_findings;
+    FindingsPanelView* m_findingsView = nullptr;
+    RecordsTabView* m_recordsTab = nullptr;
     mutable QHash<QString, QWidget*> m_controls;
     QHash<QObject*, QString> m_watched;
     QMenu* m_ageMenu = nullptr;

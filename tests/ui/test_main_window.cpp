@@ -1,4 +1,5 @@
 #include "common/ini.h"
+#include "ui/records/records_tab_view.h"
 #include "findings/catalogue.h"
 #include "window_fixture.h"
 
@@ -272,6 +273,8 @@ void MainWindowTest::archiveCaptionAndLearning() {
     QCOMPARE(archived.first().first().toInt(), 2);  // year, month, exam
     QCOMPARE(f.store.rowCount(), 3);
     QCOMPARE(f.store.lastExam()->name, s("张三"));
+    QCOMPARE(f.window->recordsTab().model().rowCount(), 1);  // the year node
+    QCOMPARE(f.window->recordsTab().selectedItem(), 2);
 
     // The new names are learned into the settings and every box that lists them.
     for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
@@ -308,7 +311,12 @@ void MainWindowTest::newExamKeepsDepartment() {
     combo(f, "送检科室组合框")->setEditText(s("内科"));
     f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
     triggerMenu(f, s("年龄单位右键"), s("天"));
+    auto* liver = f.control<QCheckBox>(s("肝脏选择框"));
+    liver->click();
+    QVERIFY(f.window->findingsPanel().ticked(findings::Organ::liver));
     button(f, "新建按钮")->click();
+    QVERIFY(!f.window->findingsPanel().ticked(findings::Organ::liver));
+    QVERIFY(!liver->isChecked());
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.first().first().toBool(), false);
     QVERIFY(edit(f, "姓名编辑框")->text().isEmpty());

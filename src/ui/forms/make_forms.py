@@ -277,7 +277,7 @@ settings_groups = [
     ]),
 ]
 for group, title, g, members in settings_groups:
-    add(group, "QGroupBox", "设置页", title, g, both(60, 30, g))
+    add(group, "QGroupBox", "设置页", title, g, both(130, 40, g))
     for role, cls, caption, mg in members:
         add(role, cls, group, caption, mg, mg)
 bottom_row = [
@@ -287,7 +287,7 @@ bottom_row = [
     ("显示标志选择框", "QCheckBox", "显示医疗标志", (680, 418, 140, 22)),
 ]
 for role, cls, caption, g in bottom_row:
-    add(role, cls, "设置页", caption, g, both(60, 30, g))
+    add(role, cls, "设置页", caption, g, both(130, 40, g))
 
 # ---- knowledge and help tabs --------------------------------------------------------------
 knowledge = ["参考值", "头颅", "颈部", "胸部", "腹部", "外阴", "四肢", "体表", "妇科", "孕产"]
@@ -337,6 +337,8 @@ def properties(role, cls, caption, extra):
         out.append(("alignment", "<set>Qt::AlignLeft|Qt::AlignTop</set>"))
     if cls == "QFrame" or role in FRAMED:
         out.append(("frameShape", "<enum>QFrame::Box</enum>"))
+    if role in ("记录树型框", "模板夹树型框"):
+        out.append(("headerHidden", "<bool>true</bool>"))
     if role in DARK:
         out.append(("styleSheet", string("background: black;")))
     for key, value in extra.items():
