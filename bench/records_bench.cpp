@@ -227,18 +227,19 @@ int main(int argc, char* argv[]) {
     const double plainTreeMs = bestOf(3, plainTree);
     resetPeakMemory();
     const qint64 rssBefore = statusValue("/proc/self/status", "VmRSS:");
-    const qint64 readBefore = statusValue("/proc/self/io", "rchar:");
     QList<TreeRow> rows;
     QElapsedTimer timer;
     timer.start();
     rows = store.treeRows();
     const double treeMs = timer.nsecsElapsed() / 1e6;
-    const qint64 readBytes = statusValue("/proc/self/io", "rchar:") - readBefore;
     const qint64 peakGrowth = statusValue("/proc/self/status", "VmHWM:") - rssBefore;
     report("tree rows (first load)", treeMs, plainTreeMs);
     report("tree rows (best of 3)", bestOf(3, [&] { rows = store.treeRows(); }), plainTreeMs);
-    std::printf("  %lld rows; peak memory growth %lld kB; bytes read from the file %lld kB\n",
-                static_cast<long long>(rows.size()), peakGrowth, readBytes / 1024);
+    QSqlQuery plan = sql::run(db, QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, "
+                                                 "选中图片索引 FROM 超声库 ORDER BY 项目索引"));
+    const QString planText = plan.next() ? plan.value(3).toString() : QString();
+    std::printf("  %lld rows; peak memory growth %lld kB; plan: %s\n", static_cast<long long>(rows.size()), peakGrowth,
+                qPrintable(planText));
 
     // Keyword search over columns 项目名称 to 时间.
     const QString keyword = QStringLiteral("胆囊结石");

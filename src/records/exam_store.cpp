@@ -87,6 +87,10 @@ OpenError errorOf(const QSqlError& error) {
 OpenError lockAndCheck(const QSqlDatabase& db) {
     if (!sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")))
         return OpenError::NotDatabase;
+    // Reading through a memory map spares a system call per page; the scans over the
+    // exam texts and the renumbering after a deletion read most pages of the file.
+    sql::exec(db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    sql::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
     QSqlQuery version = sql::run(db, QStringLiteral("PRAGMA user_version"));
     if (!version.next())
         return errorOf(version.lastError());

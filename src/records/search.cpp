@@ -47,12 +47,16 @@ bool hasCase(const QString& word) {
     });
 }
 
-bool contains(const QString& text, const QString& word) {
-    return text.contains(word, hasCase(word) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+Qt::CaseSensitivity sensitivityFor(const QString& word) {
+    return hasCase(word) ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
+bool contains(const QString& text, const QString& word) { return text.contains(word, sensitivityFor(word)); }
+
 bool anyContains(const QStringList& texts, const QString& word) {
-    return std::any_of(texts.begin(), texts.end(), [&word](const QString& text) { return contains(text, word); });
+    const Qt::CaseSensitivity sensitivity = sensitivityFor(word);
+    return std::any_of(texts.begin(), texts.end(),
+                       [&word, sensitivity](const QString& text) { return text.contains(word, sensitivity); });
 }
 
 // Keyword k and exclusion x tested against one field or against all searched columns.
@@ -141,6 +145,7 @@ int queryColumn(Col column) { return 3 + column - kItemName; }
 
 SearchedRow searchedRowOf(const QSqlQuery& query) {
     SearchedRow row;
+    row.allTexts.reserve(kTime - kItemName + 1);
     for (int column = kItemName; column <= kTime; ++column)
         row.allTexts << query.value(queryColumn(static_cast<Col>(column))).toString();
     const auto text = [&row](Col column) { return row.allTexts.at(column - kItemName); };
