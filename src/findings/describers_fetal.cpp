@@ -7,6 +7,18 @@ namespace lumeso::findings::describers {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Death in utero reads the same at both stages in these slots.
+void deathInUtero(QString& fluid, QString& placenta, QString& heart, QString& head) {
+    fluid = u"羊水减少，羊水无回声区内悬浮斑点状回声，深径mm，"_s;
+    placenta = u"胎盘肿胀厚达mm，"_s;
+    heart = u"胸廓塌陷，胎心胎动消失，"_s;
+    head = u"颅骨呈叠瓦状，双顶径mm，颅内结构不清，"_s;
+}
+
+}  // namespace
+
 Description earlyMidPregnancy(const DescriberInput& in) {
     QString cord;
     QString vessels;
@@ -43,11 +55,8 @@ Description earlyMidPregnancy(const DescriberInput& in) {
     if (in.has(u'k')) {  // 胎死宫内; in B-mode the vessels keep what they had
         if (in.colour())
             vessels = u"未探及脐带血流信号。"_s;
-        fluid = u"羊水减少，羊水无回声区内悬浮斑点状回声，深径mm，"_s;
-        placenta = u"胎盘肿胀厚达mm，"_s;
         abdomen = u"胸腹部及肢体皮下组织层呈双层回声，"_s;
-        heart = u"胸廓塌陷，胎心胎动消失，"_s;
-        head = u"颅骨呈叠瓦状，双顶径mm，颅内结构不清，"_s;
+        deathInUtero(fluid, placenta, heart, head);
     }
 
     QString text = u"宫内可见1个胎儿，胎方位位，"_s + head + cord + spine + u"股骨长mm，"_s + heart + abdomen +
@@ -117,10 +126,7 @@ Description midLatePregnancy(const DescriberInput& in) {
     if (in.has(u'w')) {  // 胎死宫内
         abdomen = u"胸腹部及肢体皮下组织层呈双层回声，"_s + abdomen;
         vessels = in.form(u"脐带未探及血流信号。"_s, u"脐带可见2根脐动脉及1根脐静脉。"_s);
-        fluid = u"羊水减少，羊水无回声区内悬浮斑点状回声，深径mm，"_s;
-        placenta = u"胎盘肿胀厚达mm，"_s;
-        heart = u"胸廓塌陷，胎心胎动消失，"_s;
-        head = u"颅骨呈叠瓦状，双顶径mm，颅内结构不清，"_s;
+        deathInUtero(fluid, placenta, heart, head);
     }
 
     const QString text = u"宫内可见1个胎儿，胎方位位，"_s + head + lip + cord + spine + femur + heart + abdomen +
