@@ -110,7 +110,7 @@ for role, (cls, caption) in form_classes.items():
 # The capture-region bars are placed from the video picture's offset inside their parent:
 # small layout 11,42 (group at 10,28, picture at 1,14), large layout 38,14 (picture inside
 # the group). The small layout's video area therefore counts from 28 pixels above the page.
-add("视频区外形框", "QWidget", "诊断页", None, (500, -28, 496, 428), None)
+add("视频区外形框", "QWidget", "诊断页", None, (500, -28, 496, 684), None)
 add("视频分组框", "QGroupBox", "视频区外形框", "视频未启动", (10, 28, 460, 396), None)
 add("视频分组框", "QGroupBox", "诊断页", "视频未启动", None, (612, 0, 617, 365))
 add("视频背景标签", "QLabel", "视频分组框", "", None, (38, 14, 458, 343))
