@@ -74,7 +74,8 @@ public:
 
     // Files the exam under the last year node and its last month node when they match the
     // exam date, otherwise under new nodes appended at the end. Returns the exam row's
-    // 项目索引, or none when nothing could be written (the file is then unchanged).
+    // 项目索引, or none when nothing could be written (the file is then unchanged). The rows
+    // added, new year and month nodes included, run from the former rowCount() to it.
     std::optional<int> archive(const ExamForm& exam);
 
     // Every row in table order, as the tree loads them.
