@@ -204,7 +204,7 @@ view = [
 ]
 for role, cls, caption, g in view:
     records(role, cls, caption, g, both(40, 20, g))
-add("搜索分组框", "QGroupBox", "记录页", "搜索", (742, 4, 250, 648), (1000, 4, 232, 784))
+add("搜索分组框", "QGroupBox", "记录页", "搜索", (742, 4, 250, 648), (992, 4, 242, 784))
 search = [
     ("搜姓名标签", "QLabel", "姓名", (8, 24, 50, 18)), ("搜姓名编辑框", "QLineEdit", None, (60, 22, 150, 24)),
     ("开单人标签", "QLabel", "开单人", (8, 54, 50, 18)), ("开单人编辑框", "QLineEdit", None, (60, 52, 150, 24)),
