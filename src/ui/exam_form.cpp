@@ -7,6 +7,7 @@
 #include "common/gbk.h"
 #include "records/exam_store.h"
 #include "ui/combo_lists.h"
+#include "ui/num_lock.h"
 #include "ui/window_texts.h"
 
 #include <QApplication>
@@ -53,6 +54,10 @@ bool MainWindow::handleMouse(const QString& role, QEvent* event) {
         if (isPress(event, Qt::LeftButton)) toggleSex();
         if (event->type() == QEvent::MouseButtonDblClick)
             control<QLineEdit>(QStringLiteral("性别编辑框"))->setText(texts::kFemale);
+        return false;
+    }
+    if (role == QStringLiteral("年龄编辑框") && isPress(event, Qt::LeftButton)) {
+        switchNumLockOn();
         return false;
     }
     if ((role == QStringLiteral("年龄标签") || role == QStringLiteral("岁标签")) && isPress(event, Qt::RightButton)) {

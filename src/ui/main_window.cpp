@@ -308,7 +308,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::connectControls() {
     auto* tabs = control<QTabWidget>(kMainTabs);
     connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
-    for (const char* role : {"性别编辑框", "性别标签", "年龄标签", "岁标签", "地址标签", "超声所见编辑框",
+    for (const char* role : {"性别编辑框", "性别标签", "年龄编辑框", "年龄标签", "岁标签", "地址标签", "超声所见编辑框",
                              "超声提示编辑框", "备注编辑框", "超声所见透明标签", "超声提示透明标签",
                              "备注透明标签", "新建按钮", "记录备案按钮", "登陆码编辑框"})
         watch(QString::fromUtf8(role));
