@@ -132,15 +132,50 @@ bool rowMatches(const SearchCriteria& c, const SearchedRow& row) {
 
 namespace {
 
-QString searchSql() {
+QStringList searchedColumns() {
     QStringList searched;
     for (int column = kItemName; column <= kTime; ++column)
         searched << columnName(static_cast<Col>(column));
-    return QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 ORDER BY 项目索引")
-        .arg(searched.join(QStringLiteral(", ")));
+    return searched;
 }
 
-// Position of a searched column in the query above.
+// Conditions SQLite can test before a row reaches the matching below, each one a plain
+// substring test that the row must pass anyway: the name and the doctors, and the keyword
+// when letter case cannot matter for it and it is not one of the sex words. Year and month
+// nodes always come through, for the paths of the hits.
+QString prefilter(const SearchCriteria& c, QVariantList& values) {
+    QStringList conditions;
+    const auto require = [&](const QString& word, const QStringList& columns) {
+        QStringList found;
+        for (const QString& column : columns) {
+            found << QStringLiteral("instr(%1, ?) > 0").arg(column);
+            values << word;
+        }
+        conditions << QLatin1Char('(') + found.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    if (!c.name.isEmpty())
+        require(c.name, {columnName(kName)});
+    if (!c.requestingDoctor.isEmpty())
+        require(c.requestingDoctor, {columnName(kRequestingDoctor)});
+    if (!c.examiningDoctor.isEmpty())
+        require(c.examiningDoctor, {columnName(kExaminingDoctor)});
+    const bool sexWord = c.keyword == QStringLiteral("男") || c.keyword == QStringLiteral("女");
+    if (!c.keyword.isEmpty() && !hasCase(c.keyword) && !(c.scope == KeywordScope::All && sexWord)) {
+        switch (c.scope) {
+        case KeywordScope::All: require(c.keyword, searchedColumns()); break;
+        case KeywordScope::Conclusion: require(c.keyword, {columnName(kConclusion)}); break;
+        case KeywordScope::Description: require(c.keyword, {columnName(kDescription)}); break;
+        }
+    }
+    if (conditions.isEmpty())
+        return {};
+    return QStringLiteral(" AND (图片索引 NOT IN (%1, %2) OR %3)")
+        .arg(picture::kMaleExam)
+        .arg(picture::kFemaleExam)
+        .arg(conditions.join(QStringLiteral(" AND ")));
+}
+
+// Position of a searched column in the query of Search.
 int queryColumn(Col column) { return 3 + column - kItemName; }
 
 SearchedRow searchedRowOf(const QSqlQuery& query) {
@@ -161,39 +196,54 @@ SearchedRow searchedRowOf(const QSqlQuery& query) {
 }  // namespace
 
 Search::Search(const ExamStore& store, const SearchCriteria& criteria)
-    : criteria_(withoutSpaces(criteria)), query_(sql::run(store.database(), searchSql())) {
-    finished_ = !query_.isActive();
+    : criteria_(withoutSpaces(criteria)), db_(store.database()) {
+    statement_ = QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?%2 "
+                                "ORDER BY 项目索引")
+                     .arg(searchedColumns().join(QStringLiteral(", ")), prefilter(criteria_, filterValues_));
+    const std::optional<int> last = sql::firstInt(db_, QStringLiteral("SELECT MAX(项目索引) FROM 超声库"));
+    lastIndex_ = last.value_or(-1);
+    finished_ = !last;
 }
 
 bool Search::step(int maxRows) {
-    for (int done = 0; done < maxRows && !finished_; ++done) {
-        if (stopRequested_ || !query_.next()) {
-            finished_ = true;
-            query_.finish();
-            break;
-        }
-        const int index = query_.value(0).toInt();
-        const int parent = query_.value(1).toInt();
-        const int picture = query_.value(2).toInt();
-        const SearchedRow row = searchedRowOf(query_);
-        const QString& ownText = row.allTexts.first();
-        const bool exam = isExamPicture(picture);
-        if (!exam)
-            nodes_.insert(index, Node{parent, ownText});
-        if (!rowMatches(criteria_, row))
-            continue;
-        hits_ << SearchHit{static_cast<int>(hits_.size()) + 1,
-                           exam ? row.name : ownText,
-                           exam ? picture : picture::kClosedNode,
-                           sexText(row.sex),
-                           pathOf(parent, ownText),
-                           index};
+    if (finished_)
+        return false;
+    if (stopRequested_ || nextIndex_ > lastIndex_) {
+        finished_ = true;
+        return false;
     }
+    const int first = nextIndex_;
+    nextIndex_ = first + qMax(1, maxRows);
+    QSqlQuery query = sql::run(db_, statement_, QVariantList{first, nextIndex_ - 1} + filterValues_);
+    if (!query.isActive())
+        finished_ = true;
+    while (!stopRequested_ && query.next())
+        examine(query);
+    finished_ = finished_ || stopRequested_ || nextIndex_ > lastIndex_;
     return !finished_;
 }
 
+void Search::examine(const QSqlQuery& query) {
+    const int index = query.value(0).toInt();
+    const int parent = query.value(1).toInt();
+    const int picture = query.value(2).toInt();
+    const SearchedRow row = searchedRowOf(query);
+    const QString& ownText = row.allTexts.first();
+    const bool exam = isExamPicture(picture);
+    if (!exam)
+        nodes_.insert(index, Node{parent, ownText});
+    if (!rowMatches(criteria_, row))
+        return;
+    hits_ << SearchHit{static_cast<int>(hits_.size()) + 1,
+                       exam ? row.name : ownText,
+                       exam ? picture : picture::kClosedNode,
+                       sexText(row.sex),
+                       pathOf(parent, ownText),
+                       index};
+}
+
 void Search::run() {
-    constexpr int kRowsPerStep = 1000;
+    constexpr int kRowsPerStep = 5000;
     while (step(kRowsPerStep)) {
     }
 }

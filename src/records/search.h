@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -75,8 +77,8 @@ public:
     // The criteria get their spaces removed; check them with checkCriteria first.
     Search(const ExamStore& store, const SearchCriteria& criteria);
 
-    // Looks at up to maxRows further rows, testing the stop flag before each. Returns false
-    // once the table is done or the search was stopped.
+    // Looks at the next maxRows rows of the table, testing the stop flag before each.
+    // Returns false once the table is done or the search was stopped.
     bool step(int maxRows);
     // Runs step() until done.
     void run();
@@ -90,10 +92,15 @@ private:
         int parent = -1;
         QString text;
     };
+    void examine(const QSqlQuery& query);
     QString pathOf(int parent, const QString& ownText) const;
 
     SearchCriteria criteria_;
-    QSqlQuery query_;
+    QSqlDatabase db_;
+    QString statement_;
+    QVariantList filterValues_;
+    int nextIndex_ = 0;
+    int lastIndex_ = -1;
     QHash<int, Node> nodes_;  // year and month nodes seen so far, for the paths
     QList<SearchHit> hits_;
     bool stopRequested_ = false;

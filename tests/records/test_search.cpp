@@ -83,6 +83,10 @@ private slots:
         search.run();
         QVERIFY(search.isFinished());
         QTEST(hitIndexes(search.hits()), "expected");
+        Search stepwise(f.store, criteria);  // batches that split the table anywhere
+        while (stepwise.step(2)) {
+        }
+        QTEST(hitIndexes(stepwise.hits()), "expected");
     }
 
     void hitLines() {
