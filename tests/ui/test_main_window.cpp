@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -99,6 +100,7 @@ class MainWindowTest : public QObject {
 private slots:
     void opensWithEveryControl_data() { addLayouts(); }
     void opensWithEveryControl();
+    void layoutsShareTheirControls();
     void addressLabelGeometry_data() { addLayouts(); }
     void addressLabelGeometry();
     void departmentChoiceAndTyping();
@@ -150,6 +152,27 @@ void MainWindowTest::opensWithEveryControl() {
     QCOMPARE(edit(f, "数据库编辑框")->text(), s("数据库未指定"));
     QVERIFY(!f.control<QLabel>(s("首次使用提示标签"))->isHidden());
     QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("地址"));
+}
+
+// The two forms carry the same roles; only the named layout-specific frames differ.
+void MainWindowTest::layoutsShareTheirControls() {
+    const auto roles = [](Layout layout) {
+        WindowFixture f(layout);
+        const QString prefix = layout == Layout::Small ? s("小") : s("大");
+        QSet<QString> found;
+        for (const QWidget* widget : f.window->findChildren<QWidget*>())
+            if (widget->objectName().startsWith(prefix)) found.insert(widget->objectName().mid(1));
+        return found;
+    };
+    const QSet<QString> small = roles(Layout::Small);
+    const QSet<QString> large = roles(Layout::Large);
+    const QSet<QString> smallOnly{s("视频区外形框"), s("快捷分组框"), s("器官页0"), s("器官页1"), s("图形按钮1"), s("图形按钮2")};
+    QCOMPARE(QSet<QString>(small).subtract(large), smallOnly);
+    const QSet<QString> largeOnly = QSet<QString>(large).subtract(small);
+    for (const QString& role : largeOnly)
+        QVERIFY2(role.startsWith(s("模板夹")) || role == s("视频背景标签") || role == s("快捷模板页") || role == s("个人模板页"),
+                 qPrintable(role));
+    QVERIFY(small.size() > 200);
 }
 
 void MainWindowTest::addressLabelGeometry() {
