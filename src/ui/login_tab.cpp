@@ -88,7 +88,8 @@ void MainWindow::login() {
         m_context.dialogs.information(this, texts::kTitleNotice, texts::kWrongPassword);
         return;
     }
-    const QString database = text::removeSpaces(control<QLineEdit>(QStringLiteral("数据库编辑框"))->text());
+    // Only the ends are trimmed: a space inside a path is part of a folder or file name.
+    const QString database = control<QLineEdit>(QStringLiteral("数据库编辑框"))->text().trimmed();
     if (database.isEmpty() || database == texts::kNoDatabase) {
         m_context.dialogs.notice(this, texts::kTitleNotice, texts::kNoDatabaseNamed);
         return;

@@ -366,11 +366,16 @@ void MainWindowTest::loginWithoutPassword() {
             QVERIFY(f.control<QWidget>(s(role))->isHidden());
     }
     WindowFixture f(Layout::Large);
+    QVERIFY(QDir().mkpath(f.path(s("my exams"))));
+    QVERIFY(records::ExamStore::create(f.path(s("my exams/exams.edb"))));
+    edit(f, "数据库编辑框")->setText(s(" ") + f.path(s("my exams/exams.edb")));  // a space inside the path
     auto* password = edit(f, "登陆码编辑框");
     QTest::mouseClick(password, Qt::LeftButton);
     QVERIFY(password->text().isEmpty());
     QCOMPARE(password->echoMode(), QLineEdit::Password);
-    logIn(f);  // an empty password
+    button(f, "确定登录按钮")->click();  // an empty password
+    QVERIFY(f.window->databaseOpen());
+    QCOMPARE(f.store.path(), f.path(s("my exams/exams.edb")));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
