@@ -74,7 +74,8 @@ struct SearchHit {
 
 class Search {
 public:
-    // The criteria get their spaces removed; check them with checkCriteria first.
+    // The criteria get their spaces removed; check them with checkCriteria first. The store
+    // must stay open while the search exists.
     Search(const ExamStore& store, const SearchCriteria& criteria);
 
     // Looks at the next maxRows rows of the table, testing the stop flag before each.
