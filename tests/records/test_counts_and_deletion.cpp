@@ -80,6 +80,24 @@ private slots:
         QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲"))), 2);
     }
 
+    void failedChangesLeaveTheTableAsBefore() {
+        // A trigger makes the last statement of each change fail half way.
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        writeRows(f.store, twentyRows());
+        const Shape before = shapeOf(f.store);
+        QVERIFY(sql::exec(f.store.database(),
+                          QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 超声库 WHEN NEW.项目索引 = 12 "
+                                         "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
+        QVERIFY(!f.store.deleteSubtree(5));
+        QCOMPARE(shapeOf(f.store), before);
+        QVERIFY(sql::exec(f.store.database(),
+                          QStringLiteral("CREATE TRIGGER 拒绝检查 BEFORE INSERT ON 超声库 WHEN NEW.图片索引 IN (0, 2) "
+                                         "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
+        QVERIFY(!f.store.archive(examOn(QStringLiteral("2025-06-01 08:00:00"), QStringLiteral("甲"))));
+        QCOMPARE(shapeOf(f.store), before);
+    }
+
     void countsOfDayMonthAndYear() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
