@@ -23,10 +23,15 @@ struct ViewAddressGeometry {
     std::optional<int> departmentWidth;
 };
 
+// The small layout's address box is as wide as the exam form's, so it ends before the
+// department label in both rows.
+constexpr int kSmallAddressWidth = 94;
+
 ViewAddressGeometry viewAddressGeometry(Layout layout, const QString& label) {
     const bool narrow = label.size() == 2;
     if (layout == Layout::Small)
-        return narrow ? ViewAddressGeometry{26, 26, {}, 122, 148, 82} : ViewAddressGeometry{36, 36, {}, 132, 158, 72};
+        return narrow ? ViewAddressGeometry{26, 26, kSmallAddressWidth, 122, 148, 82}
+                      : ViewAddressGeometry{36, 36, kSmallAddressWidth, 132, 158, 72};
     return narrow ? ViewAddressGeometry{26, 26, 106, {}, {}, {}} : ViewAddressGeometry{36, 36, 96, {}, {}, {}};
 }
 

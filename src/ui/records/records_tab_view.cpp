@@ -69,6 +69,7 @@ void RecordsTabView::buildMenu() {
 }
 
 void RecordsTabView::loadTree() {
+    m_search->stop();
     m_loading = true;
     m_tree->setUpdatesEnabled(false);
     m_model.load(m_store.treeRows());
@@ -76,7 +77,11 @@ void RecordsTabView::loadTree() {
     m_loading = false;
 }
 
-void RecordsTabView::clearTree() { m_model.clear(); }
+// A search still running would read a table that is no longer on show.
+void RecordsTabView::clearTree() {
+    m_search->stop();
+    m_model.clear();
+}
 
 void RecordsTabView::addArchived(int index) {
     for (int item = m_model.itemCount(); item < m_store.rowCount(); ++item) {
