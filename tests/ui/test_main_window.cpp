@@ -229,6 +229,8 @@ void MainWindowTest::departmentChoiceAndTyping() {
     type(department->lineEdit(), s("儿科"));
     QCOMPARE(doctor->count(), 0);
     QCOMPARE(doctor->currentText(), s("李四"));
+    QTest::keyClick(department->lineEdit(), Qt::Key_Return);  // Enter adds nothing to the list
+    QCOMPARE(items(department), (QStringList{s("内科"), s("外科")}));
     department->lineEdit()->clear();
     type(department->lineEdit(), s("内 科"));
     QCOMPARE(items(doctor), (QStringList{s("王一"), s("王二")}));

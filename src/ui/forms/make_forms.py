@@ -326,7 +326,9 @@ def properties(role, cls, caption, extra):
         elif cls != "page":
             out.append(("text", string(caption)))
     if cls == "QComboBox" and role not in FIXED_CHOICE:
+        # Enter must not add the typed text to a list: the lists follow the settings only.
         out.append(("editable", "<bool>true</bool>"))
+        out.append(("insertPolicy", "<enum>QComboBox::NoInsert</enum>"))
     if cls in ("QDateTimeEdit",):
         out.append(("displayFormat", string("yyyy-MM-dd HH:mm")))
         out.append(("calendarPopup", "<bool>true</bool>"))
