@@ -115,6 +115,8 @@ void RecordsTabTest::loadsRowsInStorageOrderWithNothingOpen() {
 
 void RecordsTabTest::onlyAMouseClickShowsARecord() {
     RecordsTab tab;
+    QVERIFY(tab.control<QLineEdit>("记录姓名编辑框")->isReadOnly());
+    QVERIFY(tab.control<QPlainTextEdit>("记录描述编辑框")->isReadOnly());
     tab.click(Zhang);
     QCOMPARE(tab.shownName(), s("张三"));
     QCOMPARE(tab.view->shownRecord().itemName, s("1—张三"));

@@ -44,8 +44,23 @@ QString asBoxText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 }  // namespace
 
+namespace {
+
+const char* const kLineBoxes[] = {"记录姓名编辑框", "记录性别编辑框", "记录年龄编辑框", "记录地址编辑框",
+                                  "记录科室编辑框", "记录送检医师编辑框", "记录检查医师编辑框"};
+const char* const kTextBoxes[] = {"记录描述编辑框", "记录结论编辑框", "记录备注编辑框"};
+
+}  // namespace
+
+// The view shows what was archived; nothing in it can be edited.
 RecordView::RecordView(QWidget* windowRoot, Layout layout)
-    : m_root(windowRoot), m_layout(layout), m_prefix(layoutPrefix(layout)) {}
+    : m_root(windowRoot), m_layout(layout), m_prefix(layoutPrefix(layout)) {
+    for (const char* role : kLineBoxes)
+        control<QLineEdit>(role)->setReadOnly(true);
+    for (const char* role : kTextBoxes)
+        control<QPlainTextEdit>(role)->setReadOnly(true);
+    control<QDateTimeEdit>("记录日期框")->setReadOnly(true);
+}
 
 template <typename T>
 T* RecordView::control(const char* role) const {
@@ -95,10 +110,11 @@ void RecordView::show(const records::ExamRecord& exam) {
 }
 
 void RecordView::showEmpty() {
-    for (const char* role : {"记录姓名编辑框", "记录性别编辑框", "记录年龄编辑框", "记录地址编辑框", "记录送检医师编辑框",
-                             "记录检查医师编辑框"})
-        control<QLineEdit>(role)->clear();
-    for (const char* role : {"记录描述编辑框", "记录结论编辑框", "记录备注编辑框"})
+    // The department stays as it was.
+    for (const char* role : kLineBoxes)
+        if (qstrcmp(role, "记录科室编辑框") != 0)
+            control<QLineEdit>(role)->clear();
+    for (const char* role : kTextBoxes)
         control<QPlainTextEdit>(role)->clear();
     control<QDateTimeEdit>("记录日期框")->setDateTime(QDateTime::currentDateTime());
     control<QLabel>("记录画板")->clear();
