@@ -169,9 +169,14 @@ void RecordsTabTest::menuItemsFollowTheNodeKind() {
     tab.view->openTreeMenu(tab.tree()->mapToGlobal(QPoint(20, 20)));
     tab.view->treeMenu()->hide();
     QCOMPARE(tab.shownName(), s("钱七"));
-    QTest::mousePress(tab.tree()->viewport(), Qt::RightButton, {},
-                      tab.tree()->visualRect(tab.view->model().indexOf(Year2024)).center());
+    // Through the window, as a real right click arrives: the menu opens, the selection stays.
+    const QPoint onYear = tab.tree()->viewport()->mapTo(tab.root.get(),
+        tab.tree()->visualRect(tab.view->model().indexOf(Year2024)).center());
+    QTest::mouseClick(tab.root->windowHandle(), Qt::RightButton, {}, onYear);
+    QTRY_VERIFY(tab.view->treeMenu()->isVisible());
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Qian));
+    QCOMPARE(tab.visibleMenuItems(), QStringList({s("统计此日人数"), s("-"), s("删除此项")}));
+    tab.view->treeMenu()->hide();
 }
 
 void RecordsTabTest::menuSnapsToThirtyPixelRows() {

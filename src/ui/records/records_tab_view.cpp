@@ -49,7 +49,7 @@ RecordsTabView::RecordsTabView(QWidget* windowRoot, Layout layout, records::Exam
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &RecordsTabView::onCurrentChanged);
-    connect(m_tree, &QTreeView::expanded, this, &RecordsTabView::onExpanded);
+    connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) { writeExpanded(index, true); });
     connect(m_tree, &QTreeView::collapsed, this, &RecordsTabView::onCollapsed);
     buildMenu();
 }
@@ -152,23 +152,22 @@ void RecordsTabView::onCurrentChanged(const QModelIndex& current) {
         showRecord(m_model.itemOf(current));
 }
 
-void RecordsTabView::onExpanded(const QModelIndex& index) {
+// Writes a node's expanded state to the table and takes its pictures from there. Returns
+// the node's item, -1 while the tree is loading.
+int RecordsTabView::writeExpanded(const QModelIndex& index, bool expanded) {
     if (m_loading)
-        return;
+        return -1;
     const int item = m_model.itemOf(index);
-    if (const std::optional<records::NodePictures> pictures = m_store.setExpanded(item, true))
+    if (const std::optional<records::NodePictures> pictures = m_store.setExpanded(item, expanded))
         m_model.setPictures(item, pictures->picture, pictures->selectedPicture);
+    return item;
 }
 
 // Collapsing the node that holds the exam on show empties the record view.
 void RecordsTabView::onCollapsed(const QModelIndex& index) {
-    if (m_loading)
-        return;
-    const int item = m_model.itemOf(index);
-    if (const std::optional<records::NodePictures> pictures = m_store.setExpanded(item, false))
-        m_model.setPictures(item, pictures->picture, pictures->selectedPicture);
+    const int item = writeExpanded(index, false);
     const int selected = selectedItem();
-    if (selected >= 0 && m_store.pathToRoot(selected).contains(item))
+    if (item >= 0 && selected >= 0 && m_store.pathToRoot(selected).contains(item))
         showRecord(item);
 }
 

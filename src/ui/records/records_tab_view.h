@@ -64,7 +64,7 @@ private:
     NodeKind kindOf(int item) const;
     void buildMenu();
     void onCurrentChanged(const QModelIndex& current);
-    void onExpanded(const QModelIndex& index);
+    int writeExpanded(const QModelIndex& index, bool expanded);
     void onCollapsed(const QModelIndex& index);
     void countSelected();
     void deleteSelected();
