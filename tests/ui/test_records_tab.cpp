@@ -111,6 +111,11 @@ void RecordsTabTest::loadsRowsInStorageOrderWithNothingOpen() {
     QCOMPARE(model.text(model.itemOf(model.index(2, 0))), s("2024年"));
     QCOMPARE(model.parentOf(12), 11);
     QCOMPARE(model.rowCount(model.indexOf(Year2024)), 2);
+    // A row whose parent is not on the path of the row before it stands at the top level.
+    writeRows(tab.fixture.store, {{5, s("9—错位"), 0}});
+    tab.view->loadTree();
+    QCOMPARE(model.parentOf(13), -1);
+    QCOMPARE(model.rowCount(), 4);
 }
 
 void RecordsTabTest::onlyAMouseClickShowsARecord() {

@@ -58,6 +58,8 @@ RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::
     m_results->setHeaderLabels({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"),
                                 QStringLiteral("序号")});
     m_results->setRootIsDecorated(false);
+    for (const auto& [column, width] : {std::pair{NameColumn, 72}, {SexColumn, 36}, {PathColumn, 150}})
+        m_results->setColumnWidth(column, width);
     m_results->setUniformRowHeights(true);
     m_results->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_results, &QTreeWidget::itemClicked, this, &RecordSearchView::onResultChosen);
