@@ -17,7 +17,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 
 namespace lumeso::ui {

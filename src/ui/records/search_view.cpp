@@ -5,10 +5,9 @@
 #include "ui/findings/role_control.h"
 #include "ui/records/tree_pictures.h"
 
-#include <QHeaderView>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
