@@ -1,6 +1,8 @@
 // Times the exam store on a synthetic archive of 100,000 exams over ten years, each with a
 // few hundred characters of report text and a JPEG picture, against plain SQL doing the
-// same reading on the same file. The archive is cached in /tmp between runs.
+// same work on the same file (reading through the view 超声库, writing to its two tables).
+// The archive is cached in /tmp between runs and built anew when its layout is not the
+// current one.
 //
 //   records_bench [archive path]
 
@@ -110,23 +112,20 @@ void buildArchive(const QString& path) {
     std::fflush(stdout);
     QSqlDatabase db = store.database();
     sql::Transaction transaction(db);
-    QSqlQuery insert(db);
-    QStringList marks;
-    for (int i = 0; i < 25; ++i)
-        marks << QStringLiteral("?");
-    insert.prepare(QStringLiteral("INSERT INTO 超声库 (%1) VALUES (%2)")
-                       .arg(columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    RowWriter writer(db);
     QRandomGenerator random(42);
     int index = 0;
     const auto add = [&](int parent, const QString& text, int picture, const QVariantList& exam) {
-        QVariantList row = {index + 1, index, parent, picture, picture + 1, 0, 0, 0, QString(), QString(), text};
-        row += exam.isEmpty() ? QVariantList{QString(), 0, 0, QString(), 0, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), QString(), QVariant(QMetaType::fromType<QString>()),
-                                             QVariant(QMetaType::fromType<QByteArray>())}
-                              : exam;
-        for (int i = 0; i < row.size(); ++i)
-            insert.bindValue(i, row.at(i));
-        if (!insert.exec())
+        QVariantList row = blankRow();
+        row[kNumber] = index + 1;
+        row[kIndex] = index;
+        row[kParent] = parent;
+        row[kTreePicture] = picture;
+        row[kSelectedPicture] = picture + 1;
+        row[kItemName] = text;
+        for (int i = 0; i < exam.size(); ++i)
+            row[kFirstContentColumn + i] = exam.at(i);
+        if (!writer.add(row))
             qFatal("insert failed");
         return index++;
     };
@@ -198,6 +197,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/lumeso_records_bench.edb");
     {
+        // An archive of another layout, or a short one, is built anew.
         ExamStore probe;
         const bool usable = probe.open(path) == OpenError::None && !probe.needsUpgrade() && probe.rowCount() >= kExams;
         probe.close();
@@ -280,9 +280,10 @@ int main(int argc, char* argv[]) {
         const int last = store.rowCount();
         const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
         sql::Transaction transaction(db);
-        sql::exec(db, QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, 描述) "
-                                     "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库), ?, ?, '30—测试', 2, 3, ?)"),
-                  {last, month, exam.description});
+        sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                                     "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
+                  {last, month});
+        sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (last_insert_rowid(), ?)"), {exam.description});
         transaction.commit();
     });
     report("archive one exam, no picture", archiveMs, plainInsertMs);
@@ -295,8 +296,10 @@ int main(int argc, char* argv[]) {
     const double deleteMs = timer.nsecsElapsed() / 1e6;
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
-        sql::exec(db, QStringLiteral("DELETE FROM 超声库 WHERE 项目索引 = ?"), {firstExam});
-        sql::exec(db, QStringLiteral("UPDATE 超声库 SET 项目索引 = 项目索引 - 1, "
+        sql::exec(db, QStringLiteral("DELETE FROM 超声库_内容 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)"),
+                  {firstExam});
+        sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
+        sql::exec(db, QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
                                      "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),
                   {firstExam});
         transaction.commit();

@@ -14,32 +14,7 @@ namespace {
 
 constexpr int kArchiveJpegQuality = 75;
 
-// A new record as the engine adds it: numbers 0, logical false, texts empty, no time and
-// no picture.
-QVariantList blankRow() {
-    QVariantList row;
-    for (const Column& column : kColumns) {
-        switch (column.type) {
-        case ColumnType::Integer:
-        case ColumnType::Logical: row << 0; break;
-        case ColumnType::Text:
-        case ColumnType::Memo: row << QString(); break;
-        case ColumnType::DateTime: row << QVariant(QMetaType::fromType<QString>()); break;
-        case ColumnType::Bytes: row << QVariant(QMetaType::fromType<QByteArray>()); break;
-        }
-    }
-    return row;
-}
-
 void setText(QVariantList& row, Col column, const QString& text) { row[column] = fitted(column, text); }
-
-QString insertSql() {
-    QStringList marks;
-    for (size_t i = 0; i < kColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO 超声库 (%1) VALUES (%2)")
-        .arg(columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
 
 // The last node among the children of parent (-1: the last year node) with its text.
 struct LastNode {
@@ -49,7 +24,7 @@ struct LastNode {
 
 std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
     QSqlQuery query = sql::run(db,
-                               QStringLiteral("SELECT 项目索引, 项目名称 FROM 超声库 WHERE 父项索引 = ? "
+                               QStringLiteral("SELECT 项目索引, 项目名称 FROM 超声库_节点 WHERE 父项索引 = ? "
                                               "ORDER BY 项目索引 DESC LIMIT 1"),
                                {parent});
     if (!query.next())
@@ -61,13 +36,12 @@ std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
 class Appender {
 public:
     Appender(const QSqlDatabase& db, int rowCount, int largestNumber)
-        : db_(db), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
+        : writer_(db), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
 
     std::optional<int> append(QVariantList row) {
         row[kNumber] = nextNumber_;
         row[kIndex] = nextIndex_;
-        static const QString statement = insertSql();
-        if (!sql::exec(db_, statement, row))
+        if (!writer_.add(row))
             return std::nullopt;
         ++nextNumber_;
         return nextIndex_++;
@@ -83,7 +57,7 @@ public:
     }
 
 private:
-    QSqlDatabase db_;
+    RowWriter writer_;
     int nextIndex_;
     int nextNumber_;
 };
@@ -128,8 +102,8 @@ std::optional<int> ExamStore::archive(const ExamForm& exam) {
     sql::Transaction transaction(db);
     if (!transaction.begun())
         return std::nullopt;
-    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库"));
-    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT MAX(项目编号) FROM 超声库"));
+    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库_节点"));
+    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT MAX(项目编号) FROM 超声库_节点"));
     if (!rows)
         return std::nullopt;
     Appender appender(db, *rows, largestNumber.value_or(0));

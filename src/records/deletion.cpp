@@ -12,16 +12,16 @@ namespace {
 std::optional<int> subtreeEndIn(const QSqlDatabase& db, int index, int parent) {
     // The subtree ends just before the next row that is not deeper than the node itself.
     const auto next = sql::firstInt(db,
-                                    QStringLiteral("SELECT 项目索引 FROM 超声库 WHERE 项目索引 > ? AND 父项索引 <= ? "
+                                    QStringLiteral("SELECT 项目索引 FROM 超声库_节点 WHERE 项目索引 > ? AND 父项索引 <= ? "
                                                    "ORDER BY 项目索引 LIMIT 1"),
                                     {index, parent});
     if (next)
         return *next - 1;
-    return sql::firstInt(db, QStringLiteral("SELECT MAX(项目索引) FROM 超声库"));
+    return sql::firstInt(db, QStringLiteral("SELECT MAX(项目索引) FROM 超声库_节点"));
 }
 
 std::optional<int> parentOf(const QSqlDatabase& db, int index) {
-    return sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {index});
+    return sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库_节点 WHERE 项目索引 = ?"), {index});
 }
 
 // The exams of a month whose text has the same day before its "—".
@@ -29,7 +29,7 @@ int dayCount(const QSqlDatabase& db, const TreeRow& exam) {
     const QString dash = QStringLiteral("—");
     const QString day = exam.text.section(dash, 0, 0);
     return sql::firstInt(db,
-                         QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 父项索引 = ? AND "
+                         QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 父项索引 = ? AND "
                                         "(CASE WHEN instr(项目名称, ?) > 0 "
                                         "THEN substr(项目名称, 1, instr(项目名称, ?) - 1) "
                                         "ELSE 项目名称 END) = ?"),
@@ -55,7 +55,7 @@ std::optional<NodeCount> ExamStore::count(int index) const {
     const int end = subtreeEndIn(database(), index, row->parent).value_or(index);
     if (row->parent >= 0)
         return NodeCount{NodeKind::Month, end - index};
-    const int months = sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 父项索引 = ?"), {index})
+    const int months = sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 父项索引 = ?"), {index})
                            .value_or(0);
     return NodeCount{NodeKind::Year, end - index - months};
 }
@@ -70,17 +70,22 @@ std::optional<int> ExamStore::deleteSubtree(int index) {
     if (!end)
         return std::nullopt;
     const int removed = *end - index + 1;
-    // Later rows close up; a parent pointer moves with them only when it pointed past the
-    // node's parent, that is behind the deleted rows.
+    // The content rows go first, found through their tree rows. Later rows close up; only
+    // the narrow tree rows are rewritten. A parent pointer moves with them only when it
+    // pointed past the node's parent, that is behind the deleted rows.
     const bool changed =
-        sql::exec(db, QStringLiteral("DELETE FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?"), {index, *end})
+        sql::exec(db,
+                  QStringLiteral("DELETE FROM 超声库_内容 WHERE 内容键 IN "
+                                 "(SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?)"),
+                  {index, *end})
+        && sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?"), {index, *end})
         && sql::exec(db,
-                     QStringLiteral("UPDATE 超声库 SET 项目索引 = 项目索引 - ?, "
+                     QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - ?, "
                                     "父项索引 = CASE WHEN 父项索引 > ? THEN 父项索引 - ? ELSE 父项索引 END "
                                     "WHERE 项目索引 > ?"),
                      {removed, *parent, removed, *end})
         && sql::exec(db,
-                     QStringLiteral("UPDATE 超声库 SET 图片索引 = ?, 选中图片索引 = ?, 展开项目 = 0 "
+                     QStringLiteral("UPDATE 超声库_节点 SET 图片索引 = ?, 选中图片索引 = ?, 展开项目 = 0 "
                                     "WHERE 项目索引 = ? AND 图片索引 = ?"),
                      {picture::kClosedNode, picture::kClosedNode + 1, *parent, picture::kOpenNode});
     if (!changed)

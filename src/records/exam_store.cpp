@@ -28,18 +28,40 @@ QString newConnectionName() {
     return QStringLiteral("超声库-%1").arg(++counter);
 }
 
-// The columns of the exam table, empty when there is no such table.
-QStringList tableColumns(const QSqlDatabase& db) {
+// The columns of a table or view, empty when there is none of that name.
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
     QStringList names;
-    QSqlQuery query = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName()});
+    QSqlQuery query = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     while (query.next())
         names << query.value(0).toString();
     return names;
 }
 
-bool hasOldLayout(const QStringList& columns) {
+QStringList tableColumns(const QSqlDatabase& db) { return columnsOf(db, tableName()); }
+
+QString objectType(const QSqlDatabase& db, const QString& name) {
+    QSqlQuery query = sql::run(db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"), {name});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+// 超声库 as the view over the tree and content tables (see schema.h).
+bool hasSplitLayout(const QSqlDatabase& db) {
+    return objectType(db, tableName()) == QStringLiteral("view")
+           && columnsOf(db, treeTableName()) == treeColumnNames() + QStringList{contentKeyName()}
+           && columnsOf(db, contentTableName()) == QStringList{contentKeyName()} + contentColumnNames();
+}
+
+// Layouts written by earlier versions: the table with a column 科别 or 住址, or without
+// 地址标识.
+bool hasOldColumns(const QStringList& columns) {
     return columns.contains(QStringLiteral("科别")) || columns.contains(QStringLiteral("住址"))
            || !columns.contains(QStringLiteral("地址标识"));
+}
+
+// 超声库 as one table: with the 25 columns in their order, or with old columns.
+bool hasSingleTableLayout(const QSqlDatabase& db) {
+    const QStringList columns = tableColumns(db);
+    return objectType(db, tableName()) == QStringLiteral("table") && (hasOldColumns(columns) || columns == columnNames());
 }
 
 // Without these a table cannot hold a record tree, old layout or not.
@@ -96,10 +118,7 @@ OpenError lockAndCheck(const QSqlDatabase& db) {
         return errorOf(version.lastError());
     const int userVersion = version.value(0).toInt();
     version.finish();
-    const QStringList columns = tableColumns(db);
-    if (!hasTreeColumns(columns))
-        return OpenError::NotExamTable;
-    if (!hasOldLayout(columns) && columns != columnNames())
+    if (!hasTreeColumns(tableColumns(db)) || !(hasSplitLayout(db) || hasSingleTableLayout(db)))
         return OpenError::NotExamTable;
     QSqlQuery write(db);
     if (!write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion)))
@@ -123,8 +142,8 @@ bool ExamStore::create(const QString& path) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(scratch);
         if (db.open()) {
-            built = sql::exec(db, createTableSql(tableName()));
-            for (const QString& statement : createIndexSql())
+            built = true;
+            for (const QString& statement : createTablesSql() + QStringList{createViewSql()} + createIndexSql())
                 built = built && sql::exec(db, statement);
             db.close();
         }
@@ -190,7 +209,7 @@ void ExamStore::ensureIndexes() {
         sql::exec(database(), statement);
 }
 
-bool ExamStore::needsUpgrade() const { return isOpen() && hasOldLayout(tableColumns(database())); }
+bool ExamStore::needsUpgrade() const { return isOpen() && !hasSplitLayout(database()); }
 
 namespace {
 
@@ -200,27 +219,35 @@ bool renameColumn(const QSqlDatabase& db, const QStringList& columns, const QStr
     return sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(tableName(), from, to));
 }
 
-// Copies every row into a new table with the 25 columns, matching columns by name; the
-// columns the old table lacks get their blank values (地址标识 0).
-bool rebuild(const QSqlDatabase& db) {
-    const QString rebuilt = QStringLiteral("超声库_重建");
+// Copies the columns first … last - 1 of every row of the table 超声库 into target, matching
+// columns by name, under the row's rowid as the key. The columns the table lacks get their
+// blank values (地址标识 0), and so do its empty (NULL) values.
+bool copyColumns(const QSqlDatabase& db, const QString& target, int first, int last) {
     const QStringList existing = tableColumns(db);
-    QStringList targets;
-    QStringList sources;
-    for (const Column& column : kColumns) {
-        const QString name = QString::fromUtf8(column.name);
+    QStringList targets = {contentKeyName()};
+    QStringList sources = {QStringLiteral("rowid")};
+    for (int column = first; column < last; ++column) {
+        const QString name = columnName(static_cast<Col>(column));
         if (!existing.contains(name))
             continue;
         targets << name;
-        sources << QStringLiteral("COALESCE(%1, %2)").arg(name, blankValueSql(column));
+        sources << QStringLiteral("COALESCE(%1, %2)").arg(name, blankValueSql(kColumns.at(column)));
     }
     const QString comma = QStringLiteral(", ");
-    return sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(rebuilt))
-           && sql::exec(db, createTableSql(rebuilt))
-           && sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY 项目索引")
-                                .arg(rebuilt, targets.join(comma), sources.join(comma), tableName()))
+    return sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                             .arg(target, targets.join(comma), sources.join(comma), tableName()));
+}
+
+// Moves every row of the table 超声库 into the tree and content tables and puts the view in
+// the table's place.
+bool split(const QSqlDatabase& db) {
+    for (const QString& statement : createTablesSql())
+        if (!sql::exec(db, statement))
+            return false;
+    return copyColumns(db, treeTableName(), 0, kFirstContentColumn)
+           && copyColumns(db, contentTableName(), kFirstContentColumn, static_cast<int>(kColumns.size()))
            && sql::exec(db, QStringLiteral("DROP TABLE %1").arg(tableName()))
-           && sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, tableName()));
+           && sql::exec(db, createViewSql());
 }
 
 }  // namespace
@@ -229,16 +256,15 @@ bool ExamStore::upgrade() {
     if (!isOpen())
         return false;
     QSqlDatabase db = database();
-    const QStringList columns = tableColumns(db);
-    if (!hasOldLayout(columns))
+    if (hasSplitLayout(db))
         return true;
     sql::Transaction transaction(db);
     if (!transaction.begun())
         return false;
+    const QStringList columns = tableColumns(db);
     const bool upgraded = renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
                           && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
-                          && (tableColumns(db) == columnNames() || rebuild(db))
-                          && tableColumns(db) == columnNames();
+                          && split(db) && hasSplitLayout(db);
     if (!upgraded)
         return false;
     for (const QString& statement : createIndexSql())
@@ -248,7 +274,7 @@ bool ExamStore::upgrade() {
 }
 
 int ExamStore::rowCount() const {
-    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库")).value_or(0);
+    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_节点")).value_or(0);
 }
 
 QString countMessage(const NodeCount& count) {

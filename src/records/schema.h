@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 
-// The one table of an exam database: its 25 columns in their fixed order, and the pictures
-// that tell the kinds of tree nodes apart.
+// The exam table 超声库: its 25 columns in their fixed order, how they are stored, and the
+// pictures that tell the kinds of tree nodes apart.
+//
+// 超声库 is one logical table stored as two physical ones, joined by the view 超声库:
+// - 超声库_节点, the tree: columns 项目编号 … 项目名称, one narrow row per node;
+// - 超声库_内容, the content: columns 姓名 … 图象, the exam's texts and picture.
+// A node and its content row share the hidden key 内容键 (INTEGER PRIMARY KEY of both);
+// year and month nodes have a blank content row, so the view shows them as before.
+// Loading the tree, counting and the renumbering after a deletion touch only the narrow
+// rows; a picture is written once and never moved.
 namespace lumeso::records {
 
 enum class ColumnType { Integer, Logical, Text, Memo, DateTime, Bytes };
@@ -54,18 +65,44 @@ enum Col : int {
 };
 static_assert(kImage + 1 == static_cast<int>(kColumns.size()));
 
-QString tableName();
+// The first column kept in the content table; the ones before it form the tree table.
+inline constexpr Col kFirstContentColumn = kName;
+
+QString tableName();         // the view 超声库
+QString treeTableName();     // 超声库_节点
+QString contentTableName();  // 超声库_内容
+QString contentKeyName();    // 内容键
 QString columnName(Col column);
 QStringList columnNames();
+QStringList treeColumnNames();     // 项目编号 … 项目名称
+QStringList contentColumnNames();  // 姓名 … 图象
 
-// The CREATE TABLE statement for the 25 columns under the given table name. Every column
-// has the blank value of a new record as its default (0, false, empty text, no time, no
-// picture), so rows copied from an older table get it for the columns that table lacks.
-QString createTableSql(const QString& table);
-// Statements creating the indexes the store relies on (table order and parent look-ups).
+// Statements creating the two tables. Every column has the blank value of a new record as
+// its default (0, false, empty text, no time, no picture), so rows copied from an older
+// table get it for the columns that table lacks.
+QStringList createTablesSql();
+// The view 超声库 with the 25 columns in their order.
+QString createViewSql();
+// Statements creating the indexes the store relies on (table order, parent look-ups and the
+// largest 项目编号).
 QStringList createIndexSql();
 // The blank value of a column as an SQL literal.
 QString blankValueSql(const Column& column);
+// A new record as the engine adds it: numbers 0, logical false, texts empty, no time and no
+// picture; 25 values in column order.
+QVariantList blankRow();
+
+// Adds rows given as the 25 values in column order, each as a tree row and a content row
+// under a new key. Run it inside a transaction, or a failure may leave a tree row alone.
+class RowWriter {
+public:
+    explicit RowWriter(const QSqlDatabase& db);
+    bool add(const QVariantList& row);
+
+private:
+    QSqlQuery tree_;
+    QSqlQuery content_;
+};
 
 // A text cut to its column's GBK byte limit (unchanged for columns without one).
 QString fitted(Col column, const QString& text);

@@ -197,10 +197,11 @@ SearchedRow searchedRowOf(const QSqlQuery& query) {
 
 Search::Search(const ExamStore& store, const SearchCriteria& criteria)
     : criteria_(withoutSpaces(criteria)), db_(store.database()) {
+    // Through the view, reading the texts of each row's content but never its picture.
     statement_ = QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?%2 "
                                 "ORDER BY 项目索引")
                      .arg(searchedColumns().join(QStringLiteral(", ")), prefilter(criteria_, filterValues_));
-    const std::optional<int> last = sql::firstInt(db_, QStringLiteral("SELECT MAX(项目索引) FROM 超声库"));
+    const std::optional<int> last = sql::firstInt(db_, QStringLiteral("SELECT MAX(项目索引) FROM 超声库_节点"));
     lastIndex_ = last.value_or(-1);
     finished_ = !last;
 }

@@ -10,8 +10,9 @@ namespace lumeso::records {
 
 namespace {
 
-// Served by the covering index 超声库_树 alone: no table row, hence no picture, is read.
-const QString kTreeColumns = QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 FROM 超声库 ");
+// Read from the narrow tree table alone: no content row, hence no picture, is read.
+const QString kTreeColumns =
+    QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 FROM 超声库_节点 ");
 
 TreeRow treeRowOf(const QSqlQuery& query) {
     return TreeRow{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
@@ -48,6 +49,7 @@ std::optional<ExamRecord> examOf(QSqlQuery query) {
     return examRecordOf(query);
 }
 
+// Through the view: the node's tree row joined with its content row, picture included.
 QString allColumnsSql() {
     return QStringLiteral("SELECT %1 FROM 超声库 ").arg(columnNames().join(QStringLiteral(", ")));
 }
@@ -84,7 +86,7 @@ std::optional<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
     const int from = expanded ? picture::kClosedNode : picture::kOpenNode;
     const int to = expanded ? picture::kOpenNode : picture::kClosedNode;
     const bool written = sql::exec(database(),
-                                   QStringLiteral("UPDATE 超声库 SET 展开项目 = ?, "
+                                   QStringLiteral("UPDATE 超声库_节点 SET 展开项目 = ?, "
                                                   "选中图片索引 = CASE WHEN 图片索引 = ? THEN ? ELSE 选中图片索引 END, "
                                                   "图片索引 = CASE WHEN 图片索引 = ? THEN ? ELSE 图片索引 END "
                                                   "WHERE 项目索引 = ?"),

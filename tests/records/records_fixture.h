@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/exam_store.h"
+#include "records/schema.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -30,22 +31,22 @@ inline lumeso::records::ExamForm examOn(const QString& when, const QString& name
     return exam;
 }
 
-// Writes rows straight into the table in the given order: (父项索引, 项目名称, 图片索引).
+// Writes rows straight into the tables in the given order: (父项索引, 项目名称, 图片索引).
 using RawRow = std::tuple<int, QString, int>;
 inline void writeRows(lumeso::records::ExamStore& store, const QList<RawRow>& rows) {
-    QSqlQuery query(store.database());
-    QVERIFY(query.prepare(QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, 性别) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?)")));
+    using namespace lumeso::records;
+    RowWriter writer(store.database());
     int index = store.rowCount();
     for (const auto& [parent, text, picture] : rows) {
-        query.addBindValue(index + 1);
-        query.addBindValue(index);
-        query.addBindValue(parent);
-        query.addBindValue(text);
-        query.addBindValue(picture);
-        query.addBindValue(picture + 1);
-        query.addBindValue(picture == 0 ? 1 : picture == 2 ? 2 : 0);
-        QVERIFY(query.exec());
+        QVariantList row = blankRow();
+        row[kNumber] = index + 1;
+        row[kIndex] = index;
+        row[kParent] = parent;
+        row[kItemName] = text;
+        row[kTreePicture] = picture;
+        row[kSelectedPicture] = picture + 1;
+        row[kSex] = picture == 0 ? 1 : picture == 2 ? 2 : 0;
+        QVERIFY(writer.add(row));
         ++index;
     }
 }

@@ -9,6 +9,10 @@ namespace {
 const int kExam = 0;
 const int kNode = 4;
 
+int contentRows(const ExamStore& store) {
+    return sql::firstInt(store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_内容")).value_or(-1);
+}
+
 // 0 year; 1 month (2); 3 month (4); 5 month (6..9); 10 month (11, 12); 13 year; 14 month (15..19).
 QList<RawRow> twentyRows() {
     return {{-1, QStringLiteral("2023年"), kNode}, {0, QStringLiteral("1月"), kNode}, {1, QStringLiteral("3—甲"), kExam},
@@ -39,6 +43,7 @@ private slots:
         QCOMPARE(shape.at(9), std::make_tuple(9, 8, QStringLiteral("1月")));
         QCOMPARE(shape.at(14), std::make_tuple(14, 9, QStringLiteral("5—辰")));
         QCOMPARE(f.store.treeRow(14)->number, 20);
+        QCOMPARE(contentRows(f.store), 15);  // the content rows went with their nodes
     }
 
     void deletingAMonthOfTheYear() {
@@ -67,8 +72,9 @@ private slots:
         f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲")));
         f.store.archive(examOn(QStringLiteral("2024-01-06 09:00:00"), QStringLiteral("乙")));
         f.store.archive(examOn(QStringLiteral("2024-02-01 09:00:00"), QStringLiteral("丙")));
-        QCOMPARE(f.store.deleteSubtree(2), 2);  // its later sibling moved up
+        QCOMPARE(f.store.deleteSubtree(2), 2);  // its later sibling moved up, with its content
         QCOMPARE(f.store.exam(2)->name, QStringLiteral("乙"));
+        QCOMPARE(f.store.exam(4)->name, QStringLiteral("丙"));
         QCOMPARE(f.store.deleteSubtree(2), 1);  // the only exam of the month: the month
         QVERIFY(!f.store.exam(1));
         QCOMPARE(f.store.count(1)->count, 0);
@@ -80,22 +86,26 @@ private slots:
         QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲"))), 2);
     }
 
-    void failedChangesLeaveTheTableAsBefore() {
-        // A trigger makes the last statement of each change fail half way.
+    void failedChangesLeaveTheTablesAsBefore() {
+        // A trigger makes a late statement of each change fail half way: the renumbering
+        // after both deletions, and the content row of the exam after its tree row and the
+        // new year and month nodes.
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         writeRows(f.store, twentyRows());
         const Shape before = shapeOf(f.store);
         QVERIFY(sql::exec(f.store.database(),
-                          QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 超声库 WHEN NEW.项目索引 = 12 "
+                          QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 超声库_节点 WHEN NEW.项目索引 = 12 "
                                          "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
         QVERIFY(!f.store.deleteSubtree(5));
         QCOMPARE(shapeOf(f.store), before);
+        QCOMPARE(contentRows(f.store), 20);
         QVERIFY(sql::exec(f.store.database(),
-                          QStringLiteral("CREATE TRIGGER 拒绝检查 BEFORE INSERT ON 超声库 WHEN NEW.图片索引 IN (0, 2) "
+                          QStringLiteral("CREATE TRIGGER 拒绝检查 BEFORE INSERT ON 超声库_内容 WHEN NEW.姓名 = '甲' "
                                          "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
         QVERIFY(!f.store.archive(examOn(QStringLiteral("2025-06-01 08:00:00"), QStringLiteral("甲"))));
         QCOMPARE(shapeOf(f.store), before);
+        QCOMPARE(contentRows(f.store), 20);
     }
 
     void countsOfDayMonthAndYear() {

@@ -191,14 +191,17 @@ private slots:
         QVERIFY(qAbs(QColor(decoded.pixel(320, 240)).red() - 200) < 8);
     }
 
-    void treeLoadingReadsOnlyTheIndex() {
+    void readingTreeColumnsThroughTheViewSkipsTheContent() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         QSqlQuery plan(f.store.database());
         QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
                                          "FROM 超声库 ORDER BY 项目索引")));
-        QVERIFY(plan.next());
-        QVERIFY2(plan.value(3).toString().contains(QStringLiteral("COVERING INDEX")), qPrintable(plan.value(3).toString()));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("内容")), qPrintable(steps.join(QLatin1Char('\n'))));
+        QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("超声库_节点_索引")), qPrintable(steps.join(QLatin1Char('\n'))));
     }
 
     void expandAndCollapseSwapFolderPictures() {
@@ -320,17 +323,80 @@ private slots:
         QCOMPARE(f.store.treeRow(0)->number, 2);
     }
 
+    void upgradeSplitsTheSingleTableKeepingEveryRow() {
+        // The one-table layout of earlier versions, with its indexes, and rowids that do not
+        // follow the tree order.
+        StoreFixture f;
+        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columnNames().join(QStringLiteral(", "))),
+                         {QStringLiteral("CREATE INDEX 超声库_树 ON 超声库 (项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称, 项目编号)"),
+                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                                         "VALUES (7, 1, 0, -1, '2020年', 6, 7)"),
+                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                                         "VALUES (3, 2, 1, 0, '5月', 4, 5)"),
+                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
+                                         "姓名, 性别, 地址标识, 地址, 描述, 时间, 图象) VALUES (5, 3, 2, 1, '7—甲', 2, 3, '甲', 2, 4, "
+                                         "'左乳', '描述\r\n', '2020-05-07 10:00:00', x'FFD8FFD9')"),
+                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
+                                         "姓名, 性别) VALUES (1, 4, 3, 1, '9—乙', 0, 1, '乙', 1)")});
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.needsUpgrade());
+        QVERIFY(f.store.upgrade());
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(!f.store.needsUpgrade());
+        const Shape upgraded = {{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")},
+                                {2, 1, QStringLiteral("7—甲")}, {3, 1, QStringLiteral("9—乙")}};
+        QCOMPARE(shapeOf(f.store), upgraded);
+        QCOMPARE(f.store.treeRow(0)->picture, 6);
+        const ExamRecord first = *f.store.exam(2);
+        QCOMPARE(first.number, 3);
+        QCOMPARE(first.name, QStringLiteral("甲"));
+        QCOMPARE(first.addressKind, 4);
+        QCOMPARE(first.address, QStringLiteral("左乳"));
+        QCOMPARE(first.description, QStringLiteral("描述\r\n"));
+        QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
+        QCOMPARE(first.time, QDateTime(QDate(2020, 5, 7), QTime(10, 0)));
+        QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
+        QCOMPARE(f.store.exam(3)->sex, 1);
+
+        // The upgraded file works as a new one: archive, delete, read back.
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2020-05-20 09:00:00"), QStringLiteral("丙"))), 4);
+        QCOMPARE(f.store.deleteSubtree(2), 2);
+        QCOMPARE(f.store.exam(2)->name, QStringLiteral("乙"));
+        QCOMPARE(f.store.exam(3)->name, QStringLiteral("丙"));
+        QCOMPARE(f.store.treeRow(3)->number, 5);
+    }
+
+    void aFailedUpgradeChangesNothing_data() {
+        QTest::addColumn<QString>("obstacle");
+        // The rename of 科别 cannot take a name already in use.
+        QTest::newRow("rename fails") << QStringLiteral("ALTER TABLE 超声库 ADD COLUMN 送检科室 TEXT");
+        // Fails after the renames and the tree table were done.
+        QTest::newRow("content table fails") << QStringLiteral("CREATE TABLE 超声库_内容 (别的 INTEGER)");
+    }
     void aFailedUpgradeChangesNothing() {
+        QFETCH(QString, obstacle);
         StoreFixture f;
         QStringList columns = columnNames();
         columns.replace(kDepartment, QStringLiteral("科别"));
-        columns << QStringLiteral("送检科室");  // the rename cannot take a name already in use
         writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
-                         {QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引) VALUES (0, -1, '2020年', 4)")});
+                         {obstacle, QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引, 科别, 图象) "
+                                                   "VALUES (0, -1, '2020年', 4, '内科', x'FFD8')")});
+        const auto schema = [&f] {
+            QStringList objects;
+            QSqlQuery query = sql::run(f.store.database(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+            while (query.next())
+                objects << query.value(0).toString() + query.value(1).toString() + query.value(2).toString();
+            return objects;
+        };
         QCOMPARE(f.store.open(f.path), OpenError::None);
+        const QStringList before = schema();
         QVERIFY(!f.store.upgrade());
         QVERIFY(f.store.needsUpgrade());
-        QCOMPARE(f.store.rowCount(), 1);
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QCOMPARE(schema(), before);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 科别 = '内科' AND 图象 = x'FFD8'")), 1);
     }
 };
 
