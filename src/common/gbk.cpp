@@ -66,4 +66,12 @@ QString toHalfWidthAlnum(const QString& text) {
     return out;
 }
 
+QString toBoxLineBreaks(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString toStoredLineBreaks(const QString& boxText) {
+    return toBoxLineBreaks(boxText).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 }  // namespace lumeso::text

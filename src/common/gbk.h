@@ -32,4 +32,8 @@ QString removeSpaces(const QString& text);
 // Full-width letters and digits (Ａ-Ｚ, ａ-ｚ, ０-９) become their ASCII forms; used for passwords.
 QString toHalfWidthAlnum(const QString& text);
 
+// Stored and generated texts break lines with CR LF; Qt's text boxes use a bare LF.
+QString toBoxLineBreaks(QString text);
+QString toStoredLineBreaks(const QString& boxText);
+
 }  // namespace lumeso::text

@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include "common/gbk.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -10,7 +12,7 @@ namespace {
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     // The texts keep their CR LF line breaks; a label breaks at LF alone.
-    QMessageBox box(icon, title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+    QMessageBox box(icon, title, text::toBoxLineBreaks(text),
                     QMessageBox::Ok, parent);
     box.exec();
 }

@@ -194,9 +194,9 @@ void MainWindow::archiveExam() {
     exam.addressLabel = control<QLabel>(QStringLiteral("地址标签"))->text();
     exam.address = control<QLineEdit>(QStringLiteral("地址编辑框"))->text();
     exam.department = control<QComboBox>(QStringLiteral("送检科室组合框"))->currentText();
-    exam.description = control<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->toPlainText();
-    exam.conclusion = control<QPlainTextEdit>(QStringLiteral("超声提示编辑框"))->toPlainText();
-    exam.remarks = control<QPlainTextEdit>(QStringLiteral("备注编辑框"))->toPlainText();
+    exam.description = text::toStoredLineBreaks(control<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->toPlainText());
+    exam.conclusion = text::toStoredLineBreaks(control<QPlainTextEdit>(QStringLiteral("超声提示编辑框"))->toPlainText());
+    exam.remarks = text::toStoredLineBreaks(control<QPlainTextEdit>(QStringLiteral("备注编辑框"))->toPlainText());
     exam.requestingDoctor = control<QComboBox>(QStringLiteral("送检医师组合框"))->currentText();
     exam.examiningDoctor = control<QComboBox>(QStringLiteral("检查医师组合框"))->currentText();
     exam.picture = control<QLabel>(QStringLiteral("模拟诊断画板"))->pixmap().toImage();

@@ -29,6 +29,12 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(gbk::leftBytes(text, bytes), expected);
     }
+    void lineBreaks() {
+        const QString stored = QStringLiteral("1、肝囊肿。\r\n2、胆囊结石。");
+        QCOMPARE(text::toBoxLineBreaks(stored), QStringLiteral("1、肝囊肿。\n2、胆囊结石。"));
+        QCOMPARE(text::toStoredLineBreaks(text::toBoxLineBreaks(stored)), stored);
+        QCOMPARE(text::toStoredLineBreaks(stored), stored);
+    }
     void spacesAndWidth() {
         QCOMPARE(text::removeSpaces(QStringLiteral(" 张　三 ")), QStringLiteral("张三"));
         QCOMPARE(text::toHalfWidthAlnum(QStringLiteral("ａＢ１２－")), QStringLiteral("aB12－"));

@@ -292,8 +292,10 @@ void MainWindowTest::archiveCaptionAndLearning() {
     combo(f, "送检科室组合框")->setEditText(s("妇 科"));
     combo(f, "送检医师组合框")->setEditText(s("赵医生"));
     combo(f, "检查医师组合框")->setEditText(s("钱医生"));
+    f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("1、肝囊肿。\n2、胆囊结石。"));
     archive->click();
     QCOMPARE(archive->text(), s("记录成功！"));
+    QCOMPARE(f.store.lastExam()->conclusion, s("1、肝囊肿。\r\n2、胆囊结石。"));  // stored with CR LF
     QCOMPARE(archived.count(), 1);
     QCOMPARE(archived.first().first().toInt(), 2);  // year, month, exam
     QCOMPARE(f.store.rowCount(), 3);

@@ -1,5 +1,6 @@
 #include "ui/findings/findings_panel_view.h"
 
+#include "common/gbk.h"
 #include "conclusion/conclusion.h"
 #include "conclusion/remarks.h"
 #include "findings/description.h"
@@ -34,8 +35,6 @@ PickListOffsets pickListOffsets(Layout layout) {
 }
 
 // The report boxes hold lines separated by "\n"; generated texts break lines with CR LF.
-QString asEditorText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
 }  // namespace
 
 template <typename T>
@@ -157,7 +156,7 @@ void FindingsPanelView::appendTo(QPlainTextEdit* box, const QString& text) {
         return;
     QTextCursor end = box->textCursor();
     end.movePosition(QTextCursor::End);
-    end.insertText(asEditorText(text));
+    end.insertText(text::toBoxLineBreaks(text));
 }
 
 void FindingsPanelView::appendDescription() {
@@ -171,7 +170,7 @@ void FindingsPanelView::appendConclusion() {
 }
 
 void FindingsPanelView::replaceRemarks() {
-    control<QPlainTextEdit>(QStringLiteral("备注编辑框"))->setPlainText(conclusion::quickRemarks(m_state.selection()));
+    control<QPlainTextEdit>(QStringLiteral("备注编辑框"))->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
 }
 
 }  // namespace lumeso::ui

@@ -1,5 +1,6 @@
 #include "ui/records/record_view.h"
 
+#include "common/gbk.h"
 #include "ui/findings/role_control.h"
 
 #include <QDateTimeEdit>
@@ -40,8 +41,6 @@ void place(QWidget* widget, std::optional<int> left, std::optional<int> width) {
 }
 
 // Stored line breaks are CR LF; the text boxes break lines at LF.
-QString asBoxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
 }  // namespace
 
 namespace {
@@ -92,9 +91,9 @@ void RecordView::show(const records::ExamRecord& exam) {
         setAddressLabel(label);
     control<QLineEdit>("记录地址编辑框")->setText(exam.address);
     control<QLineEdit>("记录科室编辑框")->setText(exam.department);
-    control<QPlainTextEdit>("记录描述编辑框")->setPlainText(asBoxText(exam.description));
-    control<QPlainTextEdit>("记录结论编辑框")->setPlainText(asBoxText(exam.conclusion));
-    control<QPlainTextEdit>("记录备注编辑框")->setPlainText(asBoxText(exam.remarks));
+    control<QPlainTextEdit>("记录描述编辑框")->setPlainText(text::toBoxLineBreaks(exam.description));
+    control<QPlainTextEdit>("记录结论编辑框")->setPlainText(text::toBoxLineBreaks(exam.conclusion));
+    control<QPlainTextEdit>("记录备注编辑框")->setPlainText(text::toBoxLineBreaks(exam.remarks));
     control<QDateTimeEdit>("记录日期框")->setDateTime(exam.time);
     control<QLineEdit>("记录送检医师编辑框")->setText(exam.requestingDoctor);
     control<QLineEdit>("记录检查医师编辑框")->setText(exam.examiningDoctor);

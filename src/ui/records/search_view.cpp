@@ -16,8 +16,9 @@ namespace lumeso::ui {
 
 namespace {
 
-// Rows looked at between two turns of the window's event loop.
-constexpr int kRowsPerStep = 200;
+// Rows looked at between two turns of the window's event loop: about 10 ms of scanning, so a
+// large archive is searched at nearly full speed while the window and its stop button respond.
+constexpr int kRowsPerStep = 2000;
 
 const QString kSearchCaption = QStringLiteral("搜索");
 const QString kSearchingCaption = QStringLiteral("正搜索中…");
