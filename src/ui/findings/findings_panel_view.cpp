@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
@@ -74,6 +75,9 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
     connect(control<QPushButton>(QStringLiteral("快速备注按钮")), &QPushButton::clicked, this,
             &FindingsPanelView::replaceRemarks);
     if (layout == Layout::Small) {
+        // The two organ pages have no captions and are turned by their picture buttons, so the
+        // empty tab bar would only take room from the fourth row of boxes.
+        control<QTabWidget>(QStringLiteral("模板高级选择夹"))->tabBar()->hide();
         for (const QString& role : {QStringLiteral("图形按钮1"), QStringLiteral("图形按钮2")})
             connect(control<QToolButton>(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
     }
