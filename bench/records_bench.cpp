@@ -1,6 +1,6 @@
 // Times the exam store on a synthetic archive of 100,000 exams over ten years, each with a
 // few hundred characters of report text and a JPEG picture, against plain SQL doing the
-// same work on the same file (reading through the view 超声库, writing to its two tables).
+// same work on the same file (reading through the view 超声库, writing to its three tables).
 // The archive is cached in /tmp between runs and built anew when its layout is not the
 // current one.
 //
@@ -276,18 +276,24 @@ int main(int argc, char* argv[]) {
     timer.restart();
     store.archive(exam);
     const double archiveJpegMs = timer.nsecsElapsed() / 1e6;
-    const double plainInsertMs = bestOf(1, [&] {
-        const int last = store.rowCount();
-        const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
-        sql::Transaction transaction(db);
-        sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
-                                     "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
-                  {last, month});
-        sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (last_insert_rowid(), ?)"), {exam.description});
-        transaction.commit();
-    });
-    report("archive one exam, no picture", archiveMs, plainInsertMs);
-    report("archive one exam, with JPEG", archiveJpegMs, plainInsertMs);
+    // Plain SQL is given the JPEG already encoded.
+    const auto plainInsert = [&](const QByteArray& jpeg) {
+        return bestOf(1, [&] {
+            const int last = store.rowCount();
+            const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
+            sql::Transaction transaction(db);
+            sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                                         "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
+                      {last, month});
+            const int key = *sql::firstInt(db, QStringLiteral("SELECT last_insert_rowid()"));
+            sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
+            if (!jpeg.isEmpty())
+                sql::exec(db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
+            transaction.commit();
+        });
+    };
+    report("archive one exam, no picture", archiveMs, plainInsert({}));
+    report("archive one exam, with JPEG", archiveJpegMs, plainInsert(jpeg::encode(exam.picture, 75)));
 
     // Deleting the first exam renumbers every later row.
     const int firstExam = 2;
@@ -296,8 +302,10 @@ int main(int argc, char* argv[]) {
     const double deleteMs = timer.nsecsElapsed() / 1e6;
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
-        sql::exec(db, QStringLiteral("DELETE FROM 超声库_内容 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)"),
-                  {firstExam});
+        for (const QString& table : {contentTableName(), imageTableName()})
+            sql::exec(db,
+                      QStringLiteral("DELETE FROM %1 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)").arg(table),
+                      {firstExam});
         sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
         sql::exec(db, QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
                                      "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),

@@ -70,14 +70,18 @@ std::optional<int> ExamStore::deleteSubtree(int index) {
     if (!end)
         return std::nullopt;
     const int removed = *end - index + 1;
-    // The content rows go first, found through their tree rows. Later rows close up; only
-    // the narrow tree rows are rewritten. A parent pointer moves with them only when it
-    // pointed past the node's parent, that is behind the deleted rows.
+    // The content and picture rows go first, found through their tree rows. Later rows close
+    // up; only the narrow tree rows are rewritten. A parent pointer moves with them only when
+    // it pointed past the node's parent, that is behind the deleted rows.
+    const auto deleteKeyedRows = [&](const QString& table) {
+        return sql::exec(db,
+                         QStringLiteral("DELETE FROM %1 WHERE 内容键 IN "
+                                        "(SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?)")
+                             .arg(table),
+                         {index, *end});
+    };
     const bool changed =
-        sql::exec(db,
-                  QStringLiteral("DELETE FROM 超声库_内容 WHERE 内容键 IN "
-                                 "(SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?)"),
-                  {index, *end})
+        deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName())
         && sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?"), {index, *end})
         && sql::exec(db,
                      QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - ?, "

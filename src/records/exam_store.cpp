@@ -44,11 +44,23 @@ QString objectType(const QSqlDatabase& db, const QString& name) {
     return query.next() ? query.value(0).toString() : QString();
 }
 
-// 超声库 as the view over the tree and content tables (see schema.h).
-bool hasSplitLayout(const QSqlDatabase& db) {
+QStringList keyed(const QStringList& columns) { return QStringList{contentKeyName()} + columns; }
+
+// 超声库 as a view over the tree table and a content table with these columns.
+bool hasViewOver(const QSqlDatabase& db, const QStringList& contentColumns) {
     return objectType(db, tableName()) == QStringLiteral("view")
            && columnsOf(db, treeTableName()) == treeColumnNames() + QStringList{contentKeyName()}
-           && columnsOf(db, contentTableName()) == QStringList{contentKeyName()} + contentColumnNames();
+           && columnsOf(db, contentTableName()) == keyed(contentColumns);
+}
+
+// 超声库 as the view over the tree, content and picture tables (see schema.h).
+bool hasCurrentLayout(const QSqlDatabase& db) {
+    return hasViewOver(db, contentColumnNames()) && columnsOf(db, imageTableName()) == keyed({columnName(kImage)});
+}
+
+// The earlier view over two tables, the pictures kept in the content table.
+bool hasTwoTableLayout(const QSqlDatabase& db) {
+    return hasViewOver(db, contentColumnNames() + QStringList{columnName(kImage)});
 }
 
 // Layouts written by earlier versions: the table with a column 科别 or 住址, or without
@@ -118,7 +130,8 @@ OpenError lockAndCheck(const QSqlDatabase& db) {
         return errorOf(version.lastError());
     const int userVersion = version.value(0).toInt();
     version.finish();
-    if (!hasTreeColumns(tableColumns(db)) || !(hasSplitLayout(db) || hasSingleTableLayout(db)))
+    if (!hasTreeColumns(tableColumns(db))
+        || !(hasCurrentLayout(db) || hasTwoTableLayout(db) || hasSingleTableLayout(db)))
         return OpenError::NotExamTable;
     QSqlQuery write(db);
     if (!write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion)))
@@ -143,7 +156,10 @@ bool ExamStore::create(const QString& path) {
         db.setDatabaseName(scratch);
         if (db.open()) {
             built = true;
-            for (const QString& statement : createTablesSql() + QStringList{createViewSql()} + createIndexSql())
+            const QStringList statements = QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(),
+                                                       createViewSql()}
+                                           + createIndexSql();
+            for (const QString& statement : statements)
                 built = built && sql::exec(db, statement);
             db.close();
         }
@@ -209,7 +225,7 @@ void ExamStore::ensureIndexes() {
         sql::exec(database(), statement);
 }
 
-bool ExamStore::needsUpgrade() const { return isOpen() && !hasSplitLayout(database()); }
+bool ExamStore::needsUpgrade() const { return isOpen() && !hasCurrentLayout(database()); }
 
 namespace {
 
@@ -219,13 +235,14 @@ bool renameColumn(const QSqlDatabase& db, const QStringList& columns, const QStr
     return sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(tableName(), from, to));
 }
 
-// Copies the columns first … last - 1 of every row of the table 超声库 into target, matching
-// columns by name, under the row's rowid as the key. The columns the table lacks get their
-// blank values (地址标识 0), and so do its empty (NULL) values.
-bool copyColumns(const QSqlDatabase& db, const QString& target, int first, int last) {
-    const QStringList existing = tableColumns(db);
+// Copies the columns first … last - 1 of every row of source into target, matching columns
+// by name, under the row's sourceKey as the key. The columns source lacks get their blank
+// values (地址标识 0), and so do its empty (NULL) values.
+bool copyColumns(const QSqlDatabase& db, const QString& source, const QString& sourceKey, const QString& target,
+                 int first, int last) {
+    const QStringList existing = columnsOf(db, source);
     QStringList targets = {contentKeyName()};
-    QStringList sources = {QStringLiteral("rowid")};
+    QStringList sources = {sourceKey};
     for (int column = first; column < last; ++column) {
         const QString name = columnName(static_cast<Col>(column));
         if (!existing.contains(name))
@@ -235,19 +252,44 @@ bool copyColumns(const QSqlDatabase& db, const QString& target, int first, int l
     }
     const QString comma = QStringLiteral(", ");
     return sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                             .arg(target, targets.join(comma), sources.join(comma), tableName()));
+                             .arg(target, targets.join(comma), sources.join(comma), source));
 }
 
-// Moves every row of the table 超声库 into the tree and content tables and puts the view in
-// the table's place.
-bool split(const QSqlDatabase& db) {
-    for (const QString& statement : createTablesSql())
-        if (!sql::exec(db, statement))
-            return false;
-    return copyColumns(db, treeTableName(), 0, kFirstContentColumn)
-           && copyColumns(db, contentTableName(), kFirstContentColumn, static_cast<int>(kColumns.size()))
-           && sql::exec(db, QStringLiteral("DROP TABLE %1").arg(tableName()))
-           && sql::exec(db, createViewSql());
+// Copies the pictures of source, under its sourceKey, into the picture table; rows without
+// one get no picture row.
+bool copyPictures(const QSqlDatabase& db, const QString& source, const QString& sourceKey) {
+    const QString picture = columnName(kImage);
+    if (!columnsOf(db, source).contains(picture))
+        return true;
+    return sql::exec(db, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %3 FROM %5 WHERE %3 IS NOT NULL")
+                             .arg(imageTableName(), contentKeyName(), picture, sourceKey, source));
+}
+
+// Moves the texts and pictures of every row of source into new content and picture tables
+// and drops source.
+bool moveContent(const QSqlDatabase& db, const QString& source, const QString& sourceKey) {
+    return sql::exec(db, createContentTableSql())
+           && copyColumns(db, source, sourceKey, contentTableName(), kFirstContentColumn, kImage)
+           && sql::exec(db, createImageTableSql()) && copyPictures(db, source, sourceKey)
+           && sql::exec(db, QStringLiteral("DROP TABLE %1").arg(source));
+}
+
+// Moves every row of the table 超声库 into the three tables and puts the view in the
+// table's place.
+bool splitSingleTable(const QSqlDatabase& db) {
+    const QString rowid = QStringLiteral("rowid");
+    return sql::exec(db, createTreeTableSql())
+           && copyColumns(db, tableName(), rowid, treeTableName(), 0, kFirstContentColumn)
+           && moveContent(db, tableName(), rowid) && sql::exec(db, createViewSql());
+}
+
+// Moves the pictures of the two-table layout out of its content table; the tree table
+// stays as it is.
+bool separatePictures(const QSqlDatabase& db) {
+    const QString former = contentTableName() + QStringLiteral("_旧");
+    return sql::exec(db, QStringLiteral("DROP VIEW %1").arg(tableName()))
+           && sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(contentTableName(), former))
+           && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
 }  // namespace
@@ -256,15 +298,18 @@ bool ExamStore::upgrade() {
     if (!isOpen())
         return false;
     QSqlDatabase db = database();
-    if (hasSplitLayout(db))
+    if (hasCurrentLayout(db))
         return true;
     sql::Transaction transaction(db);
     if (!transaction.begun())
         return false;
     const QStringList columns = tableColumns(db);
-    const bool upgraded = renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
-                          && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
-                          && split(db) && hasSplitLayout(db);
+    const bool moved = hasTwoTableLayout(db)
+                           ? separatePictures(db)
+                           : renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
+                                 && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
+                                 && splitSingleTable(db);
+    const bool upgraded = moved && hasCurrentLayout(db);
     if (!upgraded)
         return false;
     for (const QString& statement : createIndexSql())

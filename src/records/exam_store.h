@@ -11,8 +11,8 @@
 // The exam database: one SQLite file holding the record tree in the table 超声库. Every
 // year node, month node and exam is one row; 项目索引 is the row's pre-order position in the
 // tree (0, 1, 2, … without gaps) and 父项索引 the 项目索引 of its parent (-1 for a year).
-// 超声库 is a view over a narrow tree table and a content table (schema.h); the store writes
-// to the two tables, readers may use the view. While open the file is held exclusively, so
+// 超声库 is a view over a narrow tree table, a content table and a picture table (schema.h);
+// the store writes to the three tables, readers may use the view. While open the file is held exclusively, so
 // no other program can change it meanwhile.
 namespace lumeso::records {
 
@@ -66,12 +66,14 @@ public:
     bool isOpen() const;
     QString path() const;
 
-    // An earlier layout: 超声库 as one table, with the 25 columns or with older ones (a
-    // column 科别 or 住址, or no column 地址标识).
+    // An earlier layout: 超声库 as the view over a tree table and a content table holding the
+    // pictures too, or as one table, with the 25 columns or with older ones (a column 科别
+    // or 住址, or no column 地址标识).
     bool needsUpgrade() const;
-    // Renames 科别 to 送检科室 and 住址 to 地址, and moves every row into the tree and content
-    // tables, the columns the old table lacks (地址标识) blank; all in one transaction.
-    // False leaves the file unchanged.
+    // Moves the pictures of the two-table layout into the picture table. Of one table:
+    // renames 科别 to 送检科室 and 住址 to 地址, and moves every row into the three tables, the
+    // columns the old table lacks (地址标识) blank. All in one transaction; false leaves the
+    // file unchanged.
     bool upgrade();
 
     int rowCount() const;

@@ -9,6 +9,7 @@ namespace lumeso::records {
 QString tableName() { return QStringLiteral("超声库"); }
 QString treeTableName() { return QStringLiteral("超声库_节点"); }
 QString contentTableName() { return QStringLiteral("超声库_内容"); }
+QString imageTableName() { return QStringLiteral("超声库_图象"); }
 QString contentKeyName() { return QStringLiteral("内容键"); }
 
 QString columnName(Col column) { return QString::fromUtf8(kColumns.at(column).name); }
@@ -21,7 +22,7 @@ QStringList columnNames() {
 }
 
 QStringList treeColumnNames() { return columnNames().mid(0, kFirstContentColumn); }
-QStringList contentColumnNames() { return columnNames().mid(kFirstContentColumn); }
+QStringList contentColumnNames() { return columnNames().mid(kFirstContentColumn, kImage - kFirstContentColumn); }
 
 QString blankValueSql(const Column& column) {
     switch (column.type) {
@@ -57,6 +58,17 @@ QString definition(const Column& column) {
 
 QString keyDefinition() { return contentKeyName() + QStringLiteral(" INTEGER PRIMARY KEY"); }
 
+QStringList definitions(int first, int last) {
+    QStringList columns;
+    for (int column = first; column < last; ++column)
+        columns << definition(kColumns.at(column));
+    return columns;
+}
+
+QString createTableSql(const QString& table, const QStringList& columns) {
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(kComma));
+}
+
 QString insertSql(const QString& table, const QStringList& columns) {
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(table, columns.join(kComma), QStringList(columns.size(), QStringLiteral("?")).join(kComma));
@@ -64,29 +76,32 @@ QString insertSql(const QString& table, const QStringList& columns) {
 
 }  // namespace
 
-QStringList createTablesSql() {
-    QStringList tree;
-    QStringList content = {keyDefinition()};
-    for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)
-        (column < kFirstContentColumn ? tree : content) << definition(kColumns.at(column));
-    tree << keyDefinition();
-    return {
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(treeTableName(), tree.join(kComma)),
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(contentTableName(), content.join(kComma)),
-    };
+QString createTreeTableSql() {
+    return createTableSql(treeTableName(), definitions(0, kFirstContentColumn) + QStringList{keyDefinition()});
+}
+
+QString createContentTableSql() {
+    return createTableSql(contentTableName(), QStringList{keyDefinition()} + definitions(kFirstContentColumn, kImage));
+}
+
+QString createImageTableSql() {
+    return createTableSql(imageTableName(), QStringList{keyDefinition()} + definitions(kImage, kImage + 1));
 }
 
 QString createViewSql() {
-    // A left join on the content table's key: a query reading only tree columns through the
-    // view never reads the content table at all.
+    // Left joins on the key: a query reading through the view only columns of the tree
+    // table never reads the content or picture table at all, and one not reading 图象
+    // never reads the picture table.
     QStringList selected;
     for (const QString& name : treeColumnNames())
         selected << QStringLiteral("节点.") + name;
     for (const QString& name : contentColumnNames())
         selected << QStringLiteral("内容.") + name;
-    return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %3 FROM %4 AS 节点 LEFT JOIN %5 AS 内容 ON 内容.%6 = 节点.%6")
+    selected << QStringLiteral("图象.") + columnName(kImage);
+    return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %3 FROM %4 AS 节点 LEFT JOIN %5 AS 内容 ON 内容.%7 = 节点.%7 "
+                          "LEFT JOIN %6 AS 图象 ON 图象.%7 = 节点.%7")
         .arg(tableName(), columnNames().join(kComma), selected.join(kComma), treeTableName(), contentTableName(),
-             contentKeyName());
+             imageTableName(), contentKeyName());
 }
 
 QStringList createIndexSql() {
@@ -112,9 +127,10 @@ QVariantList blankRow() {
     return row;
 }
 
-RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db) {
+RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db), image_(db) {
     tree_.prepare(insertSql(treeTableName(), treeColumnNames()));
     content_.prepare(insertSql(contentTableName(), QStringList{contentKeyName()} + contentColumnNames()));
+    image_.prepare(insertSql(imageTableName(), {contentKeyName(), columnName(kImage)}));
 }
 
 bool RowWriter::add(const QVariantList& row) {
@@ -122,10 +138,18 @@ bool RowWriter::add(const QVariantList& row) {
         tree_.bindValue(column, row.at(column));
     if (!tree_.exec())
         return false;
-    content_.bindValue(0, tree_.lastInsertId());
-    for (int column = kFirstContentColumn; column < row.size(); ++column)
+    const QVariant key = tree_.lastInsertId();
+    content_.bindValue(0, key);
+    for (int column = kFirstContentColumn; column < kImage; ++column)
         content_.bindValue(1 + column - kFirstContentColumn, row.at(column));
-    return content_.exec();
+    if (!content_.exec())
+        return false;
+    const QByteArray picture = row.at(kImage).toByteArray();
+    if (picture.isEmpty())
+        return true;
+    image_.bindValue(0, key);
+    image_.bindValue(1, picture);
+    return image_.exec();
 }
 
 QString fitted(Col column, const QString& text) {

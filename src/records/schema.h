@@ -11,13 +11,15 @@
 // The exam table 超声库: its 25 columns in their fixed order, how they are stored, and the
 // pictures that tell the kinds of tree nodes apart.
 //
-// 超声库 is one logical table stored as two physical ones, joined by the view 超声库:
+// 超声库 is one logical table stored as three physical ones, joined by the view 超声库:
 // - 超声库_节点, the tree: columns 项目编号 … 项目名称, one narrow row per node;
-// - 超声库_内容, the content: columns 姓名 … 图象, the exam's texts and picture.
-// A node and its content row share the hidden key 内容键 (INTEGER PRIMARY KEY of both);
-// year and month nodes have a blank content row, so the view shows them as before.
-// Loading the tree, counting and the renumbering after a deletion touch only the narrow
-// rows; a picture is written once and never moved.
+// - 超声库_内容, the content: columns 姓名 … 时间, the exam's texts;
+// - 超声库_图象, the pictures: column 图象, a row only for an exam that has a picture.
+// A node, its content row and its picture share the hidden key 内容键 (INTEGER PRIMARY KEY
+// of all three); year and month nodes have a blank content row and no picture, so the view
+// shows them as before. Loading the tree, counting and the renumbering after a deletion
+// touch only the narrow rows; the search reads the texts without passing over a picture;
+// a picture is written once and never moved.
 namespace lumeso::records {
 
 enum class ColumnType { Integer, Logical, Text, Memo, DateTime, Bytes };
@@ -65,22 +67,26 @@ enum Col : int {
 };
 static_assert(kImage + 1 == static_cast<int>(kColumns.size()));
 
-// The first column kept in the content table; the ones before it form the tree table.
+// The first column kept in the content table; the ones before it form the tree table, and
+// the last column, 图象, is kept in the picture table.
 inline constexpr Col kFirstContentColumn = kName;
 
 QString tableName();         // the view 超声库
 QString treeTableName();     // 超声库_节点
 QString contentTableName();  // 超声库_内容
+QString imageTableName();    // 超声库_图象
 QString contentKeyName();    // 内容键
 QString columnName(Col column);
 QStringList columnNames();
 QStringList treeColumnNames();     // 项目编号 … 项目名称
-QStringList contentColumnNames();  // 姓名 … 图象
+QStringList contentColumnNames();  // 姓名 … 时间
 
-// Statements creating the two tables. Every column has the blank value of a new record as
-// its default (0, false, empty text, no time, no picture), so rows copied from an older
-// table get it for the columns that table lacks.
-QStringList createTablesSql();
+// Statements creating each table. Every column has the blank value of a new record as its
+// default (0, false, empty text, no time), so rows copied from an older table get it for
+// the columns that table lacks.
+QString createTreeTableSql();
+QString createContentTableSql();
+QString createImageTableSql();
 // The view 超声库 with the 25 columns in their order.
 QString createViewSql();
 // Statements creating the indexes the store relies on (table order, parent look-ups and the
@@ -92,8 +98,9 @@ QString blankValueSql(const Column& column);
 // picture; 25 values in column order.
 QVariantList blankRow();
 
-// Adds rows given as the 25 values in column order, each as a tree row and a content row
-// under a new key. Run it inside a transaction, or a failure may leave a tree row alone.
+// Adds rows given as the 25 values in column order, each as a tree row, a content row and,
+// when 图象 is not empty, a picture row under a new key. Run it inside a transaction, or a
+// failure may leave a tree row alone.
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
@@ -102,6 +109,7 @@ public:
 private:
     QSqlQuery tree_;
     QSqlQuery content_;
+    QSqlQuery image_;
 };
 
 // A text cut to its column's GBK byte limit (unchanged for columns without one).

@@ -197,7 +197,8 @@ SearchedRow searchedRowOf(const QSqlQuery& query) {
 
 Search::Search(const ExamStore& store, const SearchCriteria& criteria)
     : criteria_(withoutSpaces(criteria)), db_(store.database()) {
-    // Through the view, reading the texts of each row's content but never its picture.
+    // Through the view, reading the texts of each row's content; the view's join with the
+    // picture table is dropped, as no picture column is read.
     statement_ = QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?%2 "
                                 "ORDER BY 项目索引")
                      .arg(searchedColumns().join(QStringLiteral(", ")), prefilter(criteria_, filterValues_));

@@ -49,7 +49,7 @@ std::optional<ExamRecord> examOf(QSqlQuery query) {
     return examRecordOf(query);
 }
 
-// Through the view: the node's tree row joined with its content row, picture included.
+// Through the view: the node's tree row joined with its content row and its picture.
 QString allColumnsSql() {
     return QStringLiteral("SELECT %1 FROM 超声库 ").arg(columnNames().join(QStringLiteral(", ")));
 }

@@ -2,6 +2,8 @@
 
 #include "records/sql.h"
 
+#include <QImage>
+
 using namespace lumeso::records;
 
 namespace {
@@ -11,6 +13,16 @@ const int kNode = 4;
 
 int contentRows(const ExamStore& store) {
     return sql::firstInt(store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_内容")).value_or(-1);
+}
+
+int pictureRows(const ExamStore& store) {
+    return sql::firstInt(store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_图象")).value_or(-1);
+}
+
+// Gives every exam row written by writeRows a picture.
+void addPictures(const ExamStore& store) {
+    QVERIFY(sql::exec(store.database(), QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) SELECT 内容键, x'FFD8FFD9' "
+                                                       "FROM 超声库_节点 WHERE 图片索引 IN (0, 2)")));
 }
 
 // 0 year; 1 month (2); 3 month (4); 5 month (6..9); 10 month (11, 12); 13 year; 14 month (15..19).
@@ -33,6 +45,8 @@ private slots:
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         writeRows(f.store, twentyRows());
+        addPictures(f.store);
+        QCOMPARE(pictureRows(f.store), 13);
         QCOMPARE(f.store.subtreeEnd(5), 9);
         QCOMPARE(f.store.deleteSubtree(5), 5);  // the next month moved up into its place
         const Shape shape = shapeOf(f.store);
@@ -43,7 +57,9 @@ private slots:
         QCOMPARE(shape.at(9), std::make_tuple(9, 8, QStringLiteral("1月")));
         QCOMPARE(shape.at(14), std::make_tuple(14, 9, QStringLiteral("5—辰")));
         QCOMPARE(f.store.treeRow(14)->number, 20);
-        QCOMPARE(contentRows(f.store), 15);  // the content rows went with their nodes
+        QCOMPARE(contentRows(f.store), 15);  // the content rows and pictures went with their nodes
+        QCOMPARE(pictureRows(f.store), 9);
+        QCOMPARE(f.store.exam(4)->picture, QByteArray("\xFF\xD8\xFF\xD9"));
     }
 
     void deletingAMonthOfTheYear() {
@@ -88,11 +104,12 @@ private slots:
 
     void failedChangesLeaveTheTablesAsBefore() {
         // A trigger makes a late statement of each change fail half way: the renumbering
-        // after both deletions, and the content row of the exam after its tree row and the
-        // new year and month nodes.
+        // after both deletions, the content row of the exam after its tree row and the new
+        // year and month nodes, and its picture after its content row.
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         writeRows(f.store, twentyRows());
+        addPictures(f.store);
         const Shape before = shapeOf(f.store);
         QVERIFY(sql::exec(f.store.database(),
                           QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 超声库_节点 WHEN NEW.项目索引 = 12 "
@@ -100,12 +117,23 @@ private slots:
         QVERIFY(!f.store.deleteSubtree(5));
         QCOMPARE(shapeOf(f.store), before);
         QCOMPARE(contentRows(f.store), 20);
+        QCOMPARE(pictureRows(f.store), 13);
         QVERIFY(sql::exec(f.store.database(),
                           QStringLiteral("CREATE TRIGGER 拒绝检查 BEFORE INSERT ON 超声库_内容 WHEN NEW.姓名 = '甲' "
                                          "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
         QVERIFY(!f.store.archive(examOn(QStringLiteral("2025-06-01 08:00:00"), QStringLiteral("甲"))));
         QCOMPARE(shapeOf(f.store), before);
         QCOMPARE(contentRows(f.store), 20);
+        QVERIFY(sql::exec(f.store.database(),
+                          QStringLiteral("CREATE TRIGGER 拒绝图象 BEFORE INSERT ON 超声库_图象 "
+                                         "BEGIN SELECT RAISE(ABORT, '拒绝'); END")));
+        ExamForm withPicture = examOn(QStringLiteral("2025-06-01 08:00:00"), QStringLiteral("乙"));
+        withPicture.picture = QImage(64, 48, QImage::Format_RGB32);
+        withPicture.picture.fill(Qt::gray);
+        QVERIFY(!f.store.archive(withPicture));
+        QCOMPARE(shapeOf(f.store), before);
+        QCOMPARE(contentRows(f.store), 20);
+        QCOMPARE(pictureRows(f.store), 13);
     }
 
     void countsOfDayMonthAndYear() {

@@ -41,6 +41,36 @@ void writeOldDatabase(const QString& path, const QString& createSql, const QStri
     QSqlDatabase::removeDatabase(connection);
 }
 
+// Every table, view and index with its statement, to compare a file before and after.
+QStringList schemaOf(const ExamStore& store) {
+    QStringList objects;
+    QSqlQuery query = sql::run(store.database(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    while (query.next())
+        objects << query.value(0).toString() + query.value(1).toString() + query.value(2).toString();
+    return objects;
+}
+
+// The layout of earlier today: the view over the tree table and a content table holding the
+// pictures too. Keys do not follow the tree order; one exam has a picture, one has none.
+void writeTwoTableDatabase(const QString& path, const QString& obstacle = {}) {
+    const QString comma = QStringLiteral(", ");
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE 超声库_节点 (%1, 内容键 INTEGER PRIMARY KEY)").arg(treeColumnNames().join(comma)),
+        QStringLiteral("CREATE TABLE 超声库_内容 (内容键 INTEGER PRIMARY KEY, %1, 图象 BLOB)").arg(contentColumnNames().join(comma)),
+        QStringLiteral("CREATE VIEW 超声库 AS SELECT %1 FROM 超声库_节点 LEFT JOIN 超声库_内容 USING (内容键)").arg(columnNames().join(comma)),
+        QStringLiteral("CREATE UNIQUE INDEX 超声库_节点_索引 ON 超声库_节点 (项目索引)"),
+        QStringLiteral("INSERT INTO 超声库_节点 (内容键, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) VALUES "
+                       "(9, 1, 0, -1, '2026年', 4, 5), (4, 2, 1, 0, '12月', 6, 7), (6, 3, 2, 1, '13—甲', 2, 3), (2, 4, 3, 1, '13—乙', 0, 1)"),
+        QStringLiteral("INSERT INTO 超声库_内容 (内容键, 姓名, 性别, 地址标识, 地址, 描述, 时间, 图象) VALUES "
+                       "(9, '', 0, 0, '', '', NULL, NULL), (4, '', 0, 0, '', '', NULL, NULL), "
+                       "(6, '甲', 2, 4, '左乳', '描述\r\n', '2026-12-13 10:00:00', x'FFD8FFD9'), "
+                       "(2, '乙', 1, 0, '', '', '2026-12-13 11:00:00', NULL)"),
+    };
+    if (!obstacle.isEmpty())
+        statements << obstacle;
+    writeOldDatabase(path, statements.takeFirst(), statements);
+}
+
 }  // namespace
 
 class TestExamStore : public QObject {
@@ -189,19 +219,36 @@ private slots:
         QCOMPARE(decoded.size(), picture.size());
         QVERIFY(!decoded.isGrayscale());
         QVERIFY(qAbs(QColor(decoded.pixel(320, 240)).red() - 200) < 8);
+
+        // Only an exam with a picture has a row in the picture table.
+        const auto pictureRows = [&f] { return sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_图象")); };
+        QCOMPARE(pictureRows(), 1);
+        const std::optional<int> without = f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙")));
+        QVERIFY(f.store.exam(*without)->picture.isEmpty());
+        QCOMPARE(pictureRows(), 1);
     }
 
-    void readingTreeColumnsThroughTheViewSkipsTheContent() {
+    void readingThroughTheViewSkipsTheTablesNotNamed_data() {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<bool>("readsContent");
+        QTest::addColumn<bool>("readsPictures");
+        QTest::newRow("tree") << QStringLiteral("项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引") << false << false;
+        QTest::newRow("searched texts") << QStringLiteral("项目索引, 项目名称, 姓名, 描述, 诊断, 时间") << true << false;
+        QTest::newRow("picture") << QStringLiteral("项目索引, 图象") << false << true;
+    }
+    void readingThroughTheViewSkipsTheTablesNotNamed() {
+        QFETCH(QString, columns);
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         QSqlQuery plan(f.store.database());
-        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
-                                         "FROM 超声库 ORDER BY 项目索引")));
+        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(columns)));
         QStringList steps;
         while (plan.next())
             steps << plan.value(3).toString();
-        QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("内容")), qPrintable(steps.join(QLatin1Char('\n'))));
-        QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("超声库_节点_索引")), qPrintable(steps.join(QLatin1Char('\n'))));
+        const QString planText = steps.join(QLatin1Char('\n'));
+        QVERIFY2(planText.contains(QStringLiteral("超声库_节点_索引")), qPrintable(planText));
+        QTEST(planText.contains(QStringLiteral("内容")), "readsContent");
+        QTEST(planText.contains(QStringLiteral("图象")), "readsPictures");
     }
 
     void expandAndCollapseSwapFolderPictures() {
@@ -373,6 +420,8 @@ private slots:
         QTest::newRow("rename fails") << QStringLiteral("ALTER TABLE 超声库 ADD COLUMN 送检科室 TEXT");
         // Fails after the renames and the tree table were done.
         QTest::newRow("content table fails") << QStringLiteral("CREATE TABLE 超声库_内容 (别的 INTEGER)");
+        // Fails after the tree and content rows were copied.
+        QTest::newRow("picture table fails") << QStringLiteral("CREATE TABLE 超声库_图象 (别的 INTEGER)");
     }
     void aFailedUpgradeChangesNothing() {
         QFETCH(QString, obstacle);
@@ -382,21 +431,59 @@ private slots:
         writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
                          {obstacle, QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引, 科别, 图象) "
                                                    "VALUES (0, -1, '2020年', 4, '内科', x'FFD8')")});
-        const auto schema = [&f] {
-            QStringList objects;
-            QSqlQuery query = sql::run(f.store.database(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
-            while (query.next())
-                objects << query.value(0).toString() + query.value(1).toString() + query.value(2).toString();
-            return objects;
-        };
         QCOMPARE(f.store.open(f.path), OpenError::None);
-        const QStringList before = schema();
+        const QStringList before = schemaOf(f.store);
         QVERIFY(!f.store.upgrade());
         QVERIFY(f.store.needsUpgrade());
         f.store.close();
         QCOMPARE(f.store.open(f.path), OpenError::None);
-        QCOMPARE(schema(), before);
+        QCOMPARE(schemaOf(f.store), before);
         QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 科别 = '内科' AND 图象 = x'FFD8'")), 1);
+    }
+
+    void upgradeMovesThePicturesOutOfTheTwoTableLayout() {
+        StoreFixture f;
+        writeTwoTableDatabase(f.path);
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.needsUpgrade());
+        QVERIFY(f.store.upgrade());
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(!f.store.needsUpgrade());
+        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2026年")}, {1, 0, QStringLiteral("12月")},
+                                          {2, 1, QStringLiteral("13—甲")}, {3, 1, QStringLiteral("13—乙")}}));
+        QCOMPARE(f.store.treeRow(1)->picture, 6);
+        const ExamRecord first = *f.store.exam(2);
+        QCOMPARE(first.number, 3);
+        QCOMPARE(first.name, QStringLiteral("甲"));
+        QCOMPARE(first.addressKind, 4);
+        QCOMPARE(first.address, QStringLiteral("左乳"));
+        QCOMPARE(first.description, QStringLiteral("描述\r\n"));
+        QCOMPARE(first.time, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
+        QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
+        QVERIFY(f.store.exam(3)->picture.isEmpty());
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_内容")), 4);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 内容键 FROM 超声库_图象")), 6);
+
+        QCOMPARE(f.store.deleteSubtree(2), 2);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_图象")), 0);
+        QCOMPARE(f.store.exam(2)->name, QStringLiteral("乙"));
+    }
+
+    void aFailedTwoTableUpgradeChangesNothing() {
+        // Fails after the view was dropped and the content rows were copied into a new content
+        // table.
+        StoreFixture f;
+        writeTwoTableDatabase(f.path, QStringLiteral("CREATE TABLE 超声库_图象 (别的 INTEGER)"));
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        const QStringList before = schemaOf(f.store);
+        QVERIFY(!f.store.upgrade());
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.needsUpgrade());
+        QCOMPARE(schemaOf(f.store), before);
+        QCOMPARE(f.store.exam(2)->picture, QByteArray("\xFF\xD8\xFF\xD9"));
     }
 };
 
