@@ -71,6 +71,17 @@ void writeTwoTableDatabase(const QString& path, const QString& obstacle = {}) {
     writeOldDatabase(path, statements.takeFirst(), statements);
 }
 
+// Opens a file of an earlier layout, upgrades it and opens it again: the upgraded file must
+// open as current. Callers stop when this failed.
+void upgradeAndReopen(StoreFixture& f) {
+    QCOMPARE(f.store.open(f.path), OpenError::None);
+    QVERIFY(f.store.needsUpgrade());
+    QVERIFY(f.store.upgrade());
+    f.store.close();
+    QCOMPARE(f.store.open(f.path), OpenError::None);
+    QVERIFY(!f.store.needsUpgrade());
+}
+
 }  // namespace
 
 class TestExamStore : public QObject {
@@ -353,12 +364,9 @@ private slots:
                           QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (3, 1, 0, '5月', 4)"),
                           QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 姓名, 性别, 科别, 住址, 时间, 图象) "
                                          "VALUES (4, 2, 1, '7—甲', 2, '甲', 2, '内科', '北京', '2020-05-07 10:00:00', x'FFD8')")});
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(f.store.needsUpgrade());
-        QVERIFY(f.store.upgrade());
-        f.store.close();
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(!f.store.needsUpgrade());
+        upgradeAndReopen(f);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")}, {2, 1, QStringLiteral("7—甲")}}));
         const ExamRecord exam = *f.store.exam(2);
         QCOMPARE(exam.number, 4);
@@ -385,12 +393,9 @@ private slots:
                                          "'左乳', '描述\r\n', '2020-05-07 10:00:00', x'FFD8FFD9')"),
                           QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
                                          "姓名, 性别) VALUES (1, 4, 3, 1, '9—乙', 0, 1, '乙', 1)")});
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(f.store.needsUpgrade());
-        QVERIFY(f.store.upgrade());
-        f.store.close();
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(!f.store.needsUpgrade());
+        upgradeAndReopen(f);
+        if (QTest::currentTestFailed())
+            return;
         const Shape upgraded = {{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")},
                                 {2, 1, QStringLiteral("7—甲")}, {3, 1, QStringLiteral("9—乙")}};
         QCOMPARE(shapeOf(f.store), upgraded);
@@ -444,12 +449,9 @@ private slots:
     void upgradeMovesThePicturesOutOfTheTwoTableLayout() {
         StoreFixture f;
         writeTwoTableDatabase(f.path);
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(f.store.needsUpgrade());
-        QVERIFY(f.store.upgrade());
-        f.store.close();
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(!f.store.needsUpgrade());
+        upgradeAndReopen(f);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2026年")}, {1, 0, QStringLiteral("12月")},
                                           {2, 1, QStringLiteral("13—甲")}, {3, 1, QStringLiteral("13—乙")}}));
         QCOMPARE(f.store.treeRow(1)->picture, 6);
