@@ -294,6 +294,7 @@ void MainWindowTest::archiveCaptionAndLearning() {
     combo(f, "检查医师组合框")->setEditText(s("钱医生"));
     f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("1、肝囊肿。\n2、胆囊结石。"));
     archive->click();
+    archive->click();  // pressed again while filing: ignored
     QCOMPARE(archive->text(), s("记录成功！"));
     QCOMPARE(f.store.lastExam()->conclusion, s("1、肝囊肿。\r\n2、胆囊结石。"));  // stored with CR LF
     QCOMPARE(archived.count(), 1);
@@ -318,6 +319,7 @@ void MainWindowTest::archiveCaptionAndLearning() {
     QCOMPARE(archive->text(), s("记录成功！"));
     edit(f, "年龄编辑框")->setText(s("30"));
     QCOMPARE(archive->text(), s("记录备案"));
+    QTRY_VERIFY(archive->isEnabled());
     archive->click();
     QCOMPARE(archive->text(), s("记录成功！"));
     QTest::mousePress(archive, Qt::RightButton);
@@ -325,6 +327,7 @@ void MainWindowTest::archiveCaptionAndLearning() {
 
     // A failed archive leaves "记录失败！".
     f.store.close();
+    QTRY_VERIFY(archive->isEnabled());
     archive->click();
     QCOMPARE(archive->text(), s("记录失败！"));
 }
@@ -713,11 +716,17 @@ void MainWindowTest::hotKeyNeedsDiagnosisTab() {
     logIn(f);
     tabs(f)->setCurrentIndex(3);
     QTest::keyClick(f.window.get(), Qt::Key_F4);
-    QCOMPARE(capture.count(), 1);
+    QTest::keyClick(f.window.get(), Qt::Key_F4);  // while the tab settles: dropped
     QCOMPARE(tabs(f)->currentIndex(), 1);
+    QCOMPARE(capture.count(), 0);  // after the tab has settled
+    QTRY_COMPARE(capture.count(), 1);
+    QTest::qWait(2 * MainWindow::kTabSettleMilliseconds);
+    QCOMPARE(capture.count(), 1);
+    QTest::keyClick(f.window.get(), Qt::Key_F4);  // on the diagnosis tab: at once
+    QCOMPARE(capture.count(), 2);
     tabs(f)->setCurrentIndex(0);  // locked
     QTest::keyClick(f.window.get(), Qt::Key_F4);
-    QCOMPARE(capture.count(), 1);
+    QCOMPARE(capture.count(), 2);
 }
 
 void MainWindowTest::pictureFolderReminder() {

@@ -68,9 +68,10 @@ struct WindowFixture {
     QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }
     QString path(const QString& name) const { return folder.filePath(name); }
 
+    // Tests reach controls by objectName, as the user sees them.
     template <typename T>
     T* control(const QString& role) const {
-        return window->control<T>(role);
+        return window->findChild<T*>(layoutPrefix(window->layout()) + role);
     }
 
     QTemporaryDir folder;

@@ -4,7 +4,7 @@
 #include "conclusion/conclusion.h"
 #include "conclusion/remarks.h"
 #include "findings/description.h"
-#include "ui/findings/role_control.h"
+#include "ui/form_roles.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -38,47 +38,41 @@ PickListOffsets pickListOffsets(Layout layout) {
 // The report boxes hold lines separated by "\n"; generated texts break lines with CR LF.
 }  // namespace
 
-template <typename T>
-T* FindingsPanelView::control(const QString& role) const {
-    return roleControl<T>(m_root, m_prefix, role);
-}
-
 FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state,
                                      ReportTypeSource reportType)
     : QObject(windowRoot),
       m_root(windowRoot),
       m_layout(layout),
-      m_prefix(layoutPrefix(layout)),
       m_state(state),
       m_reportType(std::move(reportType)),
-      m_pickFrame(control<QFrame>(QStringLiteral("疾病选择外形框"))),
-      m_pickList(control<QListWidget>(QStringLiteral("疾病选择列表框"))),
-      m_organPages(control<QTabWidget>(QStringLiteral("模板高级选择夹"))) {
+      m_pickFrame(control<QFrame>(roles::疾病选择外形框)),
+      m_pickList(control<QListWidget>(roles::疾病选择列表框)),
+      m_organPages(control<QTabWidget>(roles::模板高级选择夹)) {
     for (const findings::OrganInfo& organ : findings::organs()) {
-        auto* box = control<QCheckBox>(QString::fromUtf8(organ.control));
+        auto* box = organBox(organ.organ);
         m_organOfBox.insert(box, organ.organ);
         box->setContextMenuPolicy(Qt::PreventContextMenu);
         box->installEventFilter(this);
         connect(box, &QCheckBox::clicked, this, [this, organ = organ.organ](bool on) { m_state.setTicked(organ, on); });
     }
     connect(m_pickList, &QListWidget::itemChanged, this, &FindingsPanelView::onEntryChanged);
-    connect(control<QPushButton>(QStringLiteral("确认并退出按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::确认并退出按钮), &QPushButton::clicked, this,
             [this] { m_state.confirmPickList(); });
-    connect(control<QPushButton>(QStringLiteral("清空所有项按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::清空所有项按钮), &QPushButton::clicked, this,
             [this] { m_state.clearPickList(); });
-    connect(control<QPushButton>(QStringLiteral("清空选择按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::清空选择按钮), &QPushButton::clicked, this,
             [this] { m_state.clearAll(); });
-    connect(control<QPushButton>(QStringLiteral("快速描述按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::快速描述按钮), &QPushButton::clicked, this,
             &FindingsPanelView::appendDescription);
-    connect(control<QPushButton>(QStringLiteral("快速结论按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::快速结论按钮), &QPushButton::clicked, this,
             &FindingsPanelView::appendConclusion);
-    connect(control<QPushButton>(QStringLiteral("快速备注按钮")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(roles::快速备注按钮), &QPushButton::clicked, this,
             &FindingsPanelView::replaceRemarks);
     if (layout == Layout::Small) {
         // The two organ pages have no captions and are turned by their picture buttons, so the
         // empty tab bar would only take room from the fourth row of boxes.
-        control<QTabWidget>(QStringLiteral("模板高级选择夹"))->tabBar()->hide();
-        for (const QString& role : {QStringLiteral("图形按钮1"), QStringLiteral("图形按钮2")})
+        control<QTabWidget>(roles::模板高级选择夹)->tabBar()->hide();
+        for (roles::Role role : {roles::图形按钮1, roles::图形按钮2})
             connect(control<QToolButton>(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
     }
     m_state.onChanged = [this] { redraw(); };
@@ -86,7 +80,7 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
 }
 
 QCheckBox* FindingsPanelView::organBox(Organ organ) const {
-    return control<QCheckBox>(QString::fromUtf8(findings::info(organ).control));
+    return control<QCheckBox>(roles::organBoxes[findings::number(organ) - 1]);
 }
 
 bool FindingsPanelView::eventFilter(QObject* watched, QEvent* event) {
@@ -164,17 +158,17 @@ void FindingsPanelView::appendTo(QPlainTextEdit* box, const QString& text) {
 }
 
 void FindingsPanelView::appendDescription() {
-    appendTo(control<QPlainTextEdit>(QStringLiteral("超声所见编辑框")),
+    appendTo(control<QPlainTextEdit>(roles::超声所见编辑框),
              findings::generateDescription(m_state.selection(), m_reportType()));
 }
 
 void FindingsPanelView::appendConclusion() {
-    appendTo(control<QPlainTextEdit>(QStringLiteral("超声提示编辑框")),
+    appendTo(control<QPlainTextEdit>(roles::超声提示编辑框),
              conclusion::generateConclusion(m_state.selection()));
 }
 
 void FindingsPanelView::replaceRemarks() {
-    control<QPlainTextEdit>(QStringLiteral("备注编辑框"))->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
+    control<QPlainTextEdit>(roles::备注编辑框)->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
 }
 
 }  // namespace lumeso::ui

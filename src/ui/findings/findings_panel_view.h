@@ -2,7 +2,7 @@
 
 #include "findings/findings_panel.h"
 #include "findings/selection.h"
-#include "ui/form_rules.h"
+#include "ui/form_roles.h"
 
 #include <QHash>
 #include <QObject>
@@ -49,7 +49,9 @@ protected:
 
 private:
     template <typename T>
-    T* control(const QString& role) const;
+    T* control(roles::Role role) const {
+        return ui::control<T>(m_root, m_layout, role);
+    }
     void redraw();
     void redrawPickList();
     void placePickList(findings::Organ organ);
@@ -58,7 +60,6 @@ private:
 
     QWidget* m_root;
     Layout m_layout;
-    QString m_prefix;
     findings::FindingsPanel& m_state;
     ReportTypeSource m_reportType;
     QHash<QCheckBox*, findings::Organ> m_organOfBox;

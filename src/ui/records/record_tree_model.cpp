@@ -1,5 +1,6 @@
 #include "ui/records/record_tree_model.h"
 
+#include "records/schema.h"
 #include "ui/records/tree_pictures.h"
 
 namespace lumeso::ui {
@@ -110,6 +111,11 @@ int RecordTreeModel::itemOf(const QModelIndex& index) const {
 int RecordTreeModel::parentOf(int item) const {
     const Node* parent = contains(item) ? m_nodes[item]->parent : nullptr;
     return parent ? parent->item : -1;
+}
+
+RecordTreeModel::NodeKind RecordTreeModel::nodeKind(int item) const {
+    if (records::isExamPicture(picture(item))) return NodeKind::Exam;
+    return parentOf(item) >= 0 ? NodeKind::Month : NodeKind::Year;
 }
 
 int RecordTreeModel::picture(int item) const { return contains(item) ? m_nodes[item]->picture : -1; }

@@ -1,7 +1,7 @@
 #include "ui/records/record_view.h"
 
 #include "common/gbk.h"
-#include "ui/findings/role_control.h"
+#include "ui/form_roles.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -45,59 +45,55 @@ void place(QWidget* widget, std::optional<int> left, std::optional<int> width) {
 
 namespace {
 
-const char* const kLineBoxes[] = {"记录姓名编辑框", "记录性别编辑框", "记录年龄编辑框", "记录地址编辑框",
-                                  "记录科室编辑框", "记录送检医师编辑框", "记录检查医师编辑框"};
-const char* const kTextBoxes[] = {"记录描述编辑框", "记录结论编辑框", "记录备注编辑框"};
+constexpr roles::Role kLineBoxes[] = {roles::记录姓名编辑框, roles::记录性别编辑框, roles::记录年龄编辑框,
+                                     roles::记录地址编辑框, roles::记录科室编辑框, roles::记录送检医师编辑框,
+                                     roles::记录检查医师编辑框};
+constexpr roles::Role kTextBoxes[] = {roles::记录描述编辑框, roles::记录结论编辑框, roles::记录备注编辑框};
 
 }  // namespace
 
 // The view shows what was archived; nothing in it can be edited.
 RecordView::RecordView(QWidget* windowRoot, Layout layout)
-    : m_root(windowRoot), m_layout(layout), m_prefix(layoutPrefix(layout)) {
-    for (const char* role : kLineBoxes)
-        control<QLineEdit>(role)->setReadOnly(true);
-    for (const char* role : kTextBoxes)
-        control<QPlainTextEdit>(role)->setReadOnly(true);
-    control<QDateTimeEdit>("记录日期框")->setReadOnly(true);
-}
-
-template <typename T>
-T* RecordView::control(const char* role) const {
-    return roleControl<T>(m_root, m_prefix, QString::fromUtf8(role));
+    : m_form{windowRoot, layout} {
+    for (roles::Role role : kLineBoxes)
+        m_form.control<QLineEdit>(role)->setReadOnly(true);
+    for (roles::Role role : kTextBoxes)
+        m_form.control<QPlainTextEdit>(role)->setReadOnly(true);
+    m_form.control<QDateTimeEdit>(roles::记录日期框)->setReadOnly(true);
 }
 
 void RecordView::setAddressLabel(const QString& label) {
-    auto* labelBox = control<QLabel>("记录地址标签");
+    auto* labelBox = m_form.control<QLabel>(roles::记录地址标签);
     labelBox->setText(label);
-    const ViewAddressGeometry geometry = viewAddressGeometry(m_layout, label);
+    const ViewAddressGeometry geometry = viewAddressGeometry(m_form.layout, label);
     const int left = labelBox->x();
     place(labelBox, {}, geometry.labelWidth);
-    place(control<QLineEdit>("记录地址编辑框"), left + geometry.addressLeft, geometry.addressWidth);
+    place(m_form.control<QLineEdit>(roles::记录地址编辑框), left + geometry.addressLeft, geometry.addressWidth);
     if (geometry.departmentLabelLeft)
-        place(control<QLabel>("记录科室标签"), left + *geometry.departmentLabelLeft, {});
+        place(m_form.control<QLabel>(roles::记录科室标签), left + *geometry.departmentLabelLeft, {});
     if (geometry.departmentLeft)
-        place(control<QLineEdit>("记录科室编辑框"), left + *geometry.departmentLeft, geometry.departmentWidth);
+        place(m_form.control<QLineEdit>(roles::记录科室编辑框), left + *geometry.departmentLeft, geometry.departmentWidth);
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
     m_shown = {exam.number, exam.itemName};
-    control<QLineEdit>("记录姓名编辑框")->setText(exam.name);
+    m_form.control<QLineEdit>(roles::记录姓名编辑框)->setText(exam.name);
     if (const QString sex = records::sexText(exam.sex); !sex.isEmpty())
-        control<QLineEdit>("记录性别编辑框")->setText(sex);
-    control<QLineEdit>("记录年龄编辑框")->setText(exam.age);
+        m_form.control<QLineEdit>(roles::记录性别编辑框)->setText(sex);
+    m_form.control<QLineEdit>(roles::记录年龄编辑框)->setText(exam.age);
     if (const QString unit = records::ageUnitText(exam.ageUnit); !unit.isEmpty())
-        control<QLabel>("记录岁标签")->setText(unit);
+        m_form.control<QLabel>(roles::记录岁标签)->setText(unit);
     if (const QString label = records::addressLabel(exam.addressKind); !label.isEmpty())
         setAddressLabel(label);
-    control<QLineEdit>("记录地址编辑框")->setText(exam.address);
-    control<QLineEdit>("记录科室编辑框")->setText(exam.department);
-    control<QPlainTextEdit>("记录描述编辑框")->setPlainText(text::toBoxLineBreaks(exam.description));
-    control<QPlainTextEdit>("记录结论编辑框")->setPlainText(text::toBoxLineBreaks(exam.conclusion));
-    control<QPlainTextEdit>("记录备注编辑框")->setPlainText(text::toBoxLineBreaks(exam.remarks));
-    control<QDateTimeEdit>("记录日期框")->setDateTime(exam.time);
-    control<QLineEdit>("记录送检医师编辑框")->setText(exam.requestingDoctor);
-    control<QLineEdit>("记录检查医师编辑框")->setText(exam.examiningDoctor);
-    auto* canvas = control<QLabel>("记录画板");
+    m_form.control<QLineEdit>(roles::记录地址编辑框)->setText(exam.address);
+    m_form.control<QLineEdit>(roles::记录科室编辑框)->setText(exam.department);
+    m_form.control<QPlainTextEdit>(roles::记录描述编辑框)->setPlainText(text::toBoxLineBreaks(exam.description));
+    m_form.control<QPlainTextEdit>(roles::记录结论编辑框)->setPlainText(text::toBoxLineBreaks(exam.conclusion));
+    m_form.control<QPlainTextEdit>(roles::记录备注编辑框)->setPlainText(text::toBoxLineBreaks(exam.remarks));
+    m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(exam.time);
+    m_form.control<QLineEdit>(roles::记录送检医师编辑框)->setText(exam.requestingDoctor);
+    m_form.control<QLineEdit>(roles::记录检查医师编辑框)->setText(exam.examiningDoctor);
+    auto* canvas = m_form.control<QLabel>(roles::记录画板);
     QPixmap picture;
     if (!exam.picture.isEmpty() && picture.loadFromData(exam.picture, "JPEG")) {
         if (picture.width() > canvas->width() || picture.height() > canvas->height())
@@ -110,13 +106,13 @@ void RecordView::show(const records::ExamRecord& exam) {
 
 void RecordView::showEmpty() {
     // The department stays as it was.
-    for (const char* role : kLineBoxes)
-        if (qstrcmp(role, "记录科室编辑框") != 0)
-            control<QLineEdit>(role)->clear();
-    for (const char* role : kTextBoxes)
-        control<QPlainTextEdit>(role)->clear();
-    control<QDateTimeEdit>("记录日期框")->setDateTime(QDateTime::currentDateTime());
-    control<QLabel>("记录画板")->clear();
+    for (roles::Role role : kLineBoxes)
+        if (role.name != roles::记录科室编辑框.name)
+            m_form.control<QLineEdit>(role)->clear();
+    for (roles::Role role : kTextBoxes)
+        m_form.control<QPlainTextEdit>(role)->clear();
+    m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(QDateTime::currentDateTime());
+    m_form.control<QLabel>(roles::记录画板)->clear();
 }
 
 }  // namespace lumeso::ui

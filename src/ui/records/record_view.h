@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/exam.h"
-#include "ui/form_rules.h"
+#include "ui/form_roles.h"
 
 #include <QString>
 
@@ -26,13 +26,9 @@ public:
     const ShownRecord& shown() const { return m_shown; }
 
 private:
-    template <typename T>
-    T* control(const char* role) const;
     void setAddressLabel(const QString& label);
 
-    QWidget* m_root;
-    Layout m_layout;
-    QString m_prefix;
+    Form m_form;
     ShownRecord m_shown;
 };
 

@@ -4,7 +4,7 @@
 #include "records/schema.h"
 #include "records/texts.h"
 #include "ui/dialogs.h"
-#include "ui/findings/role_control.h"
+#include "ui/form_roles.h"
 #include "ui/records/search_view.h"
 
 #include <QAction>
@@ -37,7 +37,7 @@ RecordsTabView::RecordsTabView(QWidget* windowRoot, Layout layout, records::Exam
       m_root(windowRoot),
       m_store(store),
       m_dialogs(dialogs),
-      m_tree(roleControl<QTreeView>(windowRoot, layoutPrefix(layout), QStringLiteral("记录树型框"))),
+      m_tree(control<QTreeView>(windowRoot, layout, roles::记录树型框)),
       m_view(windowRoot, layout),
       m_search(std::make_unique<RecordSearchView>(windowRoot, layout, store, dialogs,
                                                   [this](int item) { chooseItem(item); })) {
@@ -170,12 +170,6 @@ void RecordsTabView::onCollapsed(const QModelIndex& index) {
         showRecord(item);
 }
 
-RecordsTabView::NodeKind RecordsTabView::kindOf(int item) const {
-    if (m_model.picture(item) < records::picture::kClosedNode)
-        return NodeKind::Exam;
-    return m_model.parentOf(item) >= 0 ? NodeKind::Month : NodeKind::Year;
-}
-
 QPoint RecordsTabView::treeMenuPosition(QPoint globalMouse) const {
     const int treeTop = m_tree->mapToGlobal(QPoint(0, 0)).y();
     const int row = floorDivision(globalMouse.y() - treeTop, kMenuRowHeight);
@@ -187,7 +181,7 @@ bool RecordsTabView::openTreeMenu(QPoint globalMouse) {
     if (item < 0)
         return false;
     showRecord(item);
-    const NodeKind kind = kindOf(item);
+    const NodeKind kind = m_model.nodeKind(item);
     m_dayCount->setVisible(kind == NodeKind::Exam);
     m_deleteExam->setVisible(kind == NodeKind::Exam);
     m_monthCount->setVisible(kind == NodeKind::Month);
@@ -208,7 +202,7 @@ void RecordsTabView::deleteSelected() {
     const int item = selectedItem();
     if (item < 0)
         return;
-    const NodeKind kind = kindOf(item);
+    const NodeKind kind = m_model.nodeKind(item);
     if (kind != NodeKind::Exam) {
         const QString question =
             kind == NodeKind::Month ? records::texts::deleteMonthQuestion() : records::texts::deleteYearQuestion();

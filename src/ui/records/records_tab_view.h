@@ -60,8 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class NodeKind { Exam, Month, Year };
-    NodeKind kindOf(int item) const;
+    using NodeKind = RecordTreeModel::NodeKind;
     void buildMenu();
     void onCurrentChanged(const QModelIndex& current);
     int writeExpanded(const QModelIndex& index, bool expanded);

@@ -2,7 +2,7 @@
 
 #include "records/texts.h"
 #include "ui/dialogs.h"
-#include "ui/findings/role_control.h"
+#include "ui/form_roles.h"
 #include "ui/records/tree_pictures.h"
 
 #include <QEvent>
@@ -32,18 +32,17 @@ enum ResultColumn { NameColumn, SexColumn, PathColumn, NumberColumn };
 RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs,
                                    ChooseItem chooseItem)
     : m_dialogs(dialogs), m_store(store), m_chooseItem(std::move(chooseItem)), m_root(windowRoot) {
-    const QString prefix = layoutPrefix(layout);
-    const auto box = [&](const char* role) { return roleControl<QLineEdit>(windowRoot, prefix, QString::fromUtf8(role)); };
-    m_name = box("搜姓名编辑框");
-    m_requestingDoctor = box("开单人编辑框");
-    m_examiningDoctor = box("报告人编辑框");
-    m_keyword = box("关键字编辑框");
-    m_exclusion = box("排除字编辑框");
-    m_scopeLabel = roleControl<QLabel>(windowRoot, prefix, QStringLiteral("关键字标签"));
-    m_scopeSpinner = roleControl<QSpinBox>(windowRoot, prefix, QStringLiteral("关键字调节器"));
-    m_searchButton = roleControl<QPushButton>(windowRoot, prefix, QStringLiteral("搜索按钮"));
-    m_clearButton = roleControl<QPushButton>(windowRoot, prefix, QStringLiteral("清空搜索按钮"));
-    m_results = roleControl<QTreeWidget>(windowRoot, prefix, QStringLiteral("搜索结果超级列表框"));
+    const auto box = [&](roles::Role role) { return control<QLineEdit>(windowRoot, layout, role); };
+    m_name = box(roles::搜姓名编辑框);
+    m_requestingDoctor = box(roles::开单人编辑框);
+    m_examiningDoctor = box(roles::报告人编辑框);
+    m_keyword = box(roles::关键字编辑框);
+    m_exclusion = box(roles::排除字编辑框);
+    m_scopeLabel = control<QLabel>(windowRoot, layout, roles::关键字标签);
+    m_scopeSpinner = control<QSpinBox>(windowRoot, layout, roles::关键字调节器);
+    m_searchButton = control<QPushButton>(windowRoot, layout, roles::搜索按钮);
+    m_clearButton = control<QPushButton>(windowRoot, layout, roles::清空搜索按钮);
+    m_results = control<QTreeWidget>(windowRoot, layout, roles::搜索结果超级列表框);
 
     for (QLineEdit* edit : {m_name, m_requestingDoctor, m_examiningDoctor, m_keyword, m_exclusion})
         edit->installEventFilter(this);

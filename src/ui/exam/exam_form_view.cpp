@@ -1,0 +1,316 @@
+#include "ui/exam/exam_form_view.h"
+
+#include "app/name_learning.h"
+#include "app/settings.h"
+#include "common/gbk.h"
+#include "records/exam.h"
+#include "records/exam_store.h"
+#include "ui/combo_lists.h"
+#include "ui/name_list_boxes.h"
+#include "ui/num_lock.h"
+#include "ui/window_texts.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace lumeso::ui {
+
+namespace {
+
+bool isPress(QEvent* event, Qt::MouseButton button) {
+    return event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == button;
+}
+
+bool isRelease(QEvent* event, Qt::MouseButton button) {
+    return event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == button;
+}
+
+QPoint globalPos(QEvent* event) { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); }
+
+// Each report box with the caption label whose double click empties it.
+struct ReportBox {
+    roles::Role box;
+    roles::Role caption;
+};
+constexpr ReportBox kReportBoxes[] = {
+    {roles::超声所见编辑框, roles::超声所见透明标签},
+    {roles::超声提示编辑框, roles::超声提示透明标签},
+    {roles::备注编辑框, roles::备注透明标签},
+};
+
+constexpr roles::Role kPatientFields[] = {roles::姓名编辑框, roles::性别编辑框, roles::年龄编辑框, roles::地址编辑框};
+constexpr roles::Role kNameBoxes[] = {roles::送检科室组合框, roles::送检医师组合框, roles::检查医师组合框};
+
+}  // namespace
+
+ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names)
+    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names),
+      m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)) {
+    buildMenus();
+    m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
+    applyAddressGeometry(settings.addressLabelText());
+    applyReportFontSize(settings.reportFontSize());
+    showTemplateButton(settings.templateButtonShown());
+    m_form.control<QDateTimeEdit>(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
+    watchControls();
+    connectControls();
+}
+
+void ExamFormView::buildMenus() {
+    m_ageMenu = new QMenu(m_form.root);
+    m_ageMenu->setObjectName(texts::kAgeMenu);
+    QString unit;
+    for (int code = 0; !(unit = records::ageUnitText(code)).isEmpty(); ++code)
+        m_ageMenu->addAction(unit, this, [this, unit] { m_form.control<QLabel>(roles::岁标签)->setText(unit); });
+
+    m_addressMenu = new QMenu(m_form.root);
+    m_addressMenu->setObjectName(texts::kAddressMenu);
+    const QStringList labels = app::Settings::addressLabels();
+    for (int index = 0; index < labels.size(); ++index)
+        m_addressMenu->addAction(labels[index], this, [this, index] { setAddressLabel(index); });
+
+    m_reportMenu = new QMenu(m_form.root);
+    m_reportMenu->setObjectName(texts::kReportMenu);
+    QMenu* sizes = m_reportMenu->addMenu(texts::kFontSizeMenu);
+    const QList<QString> captions = fontSizeMenuCaptions();
+    for (int item = 0; item < captions.size(); ++item) {
+        const int points = kFontSizes[static_cast<std::size_t>(item)];
+        sizes->addAction(captions[item], this, [this, points] {
+            applyReportFontSize(points);
+            m_settings.setReportFontSize(points);
+            emit reportFontSizeChosen(points);
+        });
+    }
+    for (const ReportBox& report : kReportBoxes) {
+        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        m_clearActions.insert(box, m_reportMenu->addAction(texts::kClear, box, &QPlainTextEdit::clear));
+    }
+}
+
+void ExamFormView::watch(QWidget* widget, EventHandler handler) {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        edit->setContextMenuPolicy(Qt::PreventContextMenu);
+        widget = edit->viewport();
+    }
+    widget->installEventFilter(this);
+    m_handlers.insert(widget, std::move(handler));
+}
+
+bool ExamFormView::eventFilter(QObject* watched, QEvent* event) {
+    const auto handler = m_handlers.constFind(watched);
+    if (handler != m_handlers.cend() && handler.value()(event)) return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void ExamFormView::watchControls() {
+    auto* sex = m_form.control<QLineEdit>(roles::性别编辑框);
+    const auto sexClicks = [this, sex](QEvent* event) {
+        if (isPress(event, Qt::LeftButton)) toggleSex();
+        if (event->type() == QEvent::MouseButtonDblClick) sex->setText(texts::kFemale);
+        return false;
+    };
+    watch(sex, [sex, sexClicks](QEvent* event) {
+        if (event->type() == QEvent::FocusIn && text::removeSpaces(sex->text()).isEmpty()) sex->setText(texts::kMale);
+        return sexClicks(event);
+    });
+    watch(m_form.control<QLabel>(roles::性别标签), sexClicks);
+    watch(m_form.control<QLineEdit>(roles::年龄编辑框), [](QEvent* event) {
+        if (isPress(event, Qt::LeftButton)) switchNumLockOn();
+        return false;
+    });
+    const auto popupOnRightPress = [](QMenu* menu) {
+        return [menu](QEvent* event) {
+            if (!isPress(event, Qt::RightButton)) return false;
+            menu->popup(globalPos(event));
+            return true;
+        };
+    };
+    watch(m_form.control<QLabel>(roles::年龄标签), popupOnRightPress(m_ageMenu));
+    watch(m_form.control<QLabel>(roles::岁标签), popupOnRightPress(m_ageMenu));
+    watch(m_form.control<QLabel>(roles::地址标签), popupOnRightPress(m_addressMenu));
+    // The department chosen before the list opened decides whether the doctor is kept.
+    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
+    watch(department->view()->window(), [this, department](QEvent* event) {
+        if (event->type() == QEvent::Show) m_rememberedDepartment = text::removeSpaces(department->currentText());
+        return false;
+    });
+    for (const ReportBox& report : kReportBoxes) {
+        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        // The remarks box opens its menu on release, the other two on press.
+        const bool onRelease = report.box.name == roles::备注编辑框.name;
+        watch(box, [this, box, onRelease](QEvent* event) {
+            if (!(onRelease ? isRelease(event, Qt::RightButton) : isPress(event, Qt::RightButton))) return false;
+            popupReportMenu(box, globalPos(event));
+            return true;
+        });
+        watch(m_form.control<QLabel>(report.caption), [box](QEvent* event) {
+            if (event->type() != QEvent::MouseButtonDblClick) return false;
+            box->clear();
+            return true;
+        });
+    }
+    watch(m_form.control<QPushButton>(roles::新建按钮), [this](QEvent* event) {
+        if (!isPress(event, Qt::RightButton)) return false;
+        startNewExam(true);
+        return true;
+    });
+    watch(m_archiveButton, [this](QEvent* event) {
+        if (!isPress(event, Qt::RightButton)) return false;
+        restoreArchiveCaption();
+        return true;
+    });
+}
+
+void ExamFormView::connectControls() {
+    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
+    connect(department, &QComboBox::activated, this, &ExamFormView::onDepartmentChosen);
+    connect(department->lineEdit(), &QLineEdit::textEdited, this, &ExamFormView::onDepartmentTyped);
+    connect(m_form.control<QPushButton>(roles::新建按钮), &QPushButton::clicked, this, [this] { startNewExam(false); });
+    connect(m_archiveButton, &QPushButton::clicked, this, &ExamFormView::archiveExam);
+    // Any change to what would be filed makes the button offer filing again.
+    for (roles::Role role : kPatientFields)
+        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &ExamFormView::restoreArchiveCaption);
+    for (roles::Role role : kNameBoxes)
+        connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
+    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this,
+            &ExamFormView::restoreArchiveCaption);
+    for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
+        connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this,
+                &ExamFormView::restoreArchiveCaption);
+}
+
+void ExamFormView::applyReportFontSize(int points) {
+    for (const ReportBox& report : kReportBoxes) {
+        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        QFont font = box->font();
+        font.setPointSize(points);
+        box->setFont(font);
+    }
+}
+
+void ExamFormView::showTemplateButton(bool shown) { m_form.control<QWidget>(roles::个人模板按钮)->setVisible(shown); }
+
+void ExamFormView::toggleSex() {
+    auto* sex = m_form.control<QLineEdit>(roles::性别编辑框);
+    sex->setText(sex->text() == texts::kMale ? texts::kFemale : texts::kMale);
+}
+
+void ExamFormView::setAddressLabel(int index) {
+    const QString label = app::Settings::addressLabelText(index);
+    m_form.control<QLabel>(roles::地址标签)->setText(label);
+    applyAddressGeometry(label);
+    m_settings.setAddressLabelIndex(index);
+}
+
+void ExamFormView::applyAddressGeometry(const QString& labelText) {
+    const AddressGeometry geometry = addressGeometry(m_form.layout, labelText);
+    auto* label = m_form.control<QLabel>(roles::地址标签);
+    label->resize(geometry.labelWidth, label->height());
+    auto* address = m_form.control<QLineEdit>(roles::地址编辑框);
+    address->setGeometry(geometry.addressLeft, address->y(), geometry.addressWidth.value_or(address->width()),
+                         address->height());
+    auto* departmentLabel = m_form.control<QLabel>(roles::科室标签);
+    departmentLabel->move(geometry.departmentLabelLeft.value_or(departmentLabel->x()), departmentLabel->y());
+    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
+    department->setGeometry(geometry.departmentLeft.value_or(department->x()), department->y(),
+                            geometry.departmentWidth.value_or(department->width()), department->height());
+}
+
+void ExamFormView::onDepartmentChosen(int item) {
+    const QString chosen = m_form.control<QComboBox>(roles::送检科室组合框)->itemText(item);
+    const bool otherDepartment = !m_rememberedDepartment.isEmpty() && m_rememberedDepartment != chosen;
+    fillRequestingDoctors(chosen, !otherDepartment);
+    emit hint(paperHint(m_settings.paperA4()));
+}
+
+void ExamFormView::onDepartmentTyped(const QString& typed) {
+    if (m_form.control<QComboBox>(roles::送检科室组合框)->count() == 0) return;
+    const QString department = text::removeSpaces(typed);
+    if (department.isEmpty() || m_settings.hasDepartment(department)) {
+        fillRequestingDoctors(department, true);
+    } else {
+        refillKeepingText(m_form.control<QComboBox>(roles::送检医师组合框), {});
+    }
+    emit hint(paperHint(m_settings.paperA4()));
+}
+
+void ExamFormView::fillRequestingDoctors(const QString& department, bool keepText) {
+    auto* doctor = m_form.control<QComboBox>(roles::送检医师组合框);
+    refillKeepingText(doctor, m_settings.departmentDoctors(department));
+    if (!keepText) doctor->setEditText({});
+}
+
+void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {
+    for (auto clear = m_clearActions.cbegin(); clear != m_clearActions.cend(); ++clear)
+        clear.value()->setVisible(clear.key() == box);
+    m_reportMenu->popup(globalPos);
+}
+
+void ExamFormView::startNewExam(bool withCapture) {
+    emit newExamStarted(withCapture);
+    if (!withCapture) {
+        m_form.control<QLabel>(roles::诊断画板)->clear();
+        m_form.control<QLabel>(roles::模拟诊断画板)->clear();
+    }
+    for (roles::Role role : kPatientFields) m_form.control<QLineEdit>(role)->clear();
+    for (const ReportBox& report : kReportBoxes) m_form.control<QPlainTextEdit>(report.box)->clear();
+    restoreArchiveCaption();
+    m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
+    if (withCapture) emit stillWanted();
+}
+
+void ExamFormView::restoreArchiveCaption() { m_archiveButton->setText(texts::kArchiveIdle); }
+
+void ExamFormView::archiveExam() {
+    m_archiveButton->setEnabled(false);
+    m_archiveButton->setText(texts::kArchiveFailed);
+    m_archiveButton->repaint();
+    fileExam();
+    // Enabled again one event-loop turn later: the input queued while filing is delivered in
+    // the first turn and reaches a disabled button, so a second click does not file again.
+    QTimer::singleShot(0, m_archiveButton, [button = m_archiveButton] {
+        QTimer::singleShot(0, button, [button] { button->setEnabled(true); });
+    });
+}
+
+void ExamFormView::fileExam() {
+    records::ExamForm exam;
+    exam.date = m_form.control<QDateTimeEdit>(roles::检查日期框)->dateTime();
+    exam.name = m_form.control<QLineEdit>(roles::姓名编辑框)->text();
+    exam.sex = m_form.control<QLineEdit>(roles::性别编辑框)->text();
+    exam.age = m_form.control<QLineEdit>(roles::年龄编辑框)->text();
+    exam.ageUnit = m_form.control<QLabel>(roles::岁标签)->text();
+    exam.addressLabel = m_form.control<QLabel>(roles::地址标签)->text();
+    exam.address = m_form.control<QLineEdit>(roles::地址编辑框)->text();
+    exam.department = m_form.control<QComboBox>(roles::送检科室组合框)->currentText();
+    exam.description = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::超声所见编辑框)->toPlainText());
+    exam.conclusion = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::超声提示编辑框)->toPlainText());
+    exam.remarks = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::备注编辑框)->toPlainText());
+    exam.requestingDoctor = m_form.control<QComboBox>(roles::送检医师组合框)->currentText();
+    exam.examiningDoctor = m_form.control<QComboBox>(roles::检查医师组合框)->currentText();
+    exam.picture = m_form.control<QLabel>(roles::模拟诊断画板)->pixmap().toImage();
+    const std::optional<int> index = m_store.archive(exam);
+    if (!index) return;
+    emit examArchived(*index);
+    learnNames(text::removeSpaces(exam.department), text::removeSpaces(exam.requestingDoctor),
+               text::removeSpaces(exam.examiningDoctor));
+    m_archiveButton->setText(texts::kArchiveDone);
+}
+
+void ExamFormView::learnNames(const QString& department, const QString& requestingDoctor,
+                              const QString& examiningDoctor) {
+    const app::LearnedNames learned = app::learnNames(m_settings, department, requestingDoctor, examiningDoctor);
+    if (!learned.department.isEmpty()) m_names.addDepartment(learned.department);
+    if (!learned.requestingDoctor.isEmpty()) m_names.addRequestingDoctor(department, learned.requestingDoctor);
+    if (!learned.examiningDoctor.isEmpty()) m_names.addExaminingDoctor(learned.examiningDoctor);
+}
+
+}  // namespace lumeso::ui

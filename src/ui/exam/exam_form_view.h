@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/form_roles.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lumeso::app {
+class Settings;
+}
+namespace lumeso::records {
+class ExamStore;
+}
+
+namespace lumeso::ui {
+
+class NameListBoxes;
+
+// The exam form of the diagnosis tab: patient fields and their menus, the department and
+// requesting doctor boxes, the three report boxes with their menu, "新建" and "记录备案".
+class ExamFormView : public QObject {
+    Q_OBJECT
+public:
+    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names);
+
+    // The point size of the three report boxes.
+    void applyReportFontSize(int points);
+    void showTemplateButton(bool shown);
+    // "新建"; withCapture for its right button, which keeps the diagnosis picture.
+    void startNewExam(bool withCapture);
+    // "记录备案": files the exam and learns its names.
+    void archiveExam();
+
+signals:
+    void newExamStarted(bool withCapture);
+    // The right button of "新建": a still is wanted once the form is empty.
+    void stillWanted();
+    // An exam was filed under that 项目索引.
+    void examArchived(int index);
+    // A size chosen in the report boxes' menu; already stored.
+    void reportFontSizeChosen(int points);
+    void hint(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void connectControls();
+    // Routes the events of a control (for a text box, of its viewport) to handler; a handler
+    // returning true consumes the event.
+    using EventHandler = std::function<bool(QEvent*)>;
+    void watch(QWidget* widget, EventHandler handler);
+    void watchControls();
+    void toggleSex();
+    void setAddressLabel(int index);
+    void applyAddressGeometry(const QString& labelText);
+    void onDepartmentChosen(int item);
+    void onDepartmentTyped(const QString& typed);
+    void fillRequestingDoctors(const QString& department, bool keepText);
+    void popupReportMenu(QPlainTextEdit* box, QPoint globalPos);
+    void restoreArchiveCaption();
+    void fileExam();
+    void learnNames(const QString& department, const QString& requestingDoctor, const QString& examiningDoctor);
+
+    Form m_form;
+    app::Settings& m_settings;
+    records::ExamStore& m_store;
+    NameListBoxes& m_names;
+    QHash<QObject*, EventHandler> m_handlers;
+    QMenu* m_ageMenu = nullptr;
+    QMenu* m_addressMenu = nullptr;
+    QMenu* m_reportMenu = nullptr;
+    QHash<QPlainTextEdit*, QAction*> m_clearActions;  // report box → its "清空" item
+    QPushButton* m_archiveButton = nullptr;
+    QString m_rememberedDepartment;
+};
+
+}  // namespace lumeso::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/form_roles.h"
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace lumeso::app {
+class Settings;
+}
+namespace lumeso::records {
+class ExamStore;
+}
+
+namespace lumeso::ui {
+
+class Dialogs;
+
+// The login tab: creating or choosing the exam database, logging in, the upgrade of an
+// older table, and unlocking the window again after it was locked.
+class LoginTabView : public QObject {
+    Q_OBJECT
+public:
+    LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
+                 QString dialogFolder);
+
+    bool databaseOpen() const { return m_databaseOpen; }
+    void focusPassword();
+    // "新建", "浏览" and "登录" (also Enter in the password box while the window is locked).
+    void createDatabase();
+    void browseDatabase();
+    void login();
+
+signals:
+    // A database was opened: the record tree loads now.
+    void databaseOpened();
+    // The open database was closed: the record tree empties.
+    void databaseClosed();
+    // The right password was given for an open database: the work tabs open.
+    void unlocked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void closeDatabase();
+    bool openAndUpgrade(const QString& path);
+    void unlock();
+
+    Form m_form;
+    app::Settings& m_settings;
+    records::ExamStore& m_store;
+    Dialogs& m_dialogs;
+    QString m_dialogFolder;
+    QLineEdit* m_password;
+    bool m_databaseOpen = false;
+};
+
+}  // namespace lumeso::ui

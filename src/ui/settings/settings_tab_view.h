@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/form_roles.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+
+namespace lumeso::app {
+class Settings;
+}
+
+namespace lumeso::ui {
+
+class Dialogs;
+class NameListBoxes;
+
+// The settings tab: name lists, password, report title, type and paper, input font size,
+// capture method (also the capture button's menu) and the two display switches. Every
+// change is written through Settings at once.
+class SettingsTabView : public QObject {
+    Q_OBJECT
+public:
+    SettingsTabView(Form form, app::Settings& settings, Dialogs& dialogs, NameListBoxes& names);
+
+    // Paper choice, as this tab and the print button's menu make it.
+    void setPaperA4(bool a4);
+    // Selects the paper stored now (when the tab is shown).
+    void showStoredPaper();
+    // Selects the item of a report font size chosen elsewhere.
+    void showReportFontSize(int points);
+    void setCaptureCardMode(bool captureCard);
+
+signals:
+    void hint(const QString& text);
+    // Chosen here and already stored.
+    void reportFontSizeChosen(int points);
+    void templateButtonShown(bool shown);
+    // "显示医疗标志" ticked: the logo window opens.
+    void logoWindowRequested();
+
+private:
+    void buildCaptureMenu();
+    void connectControls();
+    void changeExaminingDoctors();
+    void changeDepartments();
+    void onDepartmentChosen(int item);
+    void changeDepartmentDoctors();
+    void changePassword();
+    void changeReportTitle();
+    void showCaptureCardMode(bool captureCard);
+
+    Form m_form;
+    app::Settings& m_settings;
+    Dialogs& m_dialogs;
+    NameListBoxes& m_names;
+    QAction* m_captureCardAction = nullptr;
+    QAction* m_videoWindowAction = nullptr;
+};
+
+}  // namespace lumeso::ui
