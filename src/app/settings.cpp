@@ -132,6 +132,7 @@ Settings Settings::load(const QString& file) {
     s.m_captureRegion.top = readClamped(file, QStringLiteral("jtqdb"), 0, 0, INT_MAX);
     s.m_captureRegion.height = readClamped(file, QStringLiteral("jtqgd"), kVideoHeight, INT_MIN, kVideoHeight);
     s.m_captureCardMode = ini::readValue(file, kSet, QStringLiteral("cjfs")).isEmpty();
+    s.m_videoSource = ini::readValue(file, kSet, QStringLiteral("spsb"));
     s.m_logoChoice = logoChoiceFromText(ini::readValue(file, kLogo, QStringLiteral("bztp"), kDefault));
     s.m_logoOffsets.horizontal = readNumber(file, kLogo, QStringLiteral("tbhy"), 0);
     s.m_logoOffsets.vertical = readNumber(file, kLogo, QStringLiteral("tbzy"), 0);
@@ -203,6 +204,11 @@ bool Settings::setCaptureRegion(const CaptureRegion& region) {
 bool Settings::setCaptureCardMode(bool captureCard) {
     m_captureCardMode = captureCard;
     return write(kSet, QStringLiteral("cjfs"), flagText(!captureCard));
+}
+
+bool Settings::setVideoSource(const QString& source) {
+    m_videoSource = source;
+    return write(kSet, QStringLiteral("spsb"), source);
 }
 
 bool Settings::forcesSmallLayout() const {

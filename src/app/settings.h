@@ -75,6 +75,11 @@ public:
     bool captureCardMode() const { return m_captureCardMode; }
     bool setCaptureCardMode(bool captureCard);
 
+    // Video source (`set`/`spsb`): empty for the first capture device, a device path, or
+    // "测试信号" for the test pattern.
+    const QString& videoSource() const { return m_videoSource; }
+    bool setVideoSource(const QString& source);
+
     // `set`/`zxsxjm` as stored; "只显示小界面" forces the small layout.
     const QString& smallLayoutSwitch() const { return m_smallLayoutSwitch; }
     bool forcesSmallLayout() const;
@@ -148,6 +153,7 @@ private:
     bool m_colourReport = true;
     CaptureRegion m_captureRegion;
     bool m_captureCardMode = true;
+    QString m_videoSource;
     QString m_smallLayoutSwitch;
     QStringList m_examiningDoctors;
     QStringList m_departments;

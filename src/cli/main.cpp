@@ -47,6 +47,10 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
                  [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  capture [--source S] [--region X,Y,W,H] OUT.bmp     one still in capture card mode as a
+                                                      24-bit BMP; S is a device path or 测试信号
+                                                      (default the first capture device); the
+                                                      region is in pixels of the 458 × 343 picture
   help                                                this text
 
 Generated texts are printed exactly (CR LF kept, no newline added). Errors go to stderr
@@ -66,6 +70,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("conclude"), concludeCommand},
         {QStringLiteral("remarks"), remarksCommand},
         {QStringLiteral("db"), dbCommand},
+        {QStringLiteral("capture"), captureCommand},
     };
     if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
         print(QString::fromUtf8(kHelp));
