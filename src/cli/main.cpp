@@ -1,10 +1,13 @@
 #include "cli/commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace lumeso::cli {
 
@@ -47,6 +50,10 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
                  [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  wrap N                                              standard input wrapped by the report's
+                                                      line rule at N GBK bytes
+  report FILE INDEX --paper 16k|a4 --pdf OUT.pdf [--title T]
+                                                      the record report of an exam as PDF
   capture [--source S] [--region X,Y,W,H] OUT.bmp     one still in capture card mode as a
                                                       24-bit BMP; S is a device path or 测试信号
                                                       (default the first capture device); the
@@ -62,7 +69,12 @@ with exit status 2.
 
 int main(int argc, char* argv[]) {
     using namespace lumeso::cli;
-    QCoreApplication app(argc, argv);
+    // Drawing a report needs fonts, which need a GUI application; no display is required.
+    const bool drawsText = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        drawsText ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("ini"), iniCommand},
@@ -70,6 +82,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("conclude"), concludeCommand},
         {QStringLiteral("remarks"), remarksCommand},
         {QStringLiteral("db"), dbCommand},
+        {QStringLiteral("wrap"), wrapCommand},
+        {QStringLiteral("report"), reportCommand},
         {QStringLiteral("capture"), captureCommand},
     };
     if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
