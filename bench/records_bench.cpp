@@ -99,7 +99,7 @@ void buildArchive(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     QFile::remove(path);
-    if (!ExamStore::create(path))
+    if (ExamStore::create(path, ExistingFile::Replace) != CreateResult::Created)
         qFatal("cannot create %s", qPrintable(path));
     ExamStore store;
     if (store.open(path) != OpenError::None)
@@ -199,7 +199,7 @@ int main(int argc, char* argv[]) {
     {
         // An archive of another layout, or a short one, is built anew.
         ExamStore probe;
-        const bool usable = probe.open(path) == OpenError::None && !probe.needsUpgrade() && probe.rowCount() >= kExams;
+        const bool usable = probe.open(path) == OpenError::None && !probe.needsUpgradeQuestion() && probe.rowCount() >= kExams;
         probe.close();
         if (!usable)
             buildArchive(path);
@@ -269,12 +269,12 @@ int main(int argc, char* argv[]) {
     exam.description = QString::fromUtf8(kSentences[0]).repeated(8);
     exam.conclusion = QStringLiteral("脂肪肝");
     timer.restart();
-    store.archive(exam);
+    (void)store.archive(exam);
     const double archiveMs = timer.nsecsElapsed() / 1e6;
     exam.picture = QImage(640, 480, QImage::Format_RGB32);
     exam.picture.fill(Qt::darkGray);
     timer.restart();
-    store.archive(exam);
+    (void)store.archive(exam);
     const double archiveJpegMs = timer.nsecsElapsed() / 1e6;
     // Plain SQL is given the JPEG already encoded.
     const auto plainInsert = [&](const QByteArray& jpeg) {
@@ -282,14 +282,14 @@ int main(int argc, char* argv[]) {
             const int last = store.rowCount();
             const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
             sql::Transaction transaction(db);
-            sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+            (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
                                          "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
                       {last, month});
             const int key = *sql::firstInt(db, QStringLiteral("SELECT last_insert_rowid()"));
-            sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
+            (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
             if (!jpeg.isEmpty())
-                sql::exec(db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
-            transaction.commit();
+                (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
+            (void)transaction.commit();
         });
     };
     report("archive one exam, no picture", archiveMs, plainInsert({}));
@@ -298,19 +298,19 @@ int main(int argc, char* argv[]) {
     // Deleting the first exam renumbers every later row.
     const int firstExam = 2;
     timer.restart();
-    store.deleteSubtree(firstExam);
+    (void)store.deleteSubtree(firstExam);
     const double deleteMs = timer.nsecsElapsed() / 1e6;
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
         for (const QString& table : {contentTableName(), imageTableName()})
-            sql::exec(db,
+            (void)sql::exec(db,
                       QStringLiteral("DELETE FROM %1 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)").arg(table),
                       {firstExam});
-        sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
-        sql::exec(db, QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
+        (void)sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
+        (void)sql::exec(db, QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
                                      "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),
                   {firstExam});
-        transaction.commit();
+        (void)transaction.commit();
     });
     report("delete the first exam", deleteMs, plainDeleteMs);
 

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QMap>
 
+#include <cstdio>
+
 #include <functional>
 #include <map>
 
@@ -19,7 +21,7 @@ namespace {
 using records::ExamStore;
 
 const QString kUsage = QStringLiteral(
-    "用法：db create FILE | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
+    "用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
     "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
@@ -52,12 +54,38 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 // since that needs the user's consent.
 int withStore(const QString& path, const std::function<int(ExamStore&)>& action) {
     ExamStore store;
-    if (store.open(path) != records::OpenError::None)
-        return fail(records::texts::openFailed());
-    if (store.needsUpgrade())
+    if (const records::OpenError error = store.open(path); error != records::OpenError::None)
+        return fail(records::openErrorMessage(error));
+    if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
     return action(store);
 }
+
+// The words for a write the store refused.
+int writeFailed(records::WriteError error, const QString& failure) {
+    return fail(error == records::WriteError::ReadOnly ? records::texts::readOnly() : failure);
+}
+
+// Lines for stdout gathered as UTF-8 and written at once: the row and hit listings run to
+// 100,000 lines.
+class LineWriter {
+public:
+    template <typename... Fields>
+    void line(const Fields&... fields) {
+        qsizetype column = 0;
+        ((add(fields), bytes_.append(++column < qsizetype(sizeof...(Fields)) ? '\t' : '\n')), ...);
+    }
+    void flush() {
+        std::fwrite(bytes_.constData(), 1, static_cast<size_t>(bytes_.size()), stdout);
+        std::fflush(stdout);
+        bytes_.clear();
+    }
+
+private:
+    void add(int number) { bytes_.append(QByteArray::number(number)); }
+    void add(const QString& text) { bytes_.append(text.toUtf8()); }
+    QByteArray bytes_;
+};
 
 std::optional<int> parseIndex(const QString& text) {
     bool ok = false;
@@ -78,9 +106,16 @@ int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& act
 }
 
 int create(const QStringList& a) {
-    if (!ExamStore::create(a.at(0)))
-        return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
-    return 0;
+    if (a.size() > 1 && a.at(1) != QLatin1String("--force"))
+        return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
+    const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
+    switch (ExamStore::create(a.at(0), existing)) {
+    case records::CreateResult::Created: return 0;
+    case records::CreateResult::Exists: return fail(QStringLiteral("文件已存在：%1（加 --force 覆盖）").arg(a.at(0)));
+    case records::CreateResult::InUse: return fail(records::texts::inUse());
+    case records::CreateResult::Failed: break;
+    }
+    return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
 }
 
 bool readTextFile(const QString& path, QString& text) {
@@ -105,8 +140,7 @@ int archive(const QStringList& a) {
         return fail(o.error);
     records::ExamForm exam;
     const QString date = o.value("date");
-    exam.date = date.isEmpty() ? QDateTime::currentDateTime()
-                               : QDateTime::fromString(date, QString::fromLatin1(records::kTimeFormat));
+    exam.date = date.isEmpty() ? QDateTime::currentDateTime() : records::wallClockFromText(date);
     if (!exam.date.isValid())
         return fail(QStringLiteral("日期须为 YYYY-MM-DD HH:MM:SS：%1").arg(date));
     exam.name = o.value("name");
@@ -127,9 +161,9 @@ int archive(const QStringList& a) {
     if (!picture.isEmpty() && !exam.picture.load(picture))
         return fail(QStringLiteral("无法读取图片：%1").arg(picture));
     return withStore(a.at(0), [&exam](ExamStore& store) {
-        const std::optional<int> index = store.archive(exam);
+        const auto index = store.archive(exam);
         if (!index)
-            return fail(QStringLiteral("记录失败！"));
+            return writeFailed(index.error(), QStringLiteral("记录失败！"));
         print(QString::number(*index) + u'\n');
         return 0;
     });
@@ -137,16 +171,10 @@ int archive(const QStringList& a) {
 
 int rows(const QStringList& a) {
     return withStore(a.at(0), [](ExamStore& store) {
-        QString out;
+        LineWriter out;
         for (const records::TreeRow& row : store.treeRows())
-            out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                       .arg(row.number)
-                       .arg(row.index)
-                       .arg(row.parent)
-                       .arg(row.picture)
-                       .arg(row.selectedPicture)
-                       .arg(row.text);
-        print(out);
+            out.line(row.number, row.index, row.parent, row.picture, row.selectedPicture, row.text);
+        out.flush();
         return 0;
     });
 }
@@ -175,7 +203,7 @@ int show(const QStringList& a) {
             {kRemarks, exam->remarks},
             {kRequestingDoctor, exam->requestingDoctor},
             {kExaminingDoctor, exam->examiningDoctor},
-            {kTime, exam->time.toString(QString::fromLatin1(kTimeFormat))},
+            {kTime, wallClockText(exam->time)},
             {kImage, QString::number(exam->picture.size())},
         };
         QString out;
@@ -195,9 +223,9 @@ int count(const QStringList& a) {
 
 int remove(const QStringList& a) {
     return withRow(a, [](ExamStore& store, int index) {
-        const std::optional<int> selected = store.deleteSubtree(index);
+        const auto selected = store.deleteSubtree(index);
         if (!selected)
-            return fail(QStringLiteral("删除失败，数据库未改变"));
+            return writeFailed(selected.error(), QStringLiteral("删除失败，数据库未改变"));
         print(QString::number(*selected) + u'\n');
         return 0;
     });
@@ -220,10 +248,10 @@ int search(const QStringList& a) {
     return withStore(a.at(0), [&criteria](ExamStore& store) {
         records::Search scan(store, criteria);
         scan.run();
-        QString out;
+        LineWriter out;
         for (const records::SearchHit& hit : scan.hits())
-            out += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(hit.number).arg(hit.name, hit.sex, hit.path).arg(hit.index);
-        print(out);
+            out.line(hit.number, hit.name, hit.sex, hit.path, hit.index);
+        out.flush();
         return 0;
     });
 }
@@ -240,7 +268,7 @@ struct DbAction {
 int dbCommand(const QStringList& args) {
     constexpr qsizetype kAnyNumber = 1000;
     const std::map<QString, DbAction> actions = {
-        {QStringLiteral("create"), {1, 1, create}},   {QStringLiteral("archive"), {1, kAnyNumber, archive}},
+        {QStringLiteral("create"), {1, 2, create}},   {QStringLiteral("archive"), {1, kAnyNumber, archive}},
         {QStringLiteral("rows"), {1, 1, rows}},       {QStringLiteral("show"), {2, 2, show}},
         {QStringLiteral("count"), {2, 2, count}},     {QStringLiteral("delete"), {2, 2, remove}},
         {QStringLiteral("search"), {1, kAnyNumber, search}},

@@ -21,8 +21,12 @@ bool applyOrgan(const QString& word, bool ticked, findings::Selection& selection
     const qsizetype listLength = static_cast<qsizetype>(findings::info(*organ).diseases.size());
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const int position = findings::positionOfCode(QStringView(codes).mid(i, 1));
-        if (position == 0 || position > listLength || codes.indexOf(codes.at(i)) != i) {
+        if (position == 0 || position > listLength) {
             *error = QStringLiteral("器官 %1 没有项目代码“%2”").arg(name, codes.at(i));
+            return false;
+        }
+        if (codes.indexOf(codes.at(i)) != i) {
+            *error = QStringLiteral("器官 %1 的项目代码“%2”重复了").arg(name, codes.at(i));
             return false;
         }
     }

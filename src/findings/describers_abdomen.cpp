@@ -102,15 +102,13 @@ Description gallbladder(const DescriberInput& in) {
     QString wall = u"壁薄光滑，"_s;
     QString bile = u"胆汁透声性好，"_s;
     QString content = u"囊腔内未见异常回声。"_s;
-    // The acute inflammation's wall tail, also carried by a wall stone beside it.
-    const QString inflamedWallTail = commaTail(in, u"，CDFI囊壁有短条状血流信号，"_s);
 
     if (in.has(u'a'))  // 胆囊增大
         size = u"胆囊增大，长径mm，横径mm，"_s;
     if (in.has(u'b'))  // 囊壁水肿
         wall = u"囊壁增厚呈双边影，厚mm，"_s;
     if (in.has(u'c')) {  // 急性胆囊炎
-        wall = u"囊壁增厚呈双边影，回声粗乱，厚mm"_s + inflamedWallTail;
+        wall = u"囊壁增厚呈双边影，回声粗乱，厚mm"_s + commaTail(in, u"，CDFI囊壁有短条状血流信号，"_s);
         bile = u"胆汁透声差充满细点状回声，"_s;
         size = u"胆囊增大，长径mm，横径mm，"_s;
     }
@@ -127,7 +125,9 @@ Description gallbladder(const DescriberInput& in) {
     if (in.has(u'g'))  // 泥沙样结石
         content = u"胆囊内见少许/较多碎屑状、小颗粒状等/高回声位于胆囊低位，随体位移动，总大小mmXmm，后方无明显/有声影。"_s;
     addWhenPicked(in, wall, {
-        {u'i', u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s + (in.has(u'c') ? inflamedWallTail : QString())},  // 胆囊壁结石
+        // 胆囊壁结石. Beside 急性胆囊炎 the wall already carries the Doppler tail; repeating it
+        // gave "移动，，CDFI…" with the tail twice.
+        {u'i', u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s},
         {u'j', u"胆囊壁见一等回声团块向腔内突出，大小mmXmm，无声影，不随体位移动"_s + commaTail(in, u"，CDFI团块内无明显血流信号，"_s)},  // 胆囊息肉
         {u'l', u"胆囊壁见一等回声团块向腔内突出，大小mmXmmXmm，无声影，基底部较窄"_s + commaTail(in, u"，CDFI：未见明显血流信号，"_s)},  // 胆囊腺瘤
     });

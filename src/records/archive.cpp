@@ -24,8 +24,8 @@ struct LastNode {
 
 std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
     QSqlQuery query = sql::run(db,
-                               QStringLiteral("SELECT 项目索引, 项目名称 FROM 超声库_节点 WHERE 父项索引 = ? "
-                                              "ORDER BY 项目索引 DESC LIMIT 1"),
+                               QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1 DESC LIMIT 1")
+                                   .arg(columnName(kIndex), columnName(kItemName), treeTableName(), columnName(kParent)),
                                {parent});
     if (!query.next())
         return std::nullopt;
@@ -80,7 +80,7 @@ QVariantList examRow(const ExamForm& exam, int month, const QByteArray& jpeg) {
     row[kDescription] = exam.description;
     row[kConclusion] = exam.conclusion;
     row[kRemarks] = exam.remarks;
-    row[kTime] = exam.date.toString(QString::fromLatin1(kTimeFormat));
+    row[kTime] = wallClockText(exam.date);
     setText(row, kRequestingDoctor, text::removeSpaces(exam.requestingDoctor));
     setText(row, kExaminingDoctor, text::removeSpaces(exam.examiningDoctor));
     setText(row, kDepartment, text::removeSpaces(exam.department));
@@ -91,9 +91,11 @@ QVariantList examRow(const ExamForm& exam, int month, const QByteArray& jpeg) {
 
 }  // namespace
 
-std::optional<int> ExamStore::archive(const ExamForm& exam) {
+WriteResult<int> ExamStore::archive(const ExamForm& exam) {
+    if (readOnly_)
+        return WriteError::ReadOnly;
     if (!isOpen() || !exam.date.isValid())
-        return std::nullopt;
+        return WriteError::Failed;
     const QByteArray jpeg = jpeg::encode(exam.picture, kArchiveJpegQuality);
     const QString yearText = QString::number(exam.date.date().year()) + QStringLiteral("年");
     const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
@@ -101,11 +103,12 @@ std::optional<int> ExamStore::archive(const ExamForm& exam) {
     QSqlDatabase db = database();
     sql::Transaction transaction(db);
     if (!transaction.begun())
-        return std::nullopt;
-    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库_节点"));
-    const auto largestNumber = sql::firstInt(db, QStringLiteral("SELECT MAX(项目编号) FROM 超声库_节点"));
+        return WriteError::Failed;
+    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName()));
+    const auto largestNumber =
+        sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kNumber), treeTableName()));
     if (!rows)
-        return std::nullopt;
+        return WriteError::Failed;
     Appender appender(db, *rows, largestNumber.value_or(0));
 
     // Only the last year node and its last month node are ever reused.
@@ -121,11 +124,11 @@ std::optional<int> ExamStore::archive(const ExamForm& exam) {
     if (year && !month)
         month = appender.appendNode(*year, monthText);
     if (!month)
-        return std::nullopt;
+        return WriteError::Failed;
     const std::optional<int> index = appender.append(examRow(exam, *month, jpeg));
     if (!index || !transaction.commit())
-        return std::nullopt;
-    return index;
+        return WriteError::Failed;
+    return *index;
 }
 
 }  // namespace lumeso::records

@@ -12,16 +12,18 @@ namespace {
 std::optional<int> subtreeEndIn(const QSqlDatabase& db, int index, int parent) {
     // The subtree ends just before the next row that is not deeper than the node itself.
     const auto next = sql::firstInt(db,
-                                    QStringLiteral("SELECT 项目索引 FROM 超声库_节点 WHERE 项目索引 > ? AND 父项索引 <= ? "
-                                                   "ORDER BY 项目索引 LIMIT 1"),
+                                    QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? AND %3 <= ? ORDER BY %1 LIMIT 1")
+                                        .arg(columnName(kIndex), treeTableName(), columnName(kParent)),
                                     {index, parent});
     if (next)
         return *next - 1;
-    return sql::firstInt(db, QStringLiteral("SELECT MAX(项目索引) FROM 超声库_节点"));
+    return sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
 }
 
 std::optional<int> parentOf(const QSqlDatabase& db, int index) {
-    return sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库_节点 WHERE 项目索引 = ?"), {index});
+    return sql::firstInt(db,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnName(kParent), treeTableName(), columnName(kIndex)),
+                         {index});
 }
 
 // The exams of a month whose text has the same day before its "—".
@@ -29,10 +31,9 @@ int dayCount(const QSqlDatabase& db, const TreeRow& exam) {
     const QString dash = QStringLiteral("—");
     const QString day = exam.text.section(dash, 0, 0);
     return sql::firstInt(db,
-                         QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 父项索引 = ? AND "
-                                        "(CASE WHEN instr(项目名称, ?) > 0 "
-                                        "THEN substr(项目名称, 1, instr(项目名称, ?) - 1) "
-                                        "ELSE 项目名称 END) = ?"),
+                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
+                                        "(CASE WHEN instr(%3, ?) > 0 THEN substr(%3, 1, instr(%3, ?) - 1) ELSE %3 END) = ?")
+                             .arg(treeTableName(), columnName(kParent), columnName(kItemName)),
                          {exam.parent, dash, dash, day})
         .value_or(0);
 }
@@ -55,51 +56,58 @@ std::optional<NodeCount> ExamStore::count(int index) const {
     const int end = subtreeEndIn(database(), index, row->parent).value_or(index);
     if (row->parent >= 0)
         return NodeCount{NodeKind::Month, end - index};
-    const int months = sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 父项索引 = ?"), {index})
-                           .value_or(0);
+    const int months =
+        sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(treeTableName(), columnName(kParent)),
+                      {index})
+            .value_or(0);
     return NodeCount{NodeKind::Year, end - index - months};
 }
 
-std::optional<int> ExamStore::deleteSubtree(int index) {
+WriteResult<int> ExamStore::deleteSubtree(int index) {
+    if (readOnly_)
+        return WriteError::ReadOnly;
     QSqlDatabase db = database();
     sql::Transaction transaction(db);
     if (!transaction.begun())
-        return std::nullopt;
+        return WriteError::Failed;
     const std::optional<int> parent = parentOf(db, index);
     const std::optional<int> end = parent ? subtreeEndIn(db, index, *parent) : std::nullopt;
     if (!end)
-        return std::nullopt;
+        return WriteError::Failed;
     const int removed = *end - index + 1;
     // The content and picture rows go first, found through their tree rows. Later rows close
     // up; only the narrow tree rows are rewritten. A parent pointer moves with them only when
     // it pointed past the node's parent, that is behind the deleted rows.
+    const QString tree = treeTableName();
+    const QString key = contentKeyName();
+    const QString indexColumn = columnName(kIndex);
+    const QString parentColumn = columnName(kParent);
+    const QString pictureColumn = columnName(kTreePicture);
     const auto deleteKeyedRows = [&](const QString& table) {
         return sql::exec(db,
-                         QStringLiteral("DELETE FROM %1 WHERE 内容键 IN "
-                                        "(SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?)")
-                             .arg(table),
+                         QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 BETWEEN ? AND ?)")
+                             .arg(table, key, tree, indexColumn),
                          {index, *end});
     };
     const bool changed =
         deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName())
-        && sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 BETWEEN ? AND ?"), {index, *end})
+        && sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tree, indexColumn), {index, *end})
         && sql::exec(db,
-                     QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - ?, "
-                                    "父项索引 = CASE WHEN 父项索引 > ? THEN 父项索引 - ? ELSE 父项索引 END "
-                                    "WHERE 项目索引 > ?"),
+                     QStringLiteral("UPDATE %1 SET %2 = %2 - ?, %3 = CASE WHEN %3 > ? THEN %3 - ? ELSE %3 END WHERE %2 > ?")
+                         .arg(tree, indexColumn, parentColumn),
                      {removed, *parent, removed, *end})
         && sql::exec(db,
-                     QStringLiteral("UPDATE 超声库_节点 SET 图片索引 = ?, 选中图片索引 = ?, 展开项目 = 0 "
-                                    "WHERE 项目索引 = ? AND 图片索引 = ?"),
+                     QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = 0 WHERE %5 = ? AND %2 = ?")
+                         .arg(tree, pictureColumn, columnName(kSelectedPicture), columnName(kExpanded), indexColumn),
                      {picture::kClosedNode, picture::kClosedNode + 1, *parent, picture::kOpenNode});
     if (!changed)
-        return std::nullopt;
+        return WriteError::Failed;
     // The next sibling moved into the deleted node's place is selected; otherwise the row
     // before it, which is -1 once the table is empty.
     const std::optional<int> successorParent = parentOf(db, index);
     const int selected = successorParent == parent ? index : index - 1;
     if (!transaction.commit())
-        return std::nullopt;
+        return WriteError::Failed;
     return selected;
 }
 

@@ -116,62 +116,137 @@ OpenError errorOf(const QSqlError& error) {
     return code == kBusy || code == kLocked ? OpenError::InUse : OpenError::NotDatabase;
 }
 
-// Takes the file for this connection alone: in exclusive locking mode the first read keeps
-// a shared lock and the first write an exclusive one until the connection closes.
-OpenError lockAndCheck(const QSqlDatabase& db) {
-    if (!sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")))
+// A statement whose failure is an answer (the file is busy, or not a database) rather than
+// a fault: not logged.
+QSqlError probe(const QSqlDatabase& db, const QString& statement) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(statement) || (query.isSelect() && !query.next()))
+        return query.lastError();
+    return {};
+}
+
+// Takes the file for this connection: in exclusive locking mode the first read takes a
+// shared lock and the first write an exclusive one, each kept until the connection closes.
+OpenError lockAndCheck(const QSqlDatabase& db, bool readOnly) {
+    if (probe(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")).isValid())
         return OpenError::NotDatabase;
     // Reading through a memory map spares a system call per page; the scans over the
-    // exam texts and the renumbering after a deletion read most pages of the file.
-    sql::exec(db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
-    sql::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
-    QSqlQuery version = sql::run(db, QStringLiteral("PRAGMA user_version"));
-    if (!version.next())
-        return errorOf(version.lastError());
-    const int userVersion = version.value(0).toInt();
-    version.finish();
+    // exam texts and the renumbering after a deletion read most pages of the file. Tuning
+    // only: a busy file fails below.
+    probe(db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    probe(db, QStringLiteral("PRAGMA cache_size = -65536"));
+    if (const QSqlError error = probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); error.isValid())
+        return errorOf(error);
     if (!hasTreeColumns(tableColumns(db))
         || !(hasCurrentLayout(db) || hasTwoTableLayout(db) || hasSingleTableLayout(db)))
         return OpenError::NotExamTable;
-    QSqlQuery write(db);
-    if (!write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion)))
-        return errorOf(write.lastError());
+    if (readOnly)
+        return OpenError::None;
+    // An empty exclusive transaction: it takes the write lock now, which this locking mode
+    // keeps, so another program cannot even read the file until it is closed.
+    if (const QSqlError error = probe(db, QStringLiteral("BEGIN EXCLUSIVE")); error.isValid())
+        return errorOf(error);
+    if (const QSqlError error = probe(db, QStringLiteral("COMMIT")); error.isValid())
+        return errorOf(error);
     return OpenError::None;
 }
 
-}  // namespace
+bool canWrite(const QString& path) {
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
 
-ExamStore::ExamStore() = default;
+// Whether another connection holds the file. An exclusive transaction cannot start while
+// anyone reads or writes it; a file this process cannot write is tested for a writer only.
+bool isInUse(const QString& path) {
+    bool inUse = false;
+    const QString connection = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            const QSqlError exclusive = probe(db, QStringLiteral("BEGIN EXCLUSIVE"));
+            const QSqlError error =
+                exclusive.isValid() && !canWrite(path) ? probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) : exclusive;
+            inUse = error.isValid() && errorOf(error) == OpenError::InUse;
+            if (!exclusive.isValid())
+                (void)probe(db, QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return inUse;
+}
 
-ExamStore::~ExamStore() { close(); }
-
-bool ExamStore::create(const QString& path) {
-    // Build the new file beside the target and move it into place only when complete.
-    const QString scratch = path + QStringLiteral(".新建中");
-    QFile::remove(scratch);
+bool writeEmptyStore(const QString& path) {
     bool built = false;
     const QString connection = newConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(scratch);
+        db.setDatabaseName(path);
         if (db.open()) {
             built = true;
             const QStringList statements = QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(),
                                                        createViewSql()}
-                                           + createIndexSql();
+                                           + createIndexSql() + QStringList{setSchemaVersionSql()};
             for (const QString& statement : statements)
                 built = built && sql::exec(db, statement);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connection);
-    if (built && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    QFile::remove(scratch);
-    return false;
+    return built;
 }
 
-OpenError ExamStore::open(const QString& path) {
+}  // namespace
+
+QString openErrorMessage(OpenError error) {
+    switch (error) {
+    case OpenError::None: return {};
+    case OpenError::InUse: return texts::inUse();
+    case OpenError::NotConverted: return texts::notConverted();
+    case OpenError::Missing:
+    case OpenError::NotDatabase:
+    case OpenError::Damaged:
+    case OpenError::NotExamTable: return texts::openFailed();
+    }
+    return {};
+}
+
+QString createResultMessage(CreateResult result) {
+    switch (result) {
+    case CreateResult::Created: return {};
+    case CreateResult::InUse: return texts::inUse();
+    case CreateResult::Exists:
+    case CreateResult::Failed: return texts::createFailed();
+    }
+    return {};
+}
+
+ExamStore::ExamStore() = default;
+
+ExamStore::~ExamStore() { close(); }
+
+CreateResult ExamStore::create(const QString& path, ExistingFile existing) {
+    const QFileInfo target(path);
+    if (target.isDir())
+        return CreateResult::Failed;
+    if (target.exists() && existing == ExistingFile::Keep)
+        return CreateResult::Exists;
+    if (target.exists() && isInUse(path))
+        return CreateResult::InUse;
+    // Build the new file beside the target and move it into place only when complete.
+    const QString scratch = path + QStringLiteral(".新建中");
+    QFile::remove(scratch);
+    if (writeEmptyStore(scratch) && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
+        return CreateResult::Created;
+    QFile::remove(scratch);
+    return CreateResult::Failed;
+}
+
+OpenError ExamStore::open(const QString& path, Access access) {
     close();
     const QFileInfo info(path);
     if (!info.exists())
@@ -180,14 +255,16 @@ OpenError ExamStore::open(const QString& path) {
         return OpenError::NotDatabase;
     if (const OpenError header = checkHeader(path); header != OpenError::None)
         return header;
+    const bool readOnly = access == Access::ReadOnly || !canWrite(path);
     const QString connection = newConnectionName();
     OpenError result = OpenError::NotDatabase;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open())
-            result = lockAndCheck(db);
+            result = lockAndCheck(db, readOnly);
         if (result != OpenError::None)
             db.close();
     }
@@ -197,8 +274,11 @@ OpenError ExamStore::open(const QString& path) {
     }
     connectionName_ = connection;
     path_ = path;
-    if (!needsUpgrade())
-        ensureIndexes();
+    readOnly_ = readOnly;
+    if (!bringUpToDate()) {
+        close();
+        return OpenError::NotConverted;
+    }
     return OpenError::None;
 }
 
@@ -212,20 +292,20 @@ void ExamStore::close() {
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
     path_.clear();
+    readOnly_ = false;
 }
 
 bool ExamStore::isOpen() const { return !connectionName_.isEmpty(); }
+
+bool ExamStore::isReadOnly() const { return readOnly_; }
 
 QString ExamStore::path() const { return path_; }
 
 QSqlDatabase ExamStore::database() const { return QSqlDatabase::database(connectionName_, false); }
 
-void ExamStore::ensureIndexes() {
-    for (const QString& statement : createIndexSql())
-        sql::exec(database(), statement);
+bool ExamStore::needsUpgradeQuestion() const {
+    return isOpen() && objectType(database(), tableName()) == QStringLiteral("table") && hasOldColumns(tableColumns(database()));
 }
-
-bool ExamStore::needsUpgrade() const { return isOpen() && !hasCurrentLayout(database()); }
 
 namespace {
 
@@ -292,14 +372,17 @@ bool separatePictures(const QSqlDatabase& db) {
            && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
-}  // namespace
+// The indexes the store relies on and the version of the current layout.
+bool finishCurrentLayout(const QSqlDatabase& db) {
+    for (const QString& statement : createIndexSql() + QStringList{setSchemaVersionSql()})
+        if (!sql::exec(db, statement))
+            return false;
+    return true;
+}
 
-bool ExamStore::upgrade() {
-    if (!isOpen())
-        return false;
-    QSqlDatabase db = database();
-    if (hasCurrentLayout(db))
-        return true;
+// Brings any earlier layout to the current one in one transaction; false leaves the file
+// unchanged.
+bool convertToCurrentLayout(const QSqlDatabase& db) {
     sql::Transaction transaction(db);
     if (!transaction.begun())
         return false;
@@ -309,17 +392,32 @@ bool ExamStore::upgrade() {
                            : renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
                                  && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
                                  && splitSingleTable(db);
-    const bool upgraded = moved && hasCurrentLayout(db);
-    if (!upgraded)
+    return moved && hasCurrentLayout(db) && finishCurrentLayout(db) && transaction.commit();
+}
+
+int schemaVersion(const QSqlDatabase& db) {
+    return sql::firstInt(db, QStringLiteral("PRAGMA user_version")).value_or(0);
+}
+
+}  // namespace
+
+bool ExamStore::bringUpToDate() {
+    if (needsUpgradeQuestion())
+        return true;
+    const QSqlDatabase db = database();
+    if (hasCurrentLayout(db))
+        return readOnly_ || schemaVersion(db) == kSchemaVersion || finishCurrentLayout(db);
+    return !readOnly_ && convertToCurrentLayout(db);
+}
+
+bool ExamStore::upgrade() {
+    if (!isOpen() || readOnly_)
         return false;
-    for (const QString& statement : createIndexSql())
-        if (!sql::exec(db, statement))
-            return false;
-    return transaction.commit();
+    return hasCurrentLayout(database()) || convertToCurrentLayout(database());
 }
 
 int ExamStore::rowCount() const {
-    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_节点")).value_or(0);
+    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName())).value_or(0);
 }
 
 QString countMessage(const NodeCount& count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/exam.h"
+#include "records/write_result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,8 +13,9 @@
 // year node, month node and exam is one row; 项目索引 is the row's pre-order position in the
 // tree (0, 1, 2, … without gaps) and 父项索引 the 项目索引 of its parent (-1 for a year).
 // 超声库 is a view over a narrow tree table, a content table and a picture table (schema.h);
-// the store writes to the three tables, readers may use the view. While open the file is held exclusively, so
-// no other program can change it meanwhile.
+// the store writes to the three tables, readers may use the view. While open the file is
+// held: opened for writing, exclusively, so no other program reads or changes it meanwhile;
+// opened read-only, shared, so no other program changes it meanwhile.
 namespace lumeso::records {
 
 enum class OpenError {
@@ -23,7 +25,33 @@ enum class OpenError {
     Damaged,      // a database file that is shorter than its header says (cut off)
     NotExamTable, // a database without the exam table, or with a layout of another program
     InUse,        // another program holds the file
+    NotConverted, // an earlier layout of this program, in a file that cannot be written
 };
+
+// The words a window or the command line shows for a failed open (empty for None).
+QString openErrorMessage(OpenError error);
+
+// How open() may use the file.
+enum class Access {
+    Automatic,  // read-only when the file or its folder cannot be written, else read-write
+    ReadOnly,
+};
+
+// What create() does with a file already at the path.
+enum class ExistingFile {
+    Keep,     // refuse: the caller did not ask whether to replace it
+    Replace,  // replace it, unless another program has it open
+};
+
+enum class CreateResult {
+    Created,
+    Exists,  // a file is there and ExistingFile::Keep was passed
+    InUse,   // another program has the file open: it is left alone
+    Failed,  // the folder cannot be written, or the path is a folder
+};
+
+// The words for a create that did not succeed (empty for Created).
+QString createResultMessage(CreateResult result);
 
 // One row as the tree loads it (never the picture).
 struct TreeRow {
@@ -56,67 +84,79 @@ public:
     ExamStore(const ExamStore&) = delete;
     ExamStore& operator=(const ExamStore&) = delete;
 
-    // Writes an empty exam table to path, replacing any file there only once the new one is
-    // complete. False when the folder cannot be written.
-    static bool create(const QString& path);
+    // Writes an empty exam table to path, replacing a file there only once the new one is
+    // complete, and only when asked to and no other program has it open (replacing a file
+    // in use would leave that program writing into a file that is gone).
+    [[nodiscard]] static CreateResult create(const QString& path, ExistingFile existing);
+    // The form callers used before the choice existed: replaces an idle file.
+    [[nodiscard]] static bool create(const QString& path) {
+        return create(path, ExistingFile::Replace) == CreateResult::Created;
+    }
 
-    // Opens the file for exclusive use; a store already open is closed first.
-    OpenError open(const QString& path);
+    // Opens the file; a store already open is closed first. A file in an earlier layout of
+    // this program's own (one table with the 25 columns, or two tables) is brought to the
+    // current one at once, in one transaction: only old versions ask the user first.
+    [[nodiscard]] OpenError open(const QString& path, Access access = Access::Automatic);
     void close();
     bool isOpen() const;
+    bool isReadOnly() const;
     QString path() const;
 
-    // An earlier layout: 超声库 as the view over a tree table and a content table holding the
-    // pictures too, or as one table, with the 25 columns or with older ones (a column 科别
-    // or 住址, or no column 地址标识).
-    bool needsUpgrade() const;
-    // Moves the pictures of the two-table layout into the picture table. Of one table:
-    // renames 科别 to 送检科室 and 住址 to 地址, and moves every row into the three tables, the
+    // A table of an old version: a column 科别 or 住址, or no column 地址标识. The user is
+    // asked before upgrade() runs.
+    [[nodiscard]] bool needsUpgradeQuestion() const;
+    // The name callers used before files of this program's own earlier layouts were
+    // converted without asking.
+    [[nodiscard]] bool needsUpgrade() const { return needsUpgradeQuestion(); }
+    // Renames 科别 to 送检科室 and 住址 to 地址 and moves every row into the three tables, the
     // columns the old table lacks (地址标识) blank. All in one transaction; false leaves the
     // file unchanged.
-    bool upgrade();
+    [[nodiscard]] bool upgrade();
 
-    int rowCount() const;
+    [[nodiscard]] int rowCount() const;
 
     // Files the exam under the last year node and its last month node when they match the
     // exam date, otherwise under new nodes appended at the end. Returns the exam row's
     // 项目索引, or none when nothing could be written (the file is then unchanged). The rows
     // added, new year and month nodes included, run from the former rowCount() to it.
-    std::optional<int> archive(const ExamForm& exam);
+    WriteResult<int> archive(const ExamForm& exam);
 
     // Every row in table order, as the tree loads them.
-    QList<TreeRow> treeRows() const;
-    std::optional<TreeRow> treeRow(int index) const;
+    [[nodiscard]] QList<TreeRow> treeRows() const;
+    [[nodiscard]] std::optional<TreeRow> treeRow(int index) const;
 
     // The exam shown for the tree item with that index; none for a year or month node or
     // a missing row (the record view is then emptied).
-    std::optional<ExamRecord> exam(int index) const;
+    [[nodiscard]] std::optional<ExamRecord> exam(int index) const;
     // The table's last row when it is an exam (the exam just archived).
-    std::optional<ExamRecord> lastExam() const;
+    [[nodiscard]] std::optional<ExamRecord> lastExam() const;
 
     // Writes 展开项目 and swaps a node's closed pictures 4/5 for the open 6/7 on expanding,
-    // and back on collapsing. Returns the node's pictures afterwards; none for a missing row.
-    std::optional<NodePictures> setExpanded(int index, bool expanded);
+    // and back on collapsing. Returns the node's pictures afterwards. An exam row is not
+    // written (only year and month rows carry the flag); read-only, the pictures are
+    // returned as they would be and nothing is written.
+    WriteResult<NodePictures> setExpanded(int index, bool expanded);
 
     // The 项目索引 of the row and of each ancestor up to its year node, nearest first.
-    QList<int> pathToRoot(int index) const;
+    [[nodiscard]] QList<int> pathToRoot(int index) const;
 
     // The last index d of the subtree a..d of the node with index a.
-    std::optional<int> subtreeEnd(int index) const;
+    [[nodiscard]] std::optional<int> subtreeEnd(int index) const;
     // The count of the exam's day, the month's or the year's exams; none for a missing row.
-    std::optional<NodeCount> count(int index) const;
+    [[nodiscard]] std::optional<NodeCount> count(int index) const;
     // Deletes the node and its subtree, renumbers the later rows and closes the parent's
     // open picture, in one transaction. Returns the index of the item to select afterwards,
-    // -1 when the table is then empty; none when nothing was deleted.
-    std::optional<int> deleteSubtree(int index);
+    // -1 when the table is then empty; an error when nothing was deleted.
+    WriteResult<int> deleteSubtree(int index);
 
     // The open connection, for readers such as the search.
     QSqlDatabase database() const;
 
 private:
-    void ensureIndexes();
+    bool bringUpToDate();
     QString connectionName_;
     QString path_;
+    bool readOnly_ = false;
 };
 
 // The message text of a count, e.g. "此月人数为：12".

@@ -1,6 +1,7 @@
 #include "records/schema.h"
 
 #include "common/gbk.h"
+#include "records/sql.h"
 
 #include <QVariant>
 
@@ -23,6 +24,27 @@ QStringList columnNames() {
 
 QStringList treeColumnNames() { return columnNames().mid(0, kFirstContentColumn); }
 QStringList contentColumnNames() { return columnNames().mid(kFirstContentColumn, kImage - kFirstContentColumn); }
+
+QList<Col> textColumns() {
+    QList<Col> columns;
+    for (int column = kItemName; column <= kTime; ++column)
+        if (kColumns.at(column).type != ColumnType::Integer)
+            columns << static_cast<Col>(column);
+    return columns;
+}
+
+QDateTime wallClockFromText(const QString& text) {
+    const QDateTime parsed = QDateTime::fromString(text, QString::fromLatin1(kTimeFormat));
+    if (parsed.isValid())
+        return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+    // A local time in a daylight-saving gap does not parse as such; its parts still do.
+    const QString separator = QStringLiteral(" ");
+    const QDate date = QDate::fromString(text.section(separator, 0, 0), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.section(separator, 1), QStringLiteral("HH:mm:ss"));
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+QString wallClockText(const QDateTime& time) { return time.toString(QString::fromLatin1(kTimeFormat)); }
 
 QString blankValueSql(const Column& column) {
     switch (column.type) {
@@ -69,9 +91,24 @@ QString createTableSql(const QString& table, const QStringList& columns) {
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(kComma));
 }
 
-QString insertSql(const QString& table, const QStringList& columns) {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(kComma), QStringList(columns.size(), QStringLiteral("?")).join(kComma));
+// Each value is bound to the placeholder of its column, whatever the statement's order.
+// The driver takes ASCII placeholder names only, so a column's stands for its position.
+QString placeholder(Col column) { return QStringLiteral(":column%1").arg(static_cast<int>(column)); }
+QString keyPlaceholder() { return QStringLiteral(":key"); }
+
+// Inserts the key (when withKey) and the columns first … last - 1.
+QString insertSql(const QString& table, bool withKey, int first, int last) {
+    QStringList names;
+    QStringList placeholders;
+    if (withKey) {
+        names << contentKeyName();
+        placeholders << keyPlaceholder();
+    }
+    for (int column = first; column < last; ++column) {
+        names << columnName(static_cast<Col>(column));
+        placeholders << placeholder(static_cast<Col>(column));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(kComma), placeholders.join(kComma));
 }
 
 }  // namespace
@@ -105,12 +142,21 @@ QString createViewSql() {
 }
 
 QStringList createIndexSql() {
+    const auto index = [](const char* kind, const char* suffix, const QList<Col>& columns) {
+        QStringList names;
+        for (const Col column : columns)
+            names << columnName(column);
+        return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2_%3 ON %2 (%4)")
+            .arg(QString::fromLatin1(kind), treeTableName(), QString::fromUtf8(suffix), names.join(kComma));
+    };
     return {
-        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS 超声库_节点_索引 ON 超声库_节点 (项目索引)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS 超声库_节点_父项 ON 超声库_节点 (父项索引, 项目索引)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS 超声库_节点_编号 ON 超声库_节点 (项目编号)"),
+        index("UNIQUE ", "索引", {kIndex}),
+        index("", "父项", {kParent, kIndex}),
+        index("", "编号", {kNumber}),
     };
 }
+
+QString setSchemaVersionSql() { return QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion); }
 
 QVariantList blankRow() {
     QVariantList row;
@@ -128,28 +174,34 @@ QVariantList blankRow() {
 }
 
 RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db), image_(db) {
-    tree_.prepare(insertSql(treeTableName(), treeColumnNames()));
-    content_.prepare(insertSql(contentTableName(), QStringList{contentKeyName()} + contentColumnNames()));
-    image_.prepare(insertSql(imageTableName(), {contentKeyName(), columnName(kImage)}));
+    tree_.prepare(insertSql(treeTableName(), false, 0, kFirstContentColumn));
+    content_.prepare(insertSql(contentTableName(), true, kFirstContentColumn, kImage));
+    image_.prepare(insertSql(imageTableName(), true, kImage, kImage + 1));
 }
 
+namespace {
+
+void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last) {
+    for (int column = first; column < last; ++column)
+        query.bindValue(placeholder(static_cast<Col>(column)), row.at(column));
+}
+
+}  // namespace
+
 bool RowWriter::add(const QVariantList& row) {
-    for (int column = 0; column < kFirstContentColumn; ++column)
-        tree_.bindValue(column, row.at(column));
-    if (!tree_.exec())
+    bindColumns(tree_, row, 0, kFirstContentColumn);
+    if (!sql::exec(tree_))
         return false;
     const QVariant key = tree_.lastInsertId();
-    content_.bindValue(0, key);
-    for (int column = kFirstContentColumn; column < kImage; ++column)
-        content_.bindValue(1 + column - kFirstContentColumn, row.at(column));
-    if (!content_.exec())
+    content_.bindValue(keyPlaceholder(), key);
+    bindColumns(content_, row, kFirstContentColumn, kImage);
+    if (!sql::exec(content_))
         return false;
-    const QByteArray picture = row.at(kImage).toByteArray();
-    if (picture.isEmpty())
+    if (row.at(kImage).toByteArray().isEmpty())
         return true;
-    image_.bindValue(0, key);
-    image_.bindValue(1, picture);
-    return image_.exec();
+    image_.bindValue(keyPlaceholder(), key);
+    bindColumns(image_, row, kImage, kImage + 1);
+    return sql::exec(image_);
 }
 
 QString fitted(Col column, const QString& text) {

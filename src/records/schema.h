@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -20,7 +22,18 @@
 // shows them as before. Loading the tree, counting and the renumbering after a deletion
 // touch only the narrow rows; the search reads the texts without passing over a picture;
 // a picture is written once and never moved.
+//
+// How to use it:
+// - add rows only through RowWriter, which keeps the three tables in step;
+// - read and change tree columns in the tree table alone (treeTableName());
+// - read texts through the view (tableName()), naming the columns wanted;
+// - name 图象 only where the picture is shown: a read without it never touches that table;
+// - spell table, key and column names only through the helpers below, never in a statement.
 namespace lumeso::records {
+
+// PRAGMA user_version of each layout: 0 was never written by a layout of its own, so a
+// file of any earlier layout reads 0 and is recognised by its tables.
+inline constexpr int kSchemaVersion = 3;  // the three tables above
 
 enum class ColumnType { Integer, Logical, Text, Memo, DateTime, Bytes };
 
@@ -80,6 +93,9 @@ QString columnName(Col column);
 QStringList columnNames();
 QStringList treeColumnNames();     // 项目编号 … 项目名称
 QStringList contentColumnNames();  // 姓名 … 时间
+// The columns holding texts (text, memo and the time), 项目名称 … 时间: what a keyword is
+// looked for in. The integer codes among them are left out.
+QList<Col> textColumns();
 
 // Statements creating each table. Every column has the blank value of a new record as its
 // default (0, false, empty text, no time), so rows copied from an older table get it for
@@ -92,6 +108,8 @@ QString createViewSql();
 // Statements creating the indexes the store relies on (table order, parent look-ups and the
 // largest 项目编号).
 QStringList createIndexSql();
+// Records kSchemaVersion in the file.
+QString setSchemaVersionSql();
 // The blank value of a column as an SQL literal.
 QString blankValueSql(const Column& column);
 // A new record as the engine adds it: numbers 0, logical false, texts empty, no time and no
@@ -104,7 +122,7 @@ QVariantList blankRow();
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
-    bool add(const QVariantList& row);
+    [[nodiscard]] bool add(const QVariantList& row);
 
 private:
     QSqlQuery tree_;
@@ -115,8 +133,12 @@ private:
 // A text cut to its column's GBK byte limit (unchanged for columns without one).
 QString fitted(Col column, const QString& text);
 
-// The exam time as stored: ISO text without the 'T'.
+// The exam time as stored: ISO text without the 'T'. It is a wall-clock time: read back
+// as a time of the UTC spec, so no time-zone rule (a daylight-saving gap) can change or
+// void it. Write it with wallClockText().
 inline constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+QDateTime wallClockFromText(const QString& text);  // invalid for a text not in kTimeFormat
+QString wallClockText(const QDateTime& time);      // the date and time as shown, any spec
 
 // Tree pictures: each kind has a plain picture and, one higher, its selected picture.
 namespace picture {

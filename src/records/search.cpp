@@ -95,10 +95,13 @@ CriteriaProblem checkCriteria(const SearchCriteria& c) {
         return CriteriaProblem::Empty;
     if (c.exclusion.isEmpty())
         return CriteriaProblem::None;
-    const bool inKeyword = c.keyword.contains(c.exclusion);
+    // Letter case is ignored here as in the match: an exclusion "cdfi" rejects every row
+    // the keyword "CDFI" finds.
+    const auto holdsExclusion = [&c](const QString& text) { return text.contains(c.exclusion, Qt::CaseInsensitive); };
+    const bool inKeyword = holdsExclusion(c.keyword);
     const bool inOtherBoxes = c.scope == KeywordScope::All
-                              && (c.name.contains(c.exclusion) || c.requestingDoctor.contains(c.exclusion)
-                                  || c.examiningDoctor.contains(c.exclusion));
+                              && (holdsExclusion(c.name) || holdsExclusion(c.requestingDoctor)
+                                  || holdsExclusion(c.examiningDoctor));
     return inKeyword || inOtherBoxes ? CriteriaProblem::Overlap : CriteriaProblem::None;
 }
 
@@ -132,11 +135,18 @@ bool rowMatches(const SearchCriteria& c, const SearchedRow& row) {
 
 namespace {
 
-QStringList searchedColumns() {
-    QStringList searched;
-    for (int column = kItemName; column <= kTime; ++column)
-        searched << columnName(static_cast<Col>(column));
-    return searched;
+// The columns the keyword is looked for in: the texts and the time. The integer codes
+// (sex, age unit, address kind) would match any digit; sex has its own rule.
+const QList<Col>& searchedColumns() {
+    static const QList<Col> columns = textColumns();
+    return columns;
+}
+
+QStringList namesOf(const QList<Col>& columns) {
+    QStringList names;
+    for (const Col column : columns)
+        names << columnName(column);
+    return names;
 }
 
 // Conditions SQLite can test before a row reaches the matching below, each one a plain
@@ -162,29 +172,31 @@ QString prefilter(const SearchCriteria& c, QVariantList& values) {
     const bool sexWord = c.keyword == QStringLiteral("男") || c.keyword == QStringLiteral("女");
     if (!c.keyword.isEmpty() && !hasCase(c.keyword) && !(c.scope == KeywordScope::All && sexWord)) {
         switch (c.scope) {
-        case KeywordScope::All: require(c.keyword, searchedColumns()); break;
+        case KeywordScope::All: require(c.keyword, namesOf(searchedColumns())); break;
         case KeywordScope::Conclusion: require(c.keyword, {columnName(kConclusion)}); break;
         case KeywordScope::Description: require(c.keyword, {columnName(kDescription)}); break;
         }
     }
     if (conditions.isEmpty())
         return {};
-    return QStringLiteral(" AND (图片索引 NOT IN (%1, %2) OR %3)")
+    return QStringLiteral(" AND (%1 NOT IN (%2, %3) OR %4)")
+        .arg(columnName(kTreePicture))
         .arg(picture::kMaleExam)
         .arg(picture::kFemaleExam)
         .arg(conditions.join(QStringLiteral(" AND ")));
 }
 
-// Position of a searched column in the query of Search.
-int queryColumn(Col column) { return 3 + column - kItemName; }
+// The query of Search reads 项目索引, 父项索引, 图片索引, 性别 and then the searched columns.
+constexpr int kFirstSearchedColumn = 4;
 
 SearchedRow searchedRowOf(const QSqlQuery& query) {
     SearchedRow row;
-    row.allTexts.reserve(kTime - kItemName + 1);
-    for (int column = kItemName; column <= kTime; ++column)
-        row.allTexts << query.value(queryColumn(static_cast<Col>(column))).toString();
-    const auto text = [&row](Col column) { return row.allTexts.at(column - kItemName); };
-    row.sex = query.value(queryColumn(kSex)).toInt();
+    const QList<Col>& columns = searchedColumns();
+    row.allTexts.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.allTexts << query.value(kFirstSearchedColumn + static_cast<int>(i)).toString();
+    const auto text = [&row, &columns](Col column) { return row.allTexts.at(columns.indexOf(column)); };
+    row.sex = query.value(3).toInt();
     row.name = text(kName);
     row.requestingDoctor = text(kRequestingDoctor);
     row.examiningDoctor = text(kExaminingDoctor);
@@ -199,10 +211,12 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria)
     : criteria_(withoutSpaces(criteria)), db_(store.database()) {
     // Through the view, reading the texts of each row's content; the view's join with the
     // picture table is dropped, as no picture column is read.
-    statement_ = QStringLiteral("SELECT 项目索引, 父项索引, 图片索引, %1 FROM 超声库 WHERE 项目索引 BETWEEN ? AND ?%2 "
-                                "ORDER BY 项目索引")
-                     .arg(searchedColumns().join(QStringLiteral(", ")), prefilter(criteria_, filterValues_));
-    const std::optional<int> last = sql::firstInt(db_, QStringLiteral("SELECT MAX(项目索引) FROM 超声库_节点"));
+    const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
+    statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
+                     .arg(read.join(QStringLiteral(", ")), tableName(), columnName(kIndex),
+                          prefilter(criteria_, filterValues_));
+    const std::optional<int> last =
+        sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
     lastIndex_ = last.value_or(-1);
     finished_ = !last;
 }

@@ -43,7 +43,7 @@ enum class CriteriaProblem {
     Overlap,  // the exclusion word occurs in what is searched for
 };
 
-// Checks criteria that already had their spaces removed.
+// Checks criteria that already had their spaces removed; letter case does not matter.
 CriteriaProblem checkCriteria(const SearchCriteria& criteria);
 QString problemMessage(CriteriaProblem problem);
 
@@ -55,7 +55,7 @@ struct SearchedRow {
     QString examiningDoctor;
     QString description;
     QString conclusion;
-    QStringList allTexts;  // columns 项目名称 to 时间, each turned into text
+    QStringList allTexts;  // the text columns 项目名称 to 时间 (textColumns()), the time as text
 };
 
 // The keyword and exclusion test of one row; letter case does not matter.

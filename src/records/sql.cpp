@@ -1,22 +1,46 @@
 #include "records/sql.h"
 
+#include <QSqlError>
 #include <QVariant>
 
+#include <cstdio>
+
 namespace lumeso::records::sql {
+
+namespace {
+
+void logFailure(const QString& statement, const QSqlError& error) {
+    const QByteArray line = QStringLiteral("exam store: statement failed: %1: %2\n")
+                                .arg(statement, error.text())
+                                .toUtf8();
+    std::fputs(line.constData(), stderr);
+}
+
+}  // namespace
 
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement))
+    if (!query.prepare(statement)) {
+        logFailure(statement, query.lastError());
         return query;
+    }
     for (const QVariant& value : values)
         query.addBindValue(value);
-    query.exec();
+    if (!query.exec())
+        logFailure(statement, query.lastError());
     return query;
 }
 
 bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
     return run(db, statement, values).isActive();
+}
+
+bool exec(QSqlQuery& query) {
+    if (query.exec())
+        return true;
+    logFailure(query.lastQuery(), query.lastError());
+    return false;
 }
 
 std::optional<int> firstInt(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
@@ -26,7 +50,11 @@ std::optional<int> firstInt(const QSqlDatabase& db, const QString& statement, co
     return query.value(0).toInt();
 }
 
-Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { begun_ = db_.transaction(); }
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    begun_ = db_.transaction();
+    if (!begun_)
+        logFailure(QStringLiteral("BEGIN"), db_.lastError());
+}
 
 Transaction::~Transaction() {
     if (begun_ && !finished_)
@@ -35,6 +63,8 @@ Transaction::~Transaction() {
 
 bool Transaction::commit() {
     finished_ = begun_ && db_.commit();
+    if (begun_ && !finished_)
+        logFailure(QStringLiteral("COMMIT"), db_.lastError());
     return finished_;
 }
 

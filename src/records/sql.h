@@ -8,12 +8,15 @@
 #include <optional>
 
 // Small helpers over QtSql: every statement is prepared and its values bound, never pasted
-// into the SQL text.
+// into the SQL text. A statement that fails is logged to stderr with the engine's error
+// text; the bound values (patient data) are never logged.
 namespace lumeso::records::sql {
 
 // Prepares and runs the statement; the query is active on success.
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
-bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
+[[nodiscard]] bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
+// Runs a query prepared and bound by the caller.
+[[nodiscard]] bool exec(QSqlQuery& query);
 // The first column of the first row as an integer; none when there is no row or it is NULL.
 std::optional<int> firstInt(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
 
@@ -25,7 +28,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool begun() const { return begun_; }
-    bool commit();
+    [[nodiscard]] bool commit();
 
 private:
     QSqlDatabase db_;

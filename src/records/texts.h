@@ -5,8 +5,16 @@
 // The exam store's user messages; widgets show them in their message boxes.
 namespace lumeso::records::texts {
 
-// An open that failed: missing file, not an exam database, or in use.
+// An open that failed: missing file or not an exam database.
 inline QString openFailed() { return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"); }
+// An open or a create refused because another program holds the file.
+inline QString inUse() { return QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"); }
+// A write refused because the file or its folder cannot be written.
+inline QString readOnly() { return QStringLiteral("数据库是只读的，不能记录或删除。"); }
+// A file of an earlier layout of this program that could not be brought up to date.
+inline QString notConverted() { return QStringLiteral("数据库需要更新格式，但无法写入此文件。"); }
+// A create that failed for another reason than the file being in use.
+inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
 // Asked before an old table is upgraded.
 inline QString upgradeQuestion() { return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"); }
 // Shown while the upgrade runs.

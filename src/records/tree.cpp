@@ -4,6 +4,7 @@
 #include "records/sql.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace lumeso::records {
@@ -11,8 +12,17 @@ namespace lumeso::records {
 namespace {
 
 // Read from the narrow tree table alone: no content row, hence no picture, is read.
-const QString kTreeColumns =
-    QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 FROM 超声库_节点 ");
+QString treeColumnsSql() {
+    QStringList names;
+    for (const Col column : {kNumber, kIndex, kParent, kItemName, kTreePicture, kSelectedPicture})
+        names << columnName(column);
+    return QStringLiteral("SELECT %1 FROM %2 ").arg(names.join(QStringLiteral(", ")), treeTableName());
+}
+
+QString whereIndexSql() { return QStringLiteral("WHERE %1 = ?").arg(columnName(kIndex)); }
+QString byIndexSql(const char* direction) {
+    return QStringLiteral("ORDER BY %1 %2").arg(columnName(kIndex), QString::fromLatin1(direction));
+}
 
 TreeRow treeRowOf(const QSqlQuery& query) {
     return TreeRow{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
@@ -37,7 +47,7 @@ ExamRecord examRecordOf(const QSqlQuery& query) {
     record.remarks = query.value(kRemarks).toString();
     record.requestingDoctor = query.value(kRequestingDoctor).toString();
     record.examiningDoctor = query.value(kExaminingDoctor).toString();
-    record.time = QDateTime::fromString(query.value(kTime).toString(), QString::fromLatin1(kTimeFormat));
+    record.time = wallClockFromText(query.value(kTime).toString());
     record.picture = query.value(kImage).toByteArray();
     return record;
 }
@@ -51,7 +61,7 @@ std::optional<ExamRecord> examOf(QSqlQuery query) {
 
 // Through the view: the node's tree row joined with its content row and its picture.
 QString allColumnsSql() {
-    return QStringLiteral("SELECT %1 FROM 超声库 ").arg(columnNames().join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %1 FROM %2 ").arg(columnNames().join(QStringLiteral(", ")), tableName());
 }
 
 }  // namespace
@@ -59,42 +69,49 @@ QString allColumnsSql() {
 QList<TreeRow> ExamStore::treeRows() const {
     QList<TreeRow> rows;
     rows.reserve(rowCount());
-    QSqlQuery query = sql::run(database(), kTreeColumns + QStringLiteral("ORDER BY 项目索引"));
+    QSqlQuery query = sql::run(database(), treeColumnsSql() + byIndexSql("ASC"));
     while (query.next())
         rows << treeRowOf(query);
     return rows;
 }
 
 std::optional<TreeRow> ExamStore::treeRow(int index) const {
-    QSqlQuery query = sql::run(database(), kTreeColumns + QStringLiteral("WHERE 项目索引 = ?"), {index});
+    QSqlQuery query = sql::run(database(), treeColumnsSql() + whereIndexSql(), {index});
     if (!query.next())
         return std::nullopt;
     return treeRowOf(query);
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {
-    return examOf(sql::run(database(), allColumnsSql() + QStringLiteral("WHERE 项目索引 = ?"), {index}));
+    return examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
 }
 
 std::optional<ExamRecord> ExamStore::lastExam() const {
-    return examOf(sql::run(database(), allColumnsSql() + QStringLiteral("ORDER BY 项目索引 DESC LIMIT 1")));
+    return examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
 }
 
-std::optional<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
+WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
+    const std::optional<TreeRow> row = treeRow(index);
+    if (!row)
+        return WriteError::Failed;
     // Expanding turns the closed-folder pictures 4/5 into the open ones 6/7, collapsing
     // turns 6/7 back; other pictures stay.
     const int from = expanded ? picture::kClosedNode : picture::kOpenNode;
     const int to = expanded ? picture::kOpenNode : picture::kClosedNode;
+    const NodePictures pictures = row->picture == from ? NodePictures{to, to + 1}
+                                                       : NodePictures{row->picture, row->selectedPicture};
+    // The view reports the expansion of a childless exam item too; only year and month
+    // rows carry the flag.
+    if (readOnly_ || isExamPicture(row->picture))
+        return pictures;
     const bool written = sql::exec(database(),
-                                   QStringLiteral("UPDATE 超声库_节点 SET 展开项目 = ?, "
-                                                  "选中图片索引 = CASE WHEN 图片索引 = ? THEN ? ELSE 选中图片索引 END, "
-                                                  "图片索引 = CASE WHEN 图片索引 = ? THEN ? ELSE 图片索引 END "
-                                                  "WHERE 项目索引 = ?"),
-                                   {expanded ? 1 : 0, from, to + 1, from, to, index});
-    const std::optional<TreeRow> row = written ? treeRow(index) : std::nullopt;
-    if (!row)
-        return std::nullopt;
-    return NodePictures{row->picture, row->selectedPicture};
+                                   QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                                       .arg(treeTableName(), columnName(kExpanded), columnName(kTreePicture),
+                                            columnName(kSelectedPicture), columnName(kIndex)),
+                                   {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, index});
+    if (!written)
+        return WriteError::Failed;
+    return pictures;
 }
 
 QList<int> ExamStore::pathToRoot(int index) const {

@@ -40,19 +40,21 @@ private slots:
 
     void refusals_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown organ") << QStringList{u"kidney"_s};
-        QTest::newRow("code not in the list") << QStringList{u"gallbladder:p"_s};
-        QTest::newRow("code twice") << QStringList{u"liver:aa"_s};
-        QTest::newRow("organ without a list") << QStringList{u"ascites:a"_s};
-        QTest::newRow("unknown flag") << QStringList{u"liver"_s, u"--colour"_s};
-        QTest::newRow("--unticked without a value") << QStringList{u"--unticked"_s};
+        QTest::addColumn<QString>("error");  // a part of the message
+        QTest::newRow("unknown organ") << QStringList{u"kidney"_s} << u"未知的器官：kidney"_s;
+        QTest::newRow("code not in the list") << QStringList{u"gallbladder:p"_s} << u"没有项目代码“p”"_s;
+        QTest::newRow("code twice") << QStringList{u"liver:aba"_s} << u"器官 liver 的项目代码“a”重复了"_s;
+        QTest::newRow("organ without a list") << QStringList{u"ascites:a"_s} << u"没有项目代码“a”"_s;
+        QTest::newRow("unknown flag") << QStringList{u"liver"_s, u"--colour"_s} << u"--colour"_s;
+        QTest::newRow("--unticked without a value") << QStringList{u"--unticked"_s} << u"--unticked"_s;
     }
     void refusals() {
         QFETCH(QStringList, args);
+        QFETCH(QString, error);
         const Run run = describe(args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(!run.err.isEmpty());
+        QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
     }
 };
 

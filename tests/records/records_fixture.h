@@ -18,14 +18,14 @@ struct StoreFixture {
     lumeso::records::ExamStore store;
 
     bool createAndOpen() {
-        return lumeso::records::ExamStore::create(path)
-               && store.open(path) == lumeso::records::OpenError::None;
+        using namespace lumeso::records;
+        return ExamStore::create(path, ExistingFile::Keep) == CreateResult::Created && store.open(path) == OpenError::None;
     }
 };
 
 inline lumeso::records::ExamForm examOn(const QString& when, const QString& name, const QString& sex = QStringLiteral("男")) {
     lumeso::records::ExamForm exam;
-    exam.date = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    exam.date = lumeso::records::wallClockFromText(when);
     exam.name = name;
     exam.sex = sex;
     return exam;

@@ -85,9 +85,9 @@ private slots:
     void selectionAfterDeleting() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲")));
-        f.store.archive(examOn(QStringLiteral("2024-01-06 09:00:00"), QStringLiteral("乙")));
-        f.store.archive(examOn(QStringLiteral("2024-02-01 09:00:00"), QStringLiteral("丙")));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-01-05 09:00:00"), QStringLiteral("甲"))));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-01-06 09:00:00"), QStringLiteral("乙"))));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-02-01 09:00:00"), QStringLiteral("丙"))));
         QCOMPARE(f.store.deleteSubtree(2), 2);  // its later sibling moved up, with its content
         QCOMPARE(f.store.exam(2)->name, QStringLiteral("乙"));
         QCOMPARE(f.store.exam(4)->name, QStringLiteral("丙"));
@@ -140,8 +140,8 @@ private slots:
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         for (const int day : {1, 12, 15, 1, 12, 1})
-            f.store.archive(examOn(QStringLiteral("2024-05-%1 09:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("某")));
-        f.store.archive(examOn(QStringLiteral("2024-06-01 09:00:00"), QStringLiteral("某")));
+            QVERIFY(f.store.archive(examOn(QStringLiteral("2024-05-%1 09:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("某"))));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-06-01 09:00:00"), QStringLiteral("某"))));
         QCOMPARE(f.store.count(2)->kind, NodeKind::Exam);
         QCOMPARE(f.store.count(2)->count, 3);  // day 1 only, not 12 or 15
         QCOMPARE(f.store.count(3)->count, 2);

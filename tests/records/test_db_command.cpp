@@ -74,6 +74,34 @@ private slots:
                  QStringLiteral("4\t0\t-1\t4\t5\t2023年\n5\t1\t0\t4\t5\t12月\n6\t2\t1\t2\t3\t31—李四\n"));
     }
 
+    void createKeepsAnExistingFileUnlessForcedAndIdle() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("库.edb"));
+        QCOMPARE(cli({QStringLiteral("create"), db}).status, 0);
+        QCOMPARE(cli({QStringLiteral("archive"), db, QStringLiteral("--name"), QStringLiteral("甲")}).status, 0);
+        const Run again = cli({QStringLiteral("create"), db});
+        QCOMPARE(again.status, 2);
+        QVERIFY2(again.err.contains(QStringLiteral("--force")), qPrintable(again.err));
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out.count(u'\n'), 3);
+
+        // Held by another program (here the test): every command says so, and --force
+        // does not replace it.
+        {
+            lumeso::records::ExamStore store;
+            QCOMPARE(store.open(db), lumeso::records::OpenError::None);
+            for (const QStringList& args : {QStringList{QStringLiteral("create"), db, QStringLiteral("--force")},
+                                            QStringList{QStringLiteral("rows"), db}}) {
+                const Run busy = cli(args);
+                QCOMPARE(busy.status, 2);
+                QCOMPARE(busy.err, QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。\n"));
+            }
+            QCOMPARE(store.rowCount(), 3);
+        }
+        QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--force")}).status, 0);
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out, QString());
+        QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--forse")}).status, 2);
+    }
+
     void failuresChangeNothing() {
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("库.edb"));

@@ -9,6 +9,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 using namespace lumeso::records;
 
@@ -71,15 +76,30 @@ void writeTwoTableDatabase(const QString& path, const QString& obstacle = {}) {
     writeOldDatabase(path, statements.takeFirst(), statements);
 }
 
-// Opens a file of an earlier layout, upgrades it and opens it again: the upgraded file must
+int schemaVersion(const ExamStore& store) {
+    return sql::firstInt(store.database(), QStringLiteral("PRAGMA user_version")).value_or(-1);
+}
+
+// Opens a file of an old version, upgrades it and opens it again: the upgraded file must
 // open as current. Callers stop when this failed.
 void upgradeAndReopen(StoreFixture& f) {
     QCOMPARE(f.store.open(f.path), OpenError::None);
-    QVERIFY(f.store.needsUpgrade());
+    QVERIFY(f.store.needsUpgradeQuestion());
     QVERIFY(f.store.upgrade());
     f.store.close();
     QCOMPARE(f.store.open(f.path), OpenError::None);
-    QVERIFY(!f.store.needsUpgrade());
+    QVERIFY(!f.store.needsUpgradeQuestion());
+    QCOMPARE(schemaVersion(f.store), kSchemaVersion);
+}
+
+// Opens a file of one of the store's own earlier layouts: it is converted without a
+// question and opens as current again.
+void convertedOnOpen(StoreFixture& f) {
+    QCOMPARE(f.store.open(f.path), OpenError::None);
+    QVERIFY(!f.store.needsUpgradeQuestion());
+    QCOMPARE(schemaVersion(f.store), kSchemaVersion);
+    f.store.close();
+    QCOMPARE(f.store.open(f.path), OpenError::None);
 }
 
 }  // namespace
@@ -96,7 +116,8 @@ private slots:
         for (int i = 0; i < record.count(); ++i)
             names << record.fieldName(i);
         QCOMPARE(names, columnNames());
-        QVERIFY(!f.store.needsUpgrade());
+        QVERIFY(!f.store.needsUpgradeQuestion());
+        QCOMPARE(schemaVersion(f.store), kSchemaVersion);
         QCOMPARE(f.store.rowCount(), 0);
     }
 
@@ -114,7 +135,7 @@ private slots:
         exam.description = QStringLiteral("肝脏 大小正常\r\n");
         exam.conclusion = QStringLiteral(" 肝未见异常");
         exam.remarks = QStringLiteral("复查");
-        QCOMPARE(f.store.archive(exam), std::optional<int>(2));
+        QCOMPARE(f.store.archive(exam), 2);
         QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2024年")},
                                           {1, 0, QStringLiteral("1月")},
                                           {2, 1, QStringLiteral("5—张三")}}));
@@ -265,7 +286,7 @@ private slots:
     void expandAndCollapseSwapFolderPictures() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女")));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
         const auto opened = f.store.setExpanded(1, true);
         QCOMPARE(opened->picture, 6);
         QCOMPARE(opened->selectedPicture, 7);
@@ -274,8 +295,10 @@ private slots:
         QCOMPARE(closed->picture, 4);
         QCOMPARE(closed->selectedPicture, 5);
         QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")), 0);
+        // The view reports expanding a childless exam item too; its row keeps 展开项目 false.
         QCOMPARE(f.store.setExpanded(2, true)->picture, 2);
-        QVERIFY(!f.store.setExpanded(9, true));
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 2")), 0);
+        QCOMPARE(f.store.setExpanded(9, true).error(), WriteError::Failed);
         QCOMPARE(f.store.pathToRoot(2), (QList<int>{2, 1, 0}));
     }
 
@@ -330,12 +353,112 @@ private slots:
         QCOMPARE(second.rowCount(), 22);
     }
 
-    void createReplacesAnOldFileAtOnce() {
+    void createReplacesAFileOnlyWhenAskedAndIdle() {
         StoreFixture f;
         writeFile(f.path, "old content");
-        QVERIFY(ExamStore::create(f.path));
+        QCOMPARE(ExamStore::create(f.path, ExistingFile::Keep), CreateResult::Exists);
+        QCOMPARE(fileBytes(f.path), QByteArray("old content"));
+        QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::Created);
         QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(!ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb"))));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"))));
+
+        // Open here, for writing or for reading only: replacing it would lose what is written.
+        for (const Access access : {Access::Automatic, Access::ReadOnly}) {
+            QCOMPARE(f.store.open(f.path, access), OpenError::None);
+            QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::InUse);
+            QCOMPARE(f.store.rowCount(), 3);
+        }
+        QCOMPARE(createResultMessage(CreateResult::InUse), QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"));
+        f.store.close();
+        QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::Created);
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QCOMPARE(f.store.rowCount(), 0);
+
+        QCOMPARE(ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb")), ExistingFile::Keep), CreateResult::Failed);
+        QCOMPARE(ExamStore::create(f.dir.path(), ExistingFile::Replace), CreateResult::Failed);
+    }
+
+    void aReadOnlyStoreReadsButRefusesWrites() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
+        f.store.close();
+        const QByteArray before = fileBytes(f.path);
+
+        QCOMPARE(f.store.open(f.path, Access::ReadOnly), OpenError::None);
+        QVERIFY(f.store.isReadOnly());
+        ExamStore second;  // readers share the file; a writer is refused
+        QCOMPARE(second.open(f.path, Access::ReadOnly), OpenError::None);
+        second.close();
+        QCOMPARE(second.open(f.path), OpenError::InUse);
+
+        QCOMPARE(f.store.treeRows().size(), 3);
+        QCOMPARE(f.store.exam(2)->name, QStringLiteral("甲"));
+        QCOMPARE(f.store.count(0)->count, 1);
+        const auto expanded = f.store.setExpanded(0, true);
+        QCOMPARE(expanded->picture, 6);  // the tree shows it open; the file keeps its 4
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙"))).error(), WriteError::ReadOnly);
+        QCOMPARE(f.store.deleteSubtree(2).error(), WriteError::ReadOnly);
+        QCOMPARE(f.store.treeRow(0)->picture, 4);
+        f.store.close();
+        QCOMPARE(fileBytes(f.path), before);
+    }
+
+    void aFileThatCannotBeWrittenOpensReadOnly() {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes any file");
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        f.store.close();
+        QFile::setPermissions(f.path, QFile::ReadOwner);
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.isReadOnly());
+        f.store.close();
+        QFile::setPermissions(f.path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(f.store.isReadOnly());
+        f.store.close();
+        QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void examTimeIsAWallClockTime() {
+        // 02:30 on that day does not exist in Central Europe: clocks go from 02:00 to 03:00.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        const auto index = f.store.archive(examOn(QStringLiteral("2024-03-31 02:30:00"), QStringLiteral("甲")));
+        QVERIFY(index);
+        const QDateTime time = f.store.exam(*index)->time;
+        qputenv("TZ", zone);
+        ::tzset();
+        QVERIFY(time.isValid());
+        QCOMPARE(time.date(), QDate(2024, 3, 31));
+        QCOMPARE(time.time(), QTime(2, 30));
+        QCOMPARE(wallClockText(time), QStringLiteral("2024-03-31 02:30:00"));
+    }
+
+    void aFailedStatementIsLoggedWithoutPatientData() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QVERIFY(sql::exec(f.store.database(), QStringLiteral("CREATE TRIGGER 拒绝 BEFORE INSERT ON 超声库_内容 "
+                                                             "BEGIN SELECT RAISE(ABORT, '内容表拒绝写入'); END")));
+        QTemporaryFile log;
+        QVERIFY(log.open());
+        std::fflush(stderr);
+        const int savedStderr = ::dup(STDERR_FILENO);
+        ::dup2(log.handle(), STDERR_FILENO);
+        const auto archived = f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("欧阳患者")));
+        std::fflush(stderr);
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+        QCOMPARE(archived.error(), WriteError::Failed);
+        QCOMPARE(f.store.rowCount(), 0);
+        const QString logged = QString::fromUtf8(fileBytes(log.fileName()));
+        QVERIFY2(logged.contains(QStringLiteral("内容表拒绝写入")), qPrintable(logged));
+        QVERIFY2(!logged.contains(QStringLiteral("欧阳患者")), qPrintable(logged));
     }
 
     void upgradeRenamesOnlyWhenTheAddressKindExists() {
@@ -346,9 +469,9 @@ private slots:
                          {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 科别, 地址标识) "
                                          "VALUES (1, 0, -1, '2020年', 4, '内科', 3)")});
         QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(f.store.needsUpgrade());
+        QVERIFY(f.store.needsUpgradeQuestion());
         QVERIFY(f.store.upgrade());
-        QVERIFY(!f.store.needsUpgrade());
+        QVERIFY(!f.store.needsUpgradeQuestion());
         QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 地址标识 FROM 超声库 WHERE 送检科室 = '内科'")), 3);
     }
 
@@ -374,13 +497,14 @@ private slots:
         QCOMPARE(exam.address, QStringLiteral("北京"));
         QCOMPARE(exam.addressKind, 0);
         QCOMPARE(exam.picture, QByteArray("\xFF\xD8"));
-        QCOMPARE(exam.time, QDateTime(QDate(2020, 5, 7), QTime(10, 0)));
+        QCOMPARE(exam.time, wallClockFromText(QStringLiteral("2020-05-07 10:00:00")));
         QCOMPARE(f.store.treeRow(0)->number, 2);
     }
 
-    void upgradeSplitsTheSingleTableKeepingEveryRow() {
-        // The one-table layout of earlier versions, with its indexes, and rowids that do not
-        // follow the tree order.
+    void openConvertsThePlainSingleTableKeepingEveryRow() {
+        // The one-table layout with the 25 columns is current by its columns: it is converted
+        // without the old-version question. With its indexes, and rowids that do not follow
+        // the tree order.
         StoreFixture f;
         writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columnNames().join(QStringLiteral(", "))),
                          {QStringLiteral("CREATE INDEX 超声库_树 ON 超声库 (项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称, 项目编号)"),
@@ -393,7 +517,7 @@ private slots:
                                          "'左乳', '描述\r\n', '2020-05-07 10:00:00', x'FFD8FFD9')"),
                           QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
                                          "姓名, 性别) VALUES (1, 4, 3, 1, '9—乙', 0, 1, '乙', 1)")});
-        upgradeAndReopen(f);
+        convertedOnOpen(f);
         if (QTest::currentTestFailed())
             return;
         const Shape upgraded = {{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")},
@@ -407,7 +531,7 @@ private slots:
         QCOMPARE(first.address, QStringLiteral("左乳"));
         QCOMPARE(first.description, QStringLiteral("描述\r\n"));
         QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
-        QCOMPARE(first.time, QDateTime(QDate(2020, 5, 7), QTime(10, 0)));
+        QCOMPARE(first.time, wallClockFromText(QStringLiteral("2020-05-07 10:00:00")));
         QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
         QCOMPARE(f.store.exam(3)->sex, 1);
 
@@ -446,10 +570,10 @@ private slots:
         QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 科别 = '内科' AND 图象 = x'FFD8'")), 1);
     }
 
-    void upgradeMovesThePicturesOutOfTheTwoTableLayout() {
+    void openMovesThePicturesOutOfTheTwoTableLayout() {
         StoreFixture f;
         writeTwoTableDatabase(f.path);
-        upgradeAndReopen(f);
+        convertedOnOpen(f);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2026年")}, {1, 0, QStringLiteral("12月")},
@@ -461,7 +585,7 @@ private slots:
         QCOMPARE(first.addressKind, 4);
         QCOMPARE(first.address, QStringLiteral("左乳"));
         QCOMPARE(first.description, QStringLiteral("描述\r\n"));
-        QCOMPARE(first.time, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        QCOMPARE(first.time, wallClockFromText(QStringLiteral("2026-12-13 10:00:00")));
         QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
         QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
         QVERIFY(f.store.exam(3)->picture.isEmpty());
@@ -473,19 +597,16 @@ private slots:
         QCOMPARE(f.store.exam(2)->name, QStringLiteral("乙"));
     }
 
-    void aFailedTwoTableUpgradeChangesNothing() {
+    void aFailedConversionChangesNothing() {
         // Fails after the view was dropped and the content rows were copied into a new content
         // table.
         StoreFixture f;
         writeTwoTableDatabase(f.path, QStringLiteral("CREATE TABLE 超声库_图象 (别的 INTEGER)"));
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        const QStringList before = schemaOf(f.store);
-        QVERIFY(!f.store.upgrade());
-        f.store.close();
-        QCOMPARE(f.store.open(f.path), OpenError::None);
-        QVERIFY(f.store.needsUpgrade());
-        QCOMPARE(schemaOf(f.store), before);
-        QCOMPARE(f.store.exam(2)->picture, QByteArray("\xFF\xD8\xFF\xD9"));
+        const QByteArray before = fileBytes(f.path);
+        QCOMPARE(f.store.open(f.path), OpenError::NotConverted);
+        QVERIFY(!f.store.isOpen());
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(openErrorMessage(OpenError::NotConverted), QStringLiteral("数据库需要更新格式，但无法写入此文件。"));
     }
 };
 

@@ -89,6 +89,24 @@ private slots:
         QTEST(hitIndexes(stepwise.hits()), "expected");
     }
 
+    void digitsDoNotMatchTheIntegerCodes() {
+        // Sex 1, age unit 2 and address kind 4 are codes, not texts; no text of the exam
+        // holds a 4.
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        ExamForm exam = examOn(QStringLiteral("2020-05-06 07:00:00"), QStringLiteral("甲"));
+        exam.addressLabel = QStringLiteral("部位");
+        QVERIFY(f.store.archive(exam));
+        const auto hits = [&f](const QString& keyword, const QString& exclusion) {
+            Search search(f.store, SearchCriteria{{}, {}, {}, keyword, exclusion, KeywordScope::All});
+            search.run();
+            return hitIndexes(search.hits());
+        };
+        QCOMPARE(hits(QStringLiteral("4"), {}), QList<int>{});
+        QCOMPARE(hits({}, QStringLiteral("4")), (QList<int>{0, 1, 2}));
+        QCOMPARE(hits(QStringLiteral("07:00"), {}), QList<int>{2});  // the time is searched
+    }
+
     void hitLines() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
@@ -133,6 +151,8 @@ private slots:
         QTest::newRow("exclusion in name, all") << QStringLiteral("张三") << QString() << QStringLiteral("张") << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
         QTest::newRow("exclusion in name, conclusion") << QStringLiteral("张三") << QString() << QStringLiteral("张") << int(KeywordScope::Conclusion) << int(CriteriaProblem::None);
         QTest::newRow("exclusion alone") << QString() << QString() << QStringLiteral("张") << int(KeywordScope::All) << int(CriteriaProblem::None);
+        QTest::newRow("exclusion in keyword, other case") << QString() << QStringLiteral("CDFI") << QStringLiteral("cdfi") << int(KeywordScope::Description) << int(CriteriaProblem::Overlap);
+        QTest::newRow("exclusion in name, other case") << QStringLiteral("Li") << QString() << QStringLiteral("LI") << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
     }
     void criteriaProblems() {
         QFETCH(QString, name);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+namespace lumeso::records {
+
+enum class WriteError {
+    None,
+    ReadOnly,  // the store was opened read-only: nothing was tried
+    Failed,    // a statement failed or the row is missing; the file is unchanged
+};
+
+// The value a write of the exam store produced, or why it produced none. Reads like the
+// std::optional it replaces, so `if (const auto index = store.archive(exam))` keeps working.
+template <typename T>
+class [[nodiscard]] WriteResult {
+public:
+    WriteResult(T value) : value_(std::move(value)) {}
+    WriteResult(WriteError error) : error_(error) {}
+
+    explicit operator bool() const { return value_.has_value(); }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return &*value_; }
+    operator std::optional<T>() const { return value_; }
+    const std::optional<T>& value() const { return value_; }
+    WriteError error() const { return error_; }
+
+    friend bool operator==(const WriteResult& result, const T& value) { return result.value_ == value; }
+
+private:
+    std::optional<T> value_;
+    WriteError error_ = WriteError::None;
+};
+
+}  // namespace lumeso::records
