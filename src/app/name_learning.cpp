@@ -10,16 +10,19 @@ LearnedNames learnNames(Settings& settings, const QString& department, const QSt
     const QString departmentName = text::removeSpaces(department);
     const QString doctor = text::removeSpaces(requestingDoctor);
     if (!departmentName.isEmpty()) {
-        const bool known = settings.hasDepartment(departmentName);
-        if (!known && doctor.isEmpty())
-            settings.addDepartment(departmentName);
-        if (!doctor.isEmpty() && settings.addDepartmentDoctor(departmentName, doctor))
-            learned.requestingDoctor = doctor;
-        if (!known)
-            learned.department = departmentName;
+        if (doctor.isEmpty()) {
+            if (settings.addDepartment(departmentName).changed())
+                learned.department = departmentName;
+        } else {
+            const ListChange change = settings.addDepartmentDoctor(departmentName, doctor);
+            if (change.changed())
+                learned.requestingDoctor = doctor;
+            if (change.departmentAdded)
+                learned.department = departmentName;
+        }
     }
     const QString examining = text::removeSpaces(examiningDoctor);
-    if (settings.addExaminingDoctor(examining))
+    if (settings.addExaminingDoctor(examining).changed())
         learned.examiningDoctor = examining;
     return learned;
 }

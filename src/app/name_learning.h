@@ -17,7 +17,8 @@ struct LearnedNames {
 
 // A new department is listed with the requesting doctor as its first doctor, or with no
 // doctor when none was given; a known department gains a doctor it does not list yet. A
-// doctor without a department is not learned. The settings write every change through.
+// doctor without a department is not learned. The settings write every change through; a
+// name the settings file does not take is not learned.
 LearnedNames learnNames(Settings& settings, const QString& department, const QString& requestingDoctor,
                         const QString& examiningDoctor);
 

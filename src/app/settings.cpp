@@ -3,10 +3,13 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 
+#include <QRegularExpression>
+
 #include <sodium.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace lumeso::app {
@@ -33,6 +36,9 @@ constexpr int kDefaultFontSize = 10;
 constexpr int kVideoWidth = 458;
 constexpr int kVideoHeight = 343;
 
+// The smallest width and height of the capture region.
+constexpr int kMinimumCaptureSide = 15;
+
 // Stored numbers are decimal text; anything that is not a number counts as 0.
 int toNumber(const QString& text) {
     bool ok = false;
@@ -40,23 +46,78 @@ int toNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-int readNumber(const QString& file, const QString& section, const QString& key, int fallback) {
-    return toNumber(ini::readValue(file, section, key, QString::number(fallback)));
+// The same, but a number too large for an int is taken at the limit of its sign, so that
+// clamping catches it instead of reading it as 0.
+int toSaturatedNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (ok)
+        return int(std::clamp<qlonglong>(value, INT_MIN, INT_MAX));
+    static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!kDecimal.match(text).hasMatch())
+        return 0;
+    return text.startsWith(u'-') ? INT_MIN : INT_MAX;
+}
+
+int readNumber(const ini::Snapshot& file, const QString& section, const QString& key, int fallback) {
+    return toNumber(file.value(section, key, QString::number(fallback)));
 }
 
 // A size of zero or less would make the text boxes unreadable; such values read as the default.
-int readFontSize(const QString& file, const QString& key) {
+int readFontSize(const ini::Snapshot& file, const QString& key) {
     const int points = readNumber(file, kSet, key, kDefaultFontSize);
     return points > 0 ? points : kDefaultFontSize;
 }
 
-// Capture-region numbers outside their range are taken at the limit, and the limit is
-// written back so the file agrees with what is used.
-int readClamped(const QString& file, const QString& key, int fallback, int low, int high) {
-    const int stored = readNumber(file, kSet, key, fallback);
-    const int used = std::clamp(stored, low, high);
-    if (used != stored)
-        ini::writeValue(file, kSet, key, QString::number(used));
+// One side of the capture region: its start and length inside a picture side of `extent`.
+struct CaptureSpan {
+    int start;
+    int length;
+};
+
+// A negative start becomes 0 and a length above the picture side the side; then the far
+// edge is pulled in to the picture's border. Empty when less than the minimum remains.
+std::optional<CaptureSpan> fitted(CaptureSpan span, int extent) {
+    span.start = std::max(span.start, 0);
+    span.length = std::min({span.length, extent, extent - std::min(span.start, extent)});
+    if (span.length < kMinimumCaptureSide)
+        return std::nullopt;
+    return span;
+}
+
+// The region inside the picture and at least the minimum in both directions; the whole
+// picture when that cannot be had.
+CaptureRegion fitted(const CaptureRegion& region) {
+    const auto horizontal = fitted({region.left, region.width}, kVideoWidth);
+    const auto vertical = fitted({region.top, region.height}, kVideoHeight);
+    if (!horizontal || !vertical)
+        return {};
+    return {horizontal->start, vertical->start, horizontal->length, vertical->length};
+}
+
+// The capture-region keys in start-up order, each with its place in the region.
+struct CaptureKey {
+    QString key;
+    int CaptureRegion::*field;
+};
+
+const CaptureKey kCaptureKeys[] = {
+    {QStringLiteral("jtqzb"), &CaptureRegion::left},
+    {QStringLiteral("jtqkd"), &CaptureRegion::width},
+    {QStringLiteral("jtqdb"), &CaptureRegion::top},
+    {QStringLiteral("jtqgd"), &CaptureRegion::height},
+};
+
+// The stored region made to fit the picture; every number that had to change is written
+// back, so the file agrees with what is used.
+CaptureRegion readCaptureRegion(const ini::Snapshot& snapshot, const QString& file) {
+    CaptureRegion stored;
+    for (const CaptureKey& k : kCaptureKeys)
+        stored.*k.field = toSaturatedNumber(snapshot.value(kSet, k.key, QString::number(stored.*k.field)));
+    const CaptureRegion used = fitted(stored);
+    for (const CaptureKey& k : kCaptureKeys)
+        if (used.*k.field != stored.*k.field)
+            ini::writeValue(file, kSet, k.key, QString::number(used.*k.field));
     return used;
 }
 
@@ -65,7 +126,7 @@ QString normalisedName(const QString& typed) {
 }
 
 QString normalisedPassword(const QString& typed) {
-    return text::toHalfWidthAlnum(text::removeSpaces(typed));
+    return text::toHalfWidth(text::removeSpaces(typed));
 }
 
 bool sodiumReady() {
@@ -73,11 +134,58 @@ bool sodiumReady() {
     return ready;
 }
 
-qsizetype indexOfDepartment(const QStringList& departments, const QString& department) {
-    for (qsizetype i = 0; i < departments.size(); ++i)
-        if (departments.at(i).compare(department, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+ListChange result(ListOutcome outcome, const QList<qsizetype>& removedPositions = {}) {
+    ListChange change;
+    change.outcome = outcome;
+    change.removedPositions = removedPositions;
+    return change;
+}
+
+// Every position of name in the list, last first.
+QList<qsizetype> positionsOf(const QStringList& list, const QString& name, Qt::CaseSensitivity sensitivity) {
+    QList<qsizetype> positions;
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (list.at(i).compare(name, sensitivity) == 0)
+            positions.append(i);
+    return positions;
+}
+
+// positions: last first, as positionsOf gives them.
+QStringList withoutPositions(QStringList list, const QList<qsizetype>& positions) {
+    for (qsizetype position : positions)
+        list.removeAt(position);
+    return list;
+}
+
+// The list operations write first and change the list only when commit(name, new list)
+// reports that the settings file took the change.
+template <typename Commit>
+ListChange addOnce(QStringList& list, const QString& typed, Qt::CaseSensitivity sensitivity, Commit commit) {
+    const QString name = normalisedName(typed);
+    if (name.isEmpty())
+        return result(ListOutcome::EmptyName);
+    if (!positionsOf(list, name, sensitivity).isEmpty())
+        return result(ListOutcome::AlreadyListed);
+    const QStringList grown = list + QStringList{name};
+    if (!commit(name, grown))
+        return result(ListOutcome::WriteFailed);
+    list = grown;
+    return result(ListOutcome::Added);
+}
+
+template <typename Commit>
+ListChange removeEveryCopy(QStringList& list, const QString& typed, Qt::CaseSensitivity sensitivity, Commit commit) {
+    const QString name = normalisedName(typed);
+    if (name.isEmpty())
+        return result(ListOutcome::EmptyName);
+    const QList<qsizetype> positions = positionsOf(list, name, sensitivity);
+    if (positions.isEmpty())
+        return result(ListOutcome::NotListed);
+    const QStringList remaining = withoutPositions(list, positions);
+    if (!commit(name, remaining))
+        return result(ListOutcome::WriteFailed);
+    list = remaining;
+    return result(ListOutcome::Removed, positions);
 }
 
 LogoChoice logoChoiceFromText(const QString& text) {
@@ -110,35 +218,33 @@ Settings::Settings(QString file) : m_file(std::move(file)), m_reportTitle(kTitle
 
 Settings Settings::load(const QString& file) {
     Settings s(file);
-    s.m_templateButtonShown = ini::readValue(file, kSet, QStringLiteral("xsanniu"), kDefault) == kShown;
-    s.m_departments = ini::keyNames(file, kDepartments);
-    s.m_examiningDoctors = ini::unpackList(ini::readValue(file, kDoctors, QStringLiteral("jcysxm")));
-    s.m_databasePath = ini::readValue(file, kDatabase, QStringLiteral("sjkdz"));
-    s.m_passwordHash = ini::readValue(file, kDoctors, QStringLiteral("dlmm"));
-    const QString addressLabel = ini::readValue(file, kAddress, QStringLiteral("dzh"), QStringLiteral("0"));
+    const ini::Snapshot stored = ini::Snapshot::read(file);
+    s.m_templateButtonShown = stored.value(kSet, QStringLiteral("xsanniu"), kDefault) == kShown;
+    s.m_departments = stored.keyNames(kDepartments);
+    s.m_examiningDoctors = ini::unpackList(stored.value(kDoctors, QStringLiteral("jcysxm")));
+    s.m_databasePath = stored.value(kDatabase, QStringLiteral("sjkdz"));
+    s.m_passwordHash = stored.value(kDoctors, QStringLiteral("dlmm"));
+    const QString addressLabel = stored.value(kAddress, QStringLiteral("dzh"), QStringLiteral("0"));
     s.m_addressLabelIndex = -1;
     for (int i = 0; i < addressLabels().size(); ++i)
         if (addressLabel == QString::number(i))
             s.m_addressLabelIndex = i;
-    s.m_reportFontSize = readFontSize(file, QStringLiteral("ztdx"));
-    s.m_templateFolderFontSize = readFontSize(file, QStringLiteral("mbjztdx"));
-    s.m_templateWindowFontSize = readFontSize(file, QStringLiteral("mbcztdx"));
-    const QString title = ini::readValue(file, kSet, QStringLiteral("bgdbt"));
-    s.m_reportTitle = title.isEmpty() ? kTitleAtStart : title;
-    s.m_paperA4 = ini::readValue(file, kSet, QStringLiteral("bgdzz")) == kOnly;
-    s.m_colourReport = ini::readValue(file, kSet, QStringLiteral("bgdlx")).isEmpty();
-    s.m_captureRegion.left = readClamped(file, QStringLiteral("jtqzb"), 0, 0, INT_MAX);
-    s.m_captureRegion.width = readClamped(file, QStringLiteral("jtqkd"), kVideoWidth, INT_MIN, kVideoWidth);
-    s.m_captureRegion.top = readClamped(file, QStringLiteral("jtqdb"), 0, 0, INT_MAX);
-    s.m_captureRegion.height = readClamped(file, QStringLiteral("jtqgd"), kVideoHeight, INT_MIN, kVideoHeight);
-    s.m_captureCardMode = ini::readValue(file, kSet, QStringLiteral("cjfs")).isEmpty();
-    s.m_videoSource = ini::readValue(file, kSet, QStringLiteral("spsb"));
-    s.m_logoChoice = logoChoiceFromText(ini::readValue(file, kLogo, QStringLiteral("bztp"), kDefault));
-    s.m_logoOffsets.horizontal = readNumber(file, kLogo, QStringLiteral("tbhy"), 0);
-    s.m_logoOffsets.vertical = readNumber(file, kLogo, QStringLiteral("tbzy"), 0);
-    s.m_logoOffsets.widthIncrease = readNumber(file, kLogo, QStringLiteral("tbzk"), 0);
-    s.m_logoOffsets.heightIncrease = readNumber(file, kLogo, QStringLiteral("tbzg"), 0);
-    s.m_smallLayoutSwitch = ini::readValue(file, kSet, QStringLiteral("zxsxjm"));
+    s.m_reportFontSize = readFontSize(stored, QStringLiteral("ztdx"));
+    s.m_templateFolderFontSize = readFontSize(stored, QStringLiteral("mbjztdx"));
+    s.m_templateWindowFontSize = readFontSize(stored, QStringLiteral("mbcztdx"));
+    const std::optional<QString> title = stored.find(kSet, QStringLiteral("bgdbt"));
+    s.m_reportTitle = !title ? kTitleAtStart : title->isEmpty() ? kTitleWhenCleared : *title;
+    s.m_paperA4 = stored.value(kSet, QStringLiteral("bgdzz")) == kOnly;
+    s.m_colourReport = stored.value(kSet, QStringLiteral("bgdlx")).isEmpty();
+    s.m_captureRegion = readCaptureRegion(stored, file);
+    s.m_captureCardMode = stored.value(kSet, QStringLiteral("cjfs")).isEmpty();
+    s.m_videoSource = stored.value(kSet, QStringLiteral("spsb"));
+    s.m_logoChoice = logoChoiceFromText(stored.value(kLogo, QStringLiteral("bztp"), kDefault));
+    s.m_logoOffsets.horizontal = readNumber(stored, kLogo, QStringLiteral("tbhy"), 0);
+    s.m_logoOffsets.vertical = readNumber(stored, kLogo, QStringLiteral("tbzy"), 0);
+    s.m_logoOffsets.widthIncrease = readNumber(stored, kLogo, QStringLiteral("tbzk"), 0);
+    s.m_logoOffsets.heightIncrease = readNumber(stored, kLogo, QStringLiteral("tbzg"), 0);
+    s.m_smallLayoutSwitch = stored.value(kSet, QStringLiteral("zxsxjm"));
     return s;
 }
 
@@ -219,43 +325,32 @@ QString Settings::examiningDoctorsPacked() const {
     return ini::packList(m_examiningDoctors);
 }
 
-bool Settings::addExaminingDoctor(const QString& name) {
-    const QString doctor = normalisedName(name);
-    if (doctor.isEmpty() || m_examiningDoctors.contains(doctor))
-        return false;
-    m_examiningDoctors.append(doctor);
-    write(kDoctors, QStringLiteral("jcysxm"), examiningDoctorsPacked());
-    return true;
+ListChange Settings::addExaminingDoctor(const QString& name) {
+    return addOnce(m_examiningDoctors, name, Qt::CaseSensitive, [this](const QString&, const QStringList& doctors) {
+        return write(kDoctors, QStringLiteral("jcysxm"), ini::packList(doctors));
+    });
 }
 
-bool Settings::removeExaminingDoctor(const QString& name) {
-    if (m_examiningDoctors.removeAll(normalisedName(name)) == 0)
-        return false;
-    write(kDoctors, QStringLiteral("jcysxm"), examiningDoctorsPacked());
-    return true;
+ListChange Settings::removeExaminingDoctor(const QString& name) {
+    return removeEveryCopy(m_examiningDoctors, name, Qt::CaseSensitive,
+                           [this](const QString&, const QStringList& doctors) {
+                               return write(kDoctors, QStringLiteral("jcysxm"), ini::packList(doctors));
+                           });
 }
 
 bool Settings::hasDepartment(const QString& department) const {
-    return indexOfDepartment(m_departments, normalisedName(department)) >= 0;
+    return !positionsOf(m_departments, normalisedName(department), Qt::CaseInsensitive).isEmpty();
 }
 
-bool Settings::addDepartment(const QString& department) {
-    const QString name = normalisedName(department);
-    if (name.isEmpty() || hasDepartment(name))
-        return false;
-    m_departments.append(name);
-    write(kDepartments, name, QString());
-    return true;
+ListChange Settings::addDepartment(const QString& department) {
+    return addOnce(m_departments, department, Qt::CaseInsensitive,
+                   [this](const QString& name, const QStringList&) { return write(kDepartments, name, QString()); });
 }
 
-bool Settings::removeDepartment(const QString& department) {
-    const QString name = normalisedName(department);
-    if (!hasDepartment(name))
-        return false;
-    for (qsizetype i = indexOfDepartment(m_departments, name); i >= 0; i = indexOfDepartment(m_departments, name))
-        m_departments.removeAt(i);
-    ini::deleteKey(m_file, kDepartments, name);
-    return true;
+ListChange Settings::removeDepartment(const QString& department) {
+    return removeEveryCopy(m_departments, department, Qt::CaseInsensitive, [this](const QString& name, const QStringList&) {
+        return ini::deleteKey(m_file, kDepartments, name);
+    });
 }
 
 QStringList Settings::departmentDoctors(const QString& department) const {
@@ -265,28 +360,28 @@ QStringList Settings::departmentDoctors(const QString& department) const {
     return ini::unpackList(ini::readValue(m_file, kDepartments, name));
 }
 
-bool Settings::addDepartmentDoctor(const QString& department, const QString& doctor) {
+ListChange Settings::addDepartmentDoctor(const QString& department, const QString& doctor) {
     const QString name = normalisedName(department);
-    const QString person = normalisedName(doctor);
-    if (name.isEmpty() || person.isEmpty())
-        return false;
+    if (name.isEmpty())
+        return result(ListOutcome::EmptyDepartment);
     QStringList doctors = departmentDoctors(name);
-    if (doctors.contains(person))
-        return false;
-    if (!hasDepartment(name))
+    ListChange change = addOnce(doctors, doctor, Qt::CaseSensitive, [&](const QString&, const QStringList& all) {
+        return write(kDepartments, name, ini::packList(all));
+    });
+    change.departmentAdded = change.changed() && !hasDepartment(name);
+    if (change.departmentAdded)
         m_departments.append(name);
-    doctors.append(person);
-    write(kDepartments, name, ini::packList(doctors));
-    return true;
+    return change;
 }
 
-bool Settings::removeDepartmentDoctor(const QString& department, const QString& doctor) {
+ListChange Settings::removeDepartmentDoctor(const QString& department, const QString& doctor) {
     const QString name = normalisedName(department);
+    if (name.isEmpty())
+        return result(ListOutcome::EmptyDepartment);
     QStringList doctors = departmentDoctors(name);
-    if (doctors.removeAll(normalisedName(doctor)) == 0)
-        return false;
-    write(kDepartments, name, ini::packList(doctors));
-    return true;
+    return removeEveryCopy(doctors, doctor, Qt::CaseSensitive, [&](const QString&, const QStringList& remaining) {
+        return write(kDepartments, name, ini::packList(remaining));
+    });
 }
 
 bool Settings::checkPassword(const QString& typed) const {
@@ -302,20 +397,20 @@ bool Settings::checkPassword(const QString& typed) const {
 
 bool Settings::setPassword(const QString& plain) {
     const QByteArray password = normalisedPassword(plain).toUtf8();
-    if (password.isEmpty()) {
-        m_passwordHash.clear();
-        write(kDoctors, QStringLiteral("dlmm"), QString());
-        return true;
+    QString hashText;
+    if (!password.isEmpty()) {
+        if (!sodiumReady())
+            return false;
+        char hash[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            return false;
+        hashText = QString::fromLatin1(hash);
+        sodium_memzero(hash, sizeof hash);
     }
-    if (!sodiumReady())
+    if (!write(kDoctors, QStringLiteral("dlmm"), hashText))
         return false;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return false;
-    m_passwordHash = QString::fromLatin1(hash);
-    sodium_memzero(hash, sizeof hash);
-    write(kDoctors, QStringLiteral("dlmm"), m_passwordHash);
+    m_passwordHash = hashText;
     return true;
 }
 

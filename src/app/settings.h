@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,58 +28,85 @@ struct LogoOffsets {
     int heightIncrease = 0;  // tbzg
 };
 
+// What a change of one of the name lists did. The settings file is written first: when it
+// does not take the change, nothing changes in memory either (WriteFailed), so the lists,
+// the file and the boxes showing them always agree.
+enum class ListOutcome {
+    Added,
+    Removed,
+    AlreadyListed,    // adding a name that is listed: nothing changes
+    NotListed,        // removing a name that is not listed: nothing changes
+    EmptyName,        // the name is empty once its spaces are removed
+    EmptyDepartment,  // a department doctor change without a department
+    WriteFailed,      // the settings file could not be written
+};
+
+struct [[nodiscard]] ListChange {
+    ListOutcome outcome = ListOutcome::EmptyName;
+    // Removed: the positions the name held in the list, last first, so removing the items at
+    // these positions one after the other from a box that shows the list keeps it in step.
+    QList<qsizetype> removedPositions;
+    // addDepartmentDoctor: the department was not listed and has been appended to the list.
+    bool departmentAdded = false;
+
+    bool changed() const { return outcome == ListOutcome::Added || outcome == ListOutcome::Removed; }
+};
+
 // Every setting the workstation holds in memory, read once from the settings file at
-// start-up and written through to it at every change. A failed write is not reported: the
-// value in memory changes all the same and lasts until the program ends (the setters return
-// whether the file took the change, for callers that care).
+// start-up and written through to it at every change. A setter returns false when the file
+// did not take the change, so the caller can say so; the option in memory changes all the
+// same and lasts until the program ends. The name lists and the password change only when
+// the file took the change.
 class Settings {
 public:
     // Defaults only; nothing is read. `file` is the settings file every setter writes to.
     explicit Settings(QString file);
 
-    // Reads every start-up key in its fixed order; capture-region values outside their
-    // range are clamped and the clamped value is written back.
+    // Reads the file once and takes every start-up key from it. The capture region is made
+    // to lie inside the picture and to be at least 15 x 15 (the far edge pulled in to the
+    // border, else the whole picture), and every number that changed is written back.
     static Settings load(const QString& file);
 
     const QString& file() const { return m_file; }
 
     // Personal template button of the diagnosis tab (`set`/`xsanniu`: "显示" / "默认").
     bool templateButtonShown() const { return m_templateButtonShown; }
-    bool setTemplateButtonShown(bool shown);
+    [[nodiscard]] bool setTemplateButtonShown(bool shown);
 
     // Point size of the three report text boxes (`set`/`ztdx`) and of the template editors'
     // boxes: folder tab (`mbjztdx`) and personal template window (`mbcztdx`).
     int reportFontSize() const { return m_reportFontSize; }
-    bool setReportFontSize(int points);
+    [[nodiscard]] bool setReportFontSize(int points);
     int templateFolderFontSize() const { return m_templateFolderFontSize; }
-    bool setTemplateFolderFontSize(int points);
+    [[nodiscard]] bool setTemplateFolderFontSize(int points);
     int templateWindowFontSize() const { return m_templateWindowFontSize; }
-    bool setTemplateWindowFontSize(int points);
+    [[nodiscard]] bool setTemplateWindowFontSize(int points);
 
     // Report title (`set`/`bgdbt`). Spaces are removed; an empty title is stored empty and
-    // reads as "超声影像报告单" for the rest of the run ("XX医院超声影像报告单" after a restart).
+    // reads as "超声影像报告单", now and after a restart. Only a missing key reads as
+    // "XX医院超声影像报告单".
     const QString& reportTitle() const { return m_reportTitle; }
-    bool setReportTitle(const QString& title);
+    [[nodiscard]] bool setReportTitle(const QString& title);
 
     // A4 paper (`bgdzz` "1") or 16K paper (anything else).
     bool paperA4() const { return m_paperA4; }
-    bool setPaperA4(bool a4);
+    [[nodiscard]] bool setPaperA4(bool a4);
 
     // Colour report (`bgdlx` empty) or B-mode report (anything else).
     bool colourReport() const { return m_colourReport; }
-    bool setColourReport(bool colour);
+    [[nodiscard]] bool setColourReport(bool colour);
 
     const CaptureRegion& captureRegion() const { return m_captureRegion; }
-    bool setCaptureRegion(const CaptureRegion& region);
+    [[nodiscard]] bool setCaptureRegion(const CaptureRegion& region);
 
     // Capture card mode (`cjfs` empty) or video window mode (anything else).
     bool captureCardMode() const { return m_captureCardMode; }
-    bool setCaptureCardMode(bool captureCard);
+    [[nodiscard]] bool setCaptureCardMode(bool captureCard);
 
     // Video source (`set`/`spsb`): empty for the first capture device, a device path, or
     // "测试信号" for the test pattern.
     const QString& videoSource() const { return m_videoSource; }
-    bool setVideoSource(const QString& source);
+    [[nodiscard]] bool setVideoSource(const QString& source);
 
     // `set`/`zxsxjm` as stored; "只显示小界面" forces the small layout.
     const QString& smallLayoutSwitch() const { return m_smallLayoutSwitch; }
@@ -87,41 +115,41 @@ public:
     // Examining doctors (`jcys`/`jcysxm`); the packed text always equals the list packed.
     const QStringList& examiningDoctors() const { return m_examiningDoctors; }
     QString examiningDoctorsPacked() const;
-    // Spaces are removed from the name; false when it is empty or already listed.
-    bool addExaminingDoctor(const QString& name);
-    // Removes every occurrence; false when the name is not listed.
-    bool removeExaminingDoctor(const QString& name);
+    // Spaces are removed from the name. Removing takes every copy of the name.
+    ListChange addExaminingDoctor(const QString& name);
+    ListChange removeExaminingDoctor(const QString& name);
 
     // Requesting departments: the key names of section `sjks` (compared without regard to
     // letter case, as the file compares them).
     const QStringList& departments() const { return m_departments; }
     bool hasDepartment(const QString& department) const;
-    // Spaces removed; false when empty or already listed. The new key has no doctors.
-    bool addDepartment(const QString& department);
-    // Removes the department and its doctors; false when it is not listed.
-    bool removeDepartment(const QString& department);
+    // Spaces removed. A new department has no doctors; removing one removes its doctors
+    // and every copy of it from the list.
+    ListChange addDepartment(const QString& department);
+    ListChange removeDepartment(const QString& department);
 
     // The requesting doctors of a department, read from the file on demand (empty names
     // from a damaged value included, as stored).
     QStringList departmentDoctors(const QString& department) const;
-    // Spaces removed from both; false when either is empty or the doctor is already there.
-    // A department not yet listed is added with this doctor.
-    bool addDepartmentDoctor(const QString& department, const QString& doctor);
-    // Removes every occurrence of the doctor; false when the doctor is not there.
-    bool removeDepartmentDoctor(const QString& department, const QString& doctor);
+    // Spaces removed from both (EmptyDepartment / EmptyName when one is empty). A department
+    // not yet listed joins the list with this doctor (departmentAdded). Removing takes every
+    // copy of the doctor; removedPositions count in departmentDoctors().
+    ListChange addDepartmentDoctor(const QString& department, const QString& doctor);
+    ListChange removeDepartmentDoctor(const QString& department, const QString& doctor);
 
     // Login password, stored as a salted slow hash in `jcys`/`dlmm`; empty means none.
     // Typed passwords and new passwords are compared and stored with spaces removed and
-    // full-width letters and digits made half-width.
+    // made half-width (text::toHalfWidth).
     bool hasPassword() const { return !m_passwordHash.isEmpty(); }
     // With no password set only the empty text matches.
     bool checkPassword(const QString& typed) const;
-    // An empty password removes it. False only when hashing fails (nothing changes then).
-    bool setPassword(const QString& plain);
+    // An empty password removes it. False when hashing fails or the file does not take the
+    // new value; the password stays as it was then.
+    [[nodiscard]] bool setPassword(const QString& plain);
 
     // Exam database file (`sjk`/`sjkdz`).
     const QString& databasePath() const { return m_databasePath; }
-    bool setDatabasePath(const QString& path);
+    [[nodiscard]] bool setDatabasePath(const QString& path);
 
     // Address label of the exam form (`dz`/`dzh`): 0 "地址", 1 "住院号", 2 "门诊号",
     // 3 "床号", 4 "部位"; -1 (empty label) for any other stored value.
@@ -129,13 +157,13 @@ public:
     QString addressLabelText() const;
     static QString addressLabelText(int index);
     static QStringList addressLabels();
-    bool setAddressLabelIndex(int index);
+    [[nodiscard]] bool setAddressLabelIndex(int index);
 
     // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
     LogoChoice logoChoice() const { return m_logoChoice; }
-    bool setLogoChoice(LogoChoice choice);
+    [[nodiscard]] bool setLogoChoice(LogoChoice choice);
     const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
-    bool setLogoOffsets(const LogoOffsets& offsets);
+    [[nodiscard]] bool setLogoOffsets(const LogoOffsets& offsets);
 
 private:
     bool write(const QString& section, const QString& key, const QString& value) const;

@@ -1,15 +1,16 @@
 #include "app/startup.h"
 
+#include "common/file_replace.h"
 #include "common/gbk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,23 +25,10 @@ constexpr int kLargeScreenHeight = 900;
 // A desktop entry is a few hundred bytes; nothing larger is read.
 constexpr qint64 kDesktopEntryReadLimit = 1 << 20;
 
-const QString kMarkerName = QStringLiteral("qtvbrmx.txt");
+const QString kMarkerName = QStringLiteral("qtvbrmx-%1.txt");
 const QString kShortcutBaseName = QStringLiteral("Lumeso超声工作站");
 const QString kShortcutSuffix = QStringLiteral(".desktop");
 constexpr int kShortcutNameAttempts = 100;
-
-// Replaces path with bytes through a temporary file in the same folder, so the old file
-// stays whole until the new one is complete.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
 
 void removeFiles(const QString& folder, const QStringList& names) {
     for (const QString& name : names) {
@@ -188,16 +176,31 @@ int chooseLayout(bool forceSmall, int screenHeight) {
     return forceSmall || screenHeight < kLargeScreenHeight ? kSmallLayout : kLargeLayout;
 }
 
-std::optional<InstanceLock> InstanceLock::acquire(const QString& tempFolder) {
-    const QByteArray marker = QFile::encodeName(tempFolder + u'/' + kMarkerName);
+QString StartRefusal::message() const {
+    if (reason == Reason::AnotherInstance)
+        return {};
+    return QStringLiteral("无法打开运行标记文件“%1”（%2），超声工作站不能启动。").arg(marker, error);
+}
+
+QString InstanceLock::markerPath(const QString& tempFolder) {
+    return tempFolder + u'/' + kMarkerName.arg(::getuid());
+}
+
+std::variant<InstanceLock, StartRefusal> InstanceLock::acquire(const QString& tempFolder) {
+    const QString marker = markerPath(tempFolder);
+    const auto unavailable = [&marker] {
+        return StartRefusal{StartRefusal::Reason::MarkerUnavailable, marker, qt_error_string(errno)};
+    };
     // The marker stays empty, so it is never truncated; a link planted in its place is
     // not followed.
-    const int fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(marker).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return std::nullopt;
+        return unavailable();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const StartRefusal refusal =
+            errno == EWOULDBLOCK ? StartRefusal{StartRefusal::Reason::AnotherInstance, marker, {}} : unavailable();
         ::close(fd);
-        return std::nullopt;
+        return refusal;
     }
     return InstanceLock(fd);
 }
@@ -236,7 +239,7 @@ void migrateUserFiles(const AppPaths& paths) {
             continue;
         const QByteArray bytes = file.readAll();
         file.close();
-        if (writeFileAtomically(paths.attached(name), bytes))
+        if (files::replaceUnshared(paths.attached(name), bytes))
             QFile::remove(source);
     }
 }
@@ -256,7 +259,7 @@ QByteArray defaultTemplateBytes() {
 void writeDefaultTemplate(const AppPaths& paths) {
     const QString path = paths.personalTemplateFile();
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        writeFileAtomically(path, defaultTemplateBytes());
+        files::replaceUnshared(path, defaultTemplateBytes());
 }
 
 bool hasDesktopShortcut(const QString& desktopFolder, const QString& executable) {
@@ -272,7 +275,7 @@ void ensureDesktopShortcut(const QString& desktopFolder, const QString& executab
     if (desktopFolder.isEmpty() || !QFileInfo(desktopFolder).isDir() || hasDesktopShortcut(desktopFolder, executable))
         return;
     const QString path = freeShortcutPath(desktopFolder);
-    if (path.isEmpty() || !writeFileAtomically(path, desktopEntry(executable)))
+    if (path.isEmpty() || !files::replaceUnshared(path, desktopEntry(executable)))
         return;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
@@ -286,10 +289,10 @@ void removeScratchDatabases(const AppPaths& paths) {
 Startup::Startup(InstanceLock lock, AppPaths paths, Settings settings)
     : m_lock(std::move(lock)), m_paths(std::move(paths)), m_settings(std::move(settings)) {}
 
-std::optional<Startup> Startup::begin(const StartupFolders& folders) {
-    std::optional<InstanceLock> lock = InstanceLock::acquire(folders.tempFolder);
-    if (!lock)
-        return std::nullopt;
+std::variant<Startup, StartRefusal> Startup::begin(const StartupFolders& folders) {
+    std::variant<InstanceLock, StartRefusal> lock = InstanceLock::acquire(folders.tempFolder);
+    if (auto* refusal = std::get_if<StartRefusal>(&lock))
+        return *refusal;
     AppPaths paths(QFileInfo(folders.executable).absolutePath());
     startup::prepareAttachedFolder(paths);
     startup::migrateUserFiles(paths);
@@ -297,7 +300,7 @@ std::optional<Startup> Startup::begin(const StartupFolders& folders) {
     startup::writeDefaultTemplate(paths);
     Settings settings = Settings::load(paths.settingsFile());
     startup::ensureDesktopShortcut(folders.desktopFolder, folders.executable);
-    return Startup(std::move(*lock), std::move(paths), std::move(settings));
+    return Startup(std::move(std::get<InstanceLock>(lock)), std::move(paths), std::move(settings));
 }
 
 int Startup::layout(int screenHeight) const {

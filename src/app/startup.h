@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include <variant>
 
 namespace lumeso::app {
 
@@ -29,11 +29,27 @@ inline constexpr int kLargeLayout = 2;
 // Small when forced by `zxsxjm` or when the screen is lower than 900 pixels, else large.
 int chooseLayout(bool forceSmall, int screenHeight);
 
-// Holds an exclusive lock on the marker file `qtvbrmx.txt` for as long as it lives.
+// Why the program does not start.
+struct StartRefusal {
+    enum class Reason {
+        AnotherInstance,    // this user runs the workstation already: end silently
+        MarkerUnavailable,  // the marker file cannot be opened or locked
+    };
+    Reason reason = Reason::AnotherInstance;
+    QString marker;  // the marker file
+    QString error;   // the system's words, for MarkerUnavailable
+
+    // What to tell the user; empty when nothing is to be said.
+    QString message() const;
+};
+
+// Holds an exclusive lock on the user's marker file `qtvbrmx-<user id>.txt` for as long as
+// it lives. The user id in the name keeps users of one machine from blocking each other.
 class InstanceLock {
 public:
-    // Empty when another instance holds the lock or the marker cannot be opened.
-    static std::optional<InstanceLock> acquire(const QString& tempFolder);
+    static std::variant<InstanceLock, StartRefusal> acquire(const QString& tempFolder);
+    // The marker file of this user in tempFolder.
+    static QString markerPath(const QString& tempFolder);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -72,12 +88,12 @@ void removeScratchDatabases(const AppPaths& paths);
 }  // namespace startup
 
 // The program's start: single instance, folders, migration, leftovers, default template,
-// settings and desktop shortcut, in that order. The GUI's main() calls begin(); on an empty
-// result it returns 0 at once (another instance runs). After the main window is destroyed
-// it calls finish().
+// settings and desktop shortcut, in that order. The GUI's main() calls begin(); on a
+// refusal it shows the refusal's message, if any, and returns 0. After the main window is
+// destroyed it calls finish().
 class Startup {
 public:
-    static std::optional<Startup> begin(const StartupFolders& folders);
+    static std::variant<Startup, StartRefusal> begin(const StartupFolders& folders);
 
     const AppPaths& paths() const { return m_paths; }
     Settings& settings() { return m_settings; }

@@ -54,14 +54,18 @@ QString removeSpaces(const QString& text) {
     return out;
 }
 
-QString toHalfWidthAlnum(const QString& text) {
+QString toHalfWidth(const QString& text) {
+    constexpr char16_t kFirstFullWidth = 0xFF01;
+    constexpr char16_t kLastFullWidth = 0xFF5E;
+    constexpr char16_t kFullWidthOffset = 0xFEE0;
+    constexpr char16_t kIdeographicSpace = 0x3000;
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        const bool fullWidthAlnum = (u >= 0xFF10 && u <= 0xFF19) || (u >= 0xFF21 && u <= 0xFF3A) ||
-                                    (u >= 0xFF41 && u <= 0xFF5A);
-        if (fullWidthAlnum)
-            c = QChar(char16_t(u - 0xFEE0));
+        if (u >= kFirstFullWidth && u <= kLastFullWidth)
+            c = QChar(char16_t(u - kFullWidthOffset));
+        else if (u == kIdeographicSpace)
+            c = QChar(u' ');
     }
     return out;
 }

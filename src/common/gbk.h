@@ -29,8 +29,9 @@ namespace lumeso::text {
 // removed: ASCII spaces and the full-width space U+3000.
 QString removeSpaces(const QString& text);
 
-// Full-width letters and digits (Ａ-Ｚ, ａ-ｚ, ０-９) become their ASCII forms; used for passwords.
-QString toHalfWidthAlnum(const QString& text);
+// Full-width ASCII forms (U+FF01-U+FF5E: letters, digits and punctuation) and the
+// ideographic space become their ASCII characters; used for passwords.
+QString toHalfWidth(const QString& text);
 
 // Stored and generated texts break lines with CR LF; Qt's text boxes use a bare LF.
 QString toBoxLineBreaks(QString text);

@@ -1,11 +1,11 @@
 #include "common/ini.h"
 
+#include "common/file_replace.h"
 #include "common/gbk.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -20,6 +20,8 @@ constexpr qsizetype kValueBufferBytes = 10240;
 constexpr qsizetype kNameBufferBytes = 255;
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+// An editor may put this before the first line; it belongs to no line.
+const QByteArray kUtf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // Spaces and control characters around names and values are not part of them.
 bool isBlank(QChar c) {
@@ -34,6 +36,20 @@ QString trimmed(QStringView text) {
     while (end > begin && isBlank(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin).toString();
+}
+
+QString withoutTrailingSpaces(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+// One pair of double quotes around the whole value is not part of it.
+QString unquoted(const QString& value) {
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -77,15 +93,56 @@ LineMeaning interpret(const QByteArray& raw) {
 
 struct Line {
     QByteArray raw;     // without its line end
-    QByteArray ending;  // "\r\n", "\n" or empty for an unterminated last line
+    QByteArray ending;  // "\r\n", "\n", "\r" or empty for an unterminated last line
     LineMeaning meaning;
 };
+
+// The line end starting at bytes[at] ("\r\n", "\n" or "\r"), empty at the end of bytes.
+QByteArray lineEndAt(const QByteArray& bytes, qsizetype at) {
+    if (at >= bytes.size())
+        return {};
+    if (bytes.at(at) == '\r' && at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
+        return kLineEnd;
+    return bytes.mid(at, 1);
+}
 
 // One section's lines: the header at `header`, its body up to (not including) `end`.
 struct SectionRange {
     qsizetype header;
     qsizetype end;
 };
+
+// Names as listed into a fixed buffer: each takes its GBK bytes and one zero byte; a name
+// that no longer fits and every name after it are not seen.
+QStringList fitIntoNameBuffer(const QStringList& names) {
+    QStringList fitted;
+    qsizetype used = 0;
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        used += gbk::encode(name).size() + 1;
+        if (used > kNameBufferBytes)
+            break;
+        fitted.append(name);
+    }
+    return fitted;
+}
+
+bool breaksLine(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+// A name written into the file must read back as the same name: no line breaks, and a key
+// can neither hold "=" nor look like a section header.
+bool isWritableSection(const QString& section) {
+    return !section.isEmpty() && !breaksLine(section);
+}
+
+bool isWritableKey(const QString& key) {
+    return !key.isEmpty() && !breaksLine(key) && !key.contains(u'=') && !key.startsWith(u'[');
+}
+
+}  // namespace
 
 // The file as a list of lines. Lines that an operation does not touch are written back
 // byte for byte, so damaged or foreign content survives every edit.
@@ -110,35 +167,29 @@ public:
             return std::nullopt;
         const QByteArray bytes = f.readAll();
         qsizetype start = 0;
+        if (bytes.startsWith(kUtf8ByteOrderMark)) {
+            doc.m_byteOrderMark = kUtf8ByteOrderMark;
+            start = kUtf8ByteOrderMark.size();
+        }
         while (start < bytes.size()) {
-            const qsizetype newline = bytes.indexOf('\n', start);
-            const qsizetype stop = newline < 0 ? bytes.size() : newline;
+            qsizetype stop = start;
+            while (stop < bytes.size() && bytes.at(stop) != '\r' && bytes.at(stop) != '\n')
+                ++stop;
             Line line;
             line.raw = bytes.mid(start, stop - start);
-            if (newline >= 0)
-                line.ending = QByteArrayLiteral("\n");
-            if (line.raw.endsWith('\r')) {
-                line.raw.chop(1);
-                line.ending.prepend('\r');
-            }
+            line.ending = lineEndAt(bytes, stop);
             line.meaning = interpret(line.raw);
+            start = stop + line.ending.size();
             doc.m_lines.append(std::move(line));
-            start = stop + 1;
         }
         return doc;
     }
 
-    bool save(const QString& file) const {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        for (const Line& line : m_lines) {
-            if (out.write(line.raw) != line.raw.size() || out.write(line.ending) != line.ending.size()) {
-                out.cancelWriting();
-                return false;
-            }
-        }
-        return out.commit();
+    QByteArray bytes() const {
+        QByteArray out = m_byteOrderMark;
+        for (const Line& line : m_lines)
+            out += line.raw + line.ending;
+        return out;
     }
 
     QList<SectionRange> sections(const QString& name) const {
@@ -222,65 +273,72 @@ private:
         m_lines.insert(at, std::move(line));
     }
 
+    QByteArray m_byteOrderMark;
     QList<Line> m_lines;
 };
 
-// Names as listed into a fixed buffer: each takes its GBK bytes and one zero byte; a name
-// that no longer fits and every name after it are not seen.
-QStringList fitIntoNameBuffer(const QStringList& names) {
-    QStringList fitted;
-    qsizetype used = 0;
-    for (const QString& name : names) {
-        if (name.isEmpty())
-            continue;
-        used += gbk::encode(name).size() + 1;
-        if (used > kNameBufferBytes)
-            break;
-        fitted.append(name);
-    }
-    return fitted;
-}
+namespace {
 
-// Loads the file, lets change edit it and writes it back when change reports an edit. A
-// file that exists but cannot be read is never replaced.
+// Loads the file under its write lock, lets change edit it and writes it back when change
+// reports an edit. A file that exists but cannot be read is never replaced.
 template <typename Change>
 bool editFile(const QString& file, Change change) {
-    std::optional<Document> doc = Document::loadForEdit(file);
+    const std::optional<files::WriteLock> lock = files::WriteLock::acquire(file);
+    if (!lock)
+        return false;
+    std::optional<Document> doc = Document::loadForEdit(lock->target());
     if (!doc)
         return false;
-    return !change(*doc) || doc->save(file);
-}
-
-bool breaksLine(const QString& text) {
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-}
-
-// A name written into the file must read back as the same name: no line breaks, and a key
-// can neither hold "=" nor look like a section header.
-bool isWritableSection(const QString& section) {
-    return !section.isEmpty() && !breaksLine(section);
-}
-
-bool isWritableKey(const QString& key) {
-    return !key.isEmpty() && !breaksLine(key) && !key.contains(u'=') && !key.startsWith(u'[');
+    return !change(*doc) || files::replace(*lock, doc->bytes());
 }
 
 }  // namespace
 
-QString readValue(const QString& file, const QString& section, const QString& key,
-                  const QString& defaultValue) {
+Snapshot Snapshot::read(const QString& file) {
+    return Snapshot(std::make_shared<const Document>(Document::load(file)));
+}
+
+std::optional<QString> Snapshot::find(const QString& section, const QString& key) const {
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
-        return defaultValue;
-    const Document doc = Document::load(file);
-    const auto range = doc.firstSection(sectionName);
+        return std::nullopt;
+    const auto range = m_doc->firstSection(sectionName);
     if (!range)
-        return defaultValue;
-    const auto index = doc.findKey(*range, keyName);
+        return std::nullopt;
+    const auto index = m_doc->findKey(*range, keyName);
     if (!index)
-        return defaultValue;
-    return gbk::leftBytes(doc.line(*index).meaning.value, kValueBufferBytes - 1);
+        return std::nullopt;
+    return gbk::leftBytes(unquoted(m_doc->line(*index).meaning.value), kValueBufferBytes - 1);
+}
+
+QString Snapshot::value(const QString& section, const QString& key, const QString& defaultValue) const {
+    return find(section, key).value_or(withoutTrailingSpaces(defaultValue));
+}
+
+QStringList Snapshot::keyNames(const QString& section) const {
+    const QString sectionName = trimmed(section);
+    if (sectionName.isEmpty())
+        return {};
+    const auto range = m_doc->firstSection(sectionName);
+    if (!range)
+        return {};
+    QStringList names;
+    for (qsizetype i : m_doc->keyLines(*range))
+        names.append(m_doc->line(i).meaning.name);
+    return fitIntoNameBuffer(names);
+}
+
+QStringList Snapshot::sectionNames() const {
+    QStringList names;
+    for (const SectionRange& range : m_doc->allSections())
+        names.append(m_doc->line(range.header).meaning.name);
+    return fitIntoNameBuffer(names);
+}
+
+QString readValue(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue) {
+    return Snapshot::read(file).value(section, key, defaultValue);
 }
 
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value) {
@@ -329,25 +387,11 @@ bool deleteSection(const QString& file, const QString& section) {
 }
 
 QStringList keyNames(const QString& file, const QString& section) {
-    const QString sectionName = trimmed(section);
-    if (sectionName.isEmpty())
-        return {};
-    const Document doc = Document::load(file);
-    const auto range = doc.firstSection(sectionName);
-    if (!range)
-        return {};
-    QStringList names;
-    for (qsizetype i : doc.keyLines(*range))
-        names.append(doc.line(i).meaning.name);
-    return fitIntoNameBuffer(names);
+    return Snapshot::read(file).keyNames(section);
 }
 
 QStringList sectionNames(const QString& file) {
-    const Document doc = Document::load(file);
-    QStringList names;
-    for (const SectionRange& range : doc.allSections())
-        names.append(doc.line(range.header).meaning.name);
-    return fitIntoNameBuffer(names);
+    return Snapshot::read(file).sectionNames();
 }
 
 QString packList(const QStringList& names) {

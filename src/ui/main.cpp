@@ -6,14 +6,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
     using namespace lumeso;
     QApplication application(argc, argv);
     const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
-    std::optional<app::Startup> startup = app::Startup::begin(folders);
-    if (!startup) return 0;
+    std::variant<app::Startup, app::StartRefusal> started = app::Startup::begin(folders);
+    if (const auto* refusal = std::get_if<app::StartRefusal>(&started)) {
+        if (!refusal->message().isEmpty()) QMessageBox::warning(nullptr, ui::texts::kTitleNotice, refusal->message());
+        return 0;
+    }
+    app::Startup* startup = &std::get<app::Startup>(started);
     {
         records::ExamStore store;
         ui::MessageBoxDialogs dialogs;

@@ -5,6 +5,7 @@
 
 #include "file_helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,8 @@
 using namespace lumeso;
 using test::readBytes;
 using test::u;
+using lumeso::app::ListChange;
+using lumeso::app::ListOutcome;
 using lumeso::app::Settings;
 
 namespace {
@@ -97,7 +100,8 @@ private slots:
         QTest::newRow("ztdx 14") << u("[set]\r\nztdx=14\r\n") << font << u("14");
         QTest::newRow("ztdx not a number") << u("[set]\r\nztdx=大\r\n") << font << u("10");
         QTest::newRow("bgdbt") << u("[set]\r\nbgdbt=某某医院超声影像报告单\r\n") << title << u("某某医院超声影像报告单");
-        QTest::newRow("bgdbt empty") << u("[set]\r\nbgdbt=\r\n") << title << u("XX医院超声影像报告单");
+        QTest::newRow("bgdbt empty") << u("[set]\r\nbgdbt=\r\n") << title << u("超声影像报告单");
+        QTest::newRow("bgdbt missing") << u("[set]\r\nztdx=10\r\n") << title << u("XX医院超声影像报告单");
         QTest::newRow("bztp 自选") << u("[BZTP]\r\nbztp=自选\r\n") << logo << QString::number(int(app::LogoChoice::Custom));
         QTest::newRow("bztp 不显") << u("[BZTP]\r\nbztp=不显\r\n") << logo << QString::number(int(app::LogoChoice::None));
         QTest::newRow("logo numbers") << u("[BZTP]\r\ntbhy=150\r\ntbzy=-20\r\ntbzk=x\r\ntbzg=7\r\n") << shift << u("150 -20 0 7");
@@ -113,32 +117,51 @@ private slots:
         QCOMPARE(probe(Settings::load(file())), expected);
     }
 
-    // Capture-region values out of range are clamped and the clamp is written back in place.
-    void captureRegionClamps_data() {
-        QTest::addColumn<QString>("key");
+    // Stored capture-region keys → the region used and the keys in the file afterwards:
+    // out-of-range numbers are clamped, the region is fitted into the picture, and every
+    // number that changed is written back in place.
+    void captureRegionFitsThePicture_data() {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("used");
-        QTest::addColumn<QString>("fileAfter");
-        QTest::newRow("width above 458") << u("jtqkd") << u("600") << 458 << u("458");
-        QTest::newRow("left negative") << u("jtqzb") << u("-5") << 0 << u("0");
-        QTest::newRow("top negative") << u("jtqdb") << u("-1") << 0 << u("0");
-        QTest::newRow("height above 343") << u("jtqgd") << u("344") << 343 << u("343");
-        QTest::newRow("height at 343 untouched") << u("jtqgd") << u("343") << 343 << u("343");
-        QTest::newRow("left not a number") << u("jtqzb") << u("abc") << 0 << u("abc");
-        QTest::newRow("small width kept") << u("jtqkd") << u("100") << 100 << u("100");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("defaults") << QString() << u("0 0 458 343") << QString();
+        QTest::newRow("width above 458") << u("jtqkd=600") << u("0 0 458 343") << u("jtqkd=458");
+        QTest::newRow("left negative") << u("jtqzb=-5") << u("0 0 458 343") << u("jtqzb=0");
+        QTest::newRow("top negative") << u("jtqdb=-1") << u("0 0 458 343") << u("jtqdb=0");
+        QTest::newRow("height above 343") << u("jtqgd=344") << u("0 0 458 343") << u("jtqgd=343");
+        QTest::newRow("height at 343 untouched") << u("jtqgd=343") << u("0 0 458 343") << u("jtqgd=343");
+        QTest::newRow("left not a number") << u("jtqzb=abc") << u("0 0 458 343") << u("jtqzb=abc");
+        QTest::newRow("small region kept") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15")
+                                           << u("10 20 100 15") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15");
+        QTest::newRow("15 wide at the right border") << u("jtqzb=443 jtqkd=15") << u("443 0 15 343")
+                                                     << u("jtqzb=443 jtqkd=15");
+        QTest::newRow("width too large to parse") << u("jtqkd=99999999999") << u("0 0 458 343") << u("jtqkd=458");
+        QTest::newRow("left too small to parse") << u("jtqzb=-99999999999") << u("0 0 458 343") << u("jtqzb=0");
+        QTest::newRow("right edge outside") << u("jtqzb=100 jtqkd=400") << u("100 0 358 343")
+                                            << u("jtqzb=100 jtqkd=358");
+        QTest::newRow("bottom edge outside") << u("jtqdb=300 jtqgd=300") << u("0 300 458 43")
+                                             << u("jtqdb=300 jtqgd=43");
+        QTest::newRow("narrower than 15") << u("jtqzb=10 jtqkd=14") << u("0 0 458 343") << u("jtqzb=0 jtqkd=458");
+        QTest::newRow("empty height") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=0") << u("0 0 458 343")
+                                      << u("jtqzb=0 jtqkd=458 jtqdb=0 jtqgd=343");
+        QTest::newRow("left beyond the picture") << u("jtqzb=450") << u("0 0 458 343") << u("jtqzb=0");
+        QTest::newRow("left too large to parse") << u("jtqzb=99999999999") << u("0 0 458 343") << u("jtqzb=0");
     }
 
-    void captureRegionClamps() {
-        QFETCH(QString, key);
+    void captureRegionFitsThePicture() {
         QFETCH(QString, stored);
-        QFETCH(int, used);
-        QFETCH(QString, fileAfter);
-        const QString lines = u("[set]\r\nztdx=10\r\n%1=%2\r\ncjfs=\r\n");
-        writeText(file(), lines.arg(key, stored));
+        QFETCH(QString, region);
+        QFETCH(QString, after);
+        const auto content = [](const QString& keys) {
+            QString lines = u("[set]\r\nztdx=10\r\n");
+            for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts))
+                lines += key + u("\r\n");
+            return lines + u("cjfs=\r\n");
+        };
+        writeText(file(), content(stored));
         const app::CaptureRegion r = Settings::load(file()).captureRegion();
-        const QMap<QString, int> seen = {{u("jtqzb"), r.left}, {u("jtqdb"), r.top}, {u("jtqkd"), r.width}, {u("jtqgd"), r.height}};
-        QCOMPARE(seen.value(key), used);
-        QCOMPARE(readBytes(file()), gbk::encode(lines.arg(key, fileAfter)));
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(r.left).arg(r.top).arg(r.width).arg(r.height), region);
+        QCOMPARE(gbk::decode(readBytes(file())), content(after));
     }
 
     void settersWriteThrough() {
@@ -169,70 +192,98 @@ private slots:
         QCOMPARE(ini::readValue(file(), u("set"), u("bgdzz"), u("missing")), QString());
     }
 
-    void clearedTitleDiffersUntilRestart() {
+    void clearedTitleStaysEmptyAfterRestart() {
         Settings s = Settings::load(file());
-        s.setReportTitle(u("  "));
+        QVERIFY(s.setReportTitle(u("  ")));
         QCOMPARE(s.reportTitle(), u("超声影像报告单"));
         QCOMPARE(ini::readValue(file(), u("set"), u("bgdbt"), u("missing")), QString());
-        QCOMPARE(Settings::load(file()).reportTitle(), u("XX医院超声影像报告单"));
+        QCOMPARE(Settings::load(file()).reportTitle(), u("超声影像报告单"));
     }
 
-    void failedWriteStillChangesMemory() {
-        Settings s = Settings::load(m_dir.filePath(u("missing/set.dll")));
+    // Options change in memory for the run; lists and the password change only with the file.
+    void failedWriteIsReported() {
+        const QString unwritable = m_dir.filePath(u("missing/set.dll"));
+        Settings s = Settings::load(unwritable);
         QVERIFY(!s.setReportFontSize(14));
         QCOMPARE(s.reportFontSize(), 14);
-        QVERIFY(s.addExaminingDoctor(u("张三")));
-        QCOMPARE(s.examiningDoctors(), QStringList({u("张三")}));
+        QCOMPARE(s.addExaminingDoctor(u("张三")).outcome, ListOutcome::WriteFailed);
+        QCOMPARE(s.addDepartment(u("内科")).outcome, ListOutcome::WriteFailed);
+        QCOMPARE(s.addDepartmentDoctor(u("内科"), u("王五")).outcome, ListOutcome::WriteFailed);
+        QVERIFY(s.examiningDoctors().isEmpty());
+        QVERIFY(s.departments().isEmpty());
+        QVERIFY(!s.setPassword(u("ab12")));
+        QVERIFY(!s.hasPassword());
+
+        // The folder moves away after loading, so no write can succeed.
+        const QString folder = m_dir.filePath(u("moved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString content = u("[jcys]\r\njcysxm=张三§\r\n[sjks]\r\n内科=王五§\r\n");
+        writeText(folder + u("/set.dll"), content);
+        Settings loaded = Settings::load(folder + u("/set.dll"));
+        QCOMPARE(loaded.departmentDoctors(u("内科")), QStringList({u("王五")}));
+        QVERIFY(QDir().rename(folder, folder + u("-away")));
+        QCOMPARE(loaded.removeExaminingDoctor(u("张三")).outcome, ListOutcome::WriteFailed);
+        QCOMPARE(loaded.removeDepartment(u("内科")).outcome, ListOutcome::WriteFailed);
+        QCOMPARE(loaded.removeDepartmentDoctor(u("内科"), u("王五")).outcome, ListOutcome::NotListed);  // read nothing
+        QVERIFY(QDir().rename(folder + u("-away"), folder));
+        QCOMPARE(loaded.removeDepartmentDoctor(u("内科"), u("王五")).outcome, ListOutcome::Removed);
+        QCOMPARE(loaded.examiningDoctors(), QStringList({u("张三")}));
+        QCOMPARE(loaded.departments(), QStringList({u("内科")}));
     }
 
-    void examiningDoctors() {
+    // Each list operation → its outcome; removals name every position the name held.
+    void listOutcomes() {
+        writeText(file(), u("[jcys]\r\njcysxm=张三§§李四§张三§\r\n"
+                            "[sjks]\r\n内科=王一§王二§王一§\r\n外科=\r\nICU=\r\n内科=\r\n"));
         Settings s = Settings::load(file());
-        QVERIFY(s.addExaminingDoctor(u("张 三")));
-        QVERIFY(s.addExaminingDoctor(u("李四")));
-        QVERIFY(!s.addExaminingDoctor(u("李四")));
-        QVERIFY(!s.addExaminingDoctor(u("　 ")));
-        QCOMPARE(s.examiningDoctorsPacked(), u("张三§李四§"));
-        QCOMPARE(Settings::load(file()).examiningDoctors(), QStringList({u("张三"), u("李四")}));
-        QVERIFY(s.removeExaminingDoctor(u("张三")));
-        QVERIFY(!s.removeExaminingDoctor(u("王五")));
-        QCOMPARE(ini::readValue(file(), u("jcys"), u("jcysxm")), u("李四§"));
-    }
-
-    void doctorListWithEmptyNameKeepsListAndFileInStep() {
-        writeText(file(), u("[jcys]\r\njcysxm=张三§§李四§张三§\r\n"));
-        Settings s = Settings::load(file());
-        QCOMPARE(s.examiningDoctors(), QStringList({u("张三"), QString(), u("李四"), u("张三")}));
-        QVERIFY(s.removeExaminingDoctor(u("张三")));
+        QCOMPARE(s.departments(), QStringList({u("内科"), u("外科"), u("ICU"), u("内科")}));
+        using Positions = QList<qsizetype>;
+        const auto check = [](const ListChange& change, ListOutcome outcome, const Positions& positions = {}) {
+            QCOMPARE(change.outcome, outcome);
+            QCOMPARE(change.removedPositions, positions);
+        };
+        check(s.addExaminingDoctor(u("　 ")), ListOutcome::EmptyName);
+        check(s.addExaminingDoctor(u("李 四")), ListOutcome::AlreadyListed);
+        check(s.removeExaminingDoctor(u("王五")), ListOutcome::NotListed);
+        check(s.removeExaminingDoctor(u("张 三")), ListOutcome::Removed, {3, 0});
         QCOMPARE(s.examiningDoctors(), QStringList({QString(), u("李四")}));
-        QCOMPARE(ini::readValue(file(), u("jcys"), u("jcysxm")), s.examiningDoctorsPacked());
-        QCOMPARE(s.examiningDoctorsPacked(), u("§李四§"));
-    }
+        QCOMPARE(ini::readValue(file(), u("jcys"), u("jcysxm")), u("§李四§"));
+        check(s.addExaminingDoctor(u("王 五")), ListOutcome::Added);
+        QCOMPARE(s.examiningDoctorsPacked(), u("§李四§王五§"));
 
-    void departmentsAndTheirDoctors() {
-        writeText(file(), u("[sjks]\r\n内科=\r\n"));
-        Settings s = Settings::load(file());
-        QCOMPARE(s.departments(), QStringList({u("内科")}));  // an empty value is still a department
-        QVERIFY(s.addDepartment(u("外 科")));
-        QVERIFY(!s.addDepartment(u("外科")));
-        QVERIFY(s.addDepartmentDoctor(u("外科"), u("王五")));
-        QVERIFY(s.addDepartmentDoctor(u("外科"), u("赵六")));
-        QVERIFY(!s.addDepartmentDoctor(u("外科"), u("王五")));
-        QVERIFY(s.addDepartmentDoctor(u("儿科"), u("钱七")));  // an unlisted department joins the list
-        QCOMPARE(s.departments(), QStringList({u("内科"), u("外科"), u("儿科")}));
-        QCOMPARE(s.departmentDoctors(u("外科")), QStringList({u("王五"), u("赵六")}));
-        QVERIFY(s.removeDepartmentDoctor(u("外科"), u("王五")));
-        QVERIFY(!s.removeDepartmentDoctor(u("外科"), u("王五")));
-        QVERIFY(s.removeDepartment(u("内科")));
-        QVERIFY(!s.removeDepartment(u("内科")));
-        QCOMPARE(readBytes(file()), gbk::encode(u("[sjks]\r\n外科=赵六§\r\n儿科=钱七§\r\n")));
+        check(s.addDepartment(u("icu")), ListOutcome::AlreadyListed);  // would otherwise empty the doctors of ICU
+        check(s.addDepartment(u(" ")), ListOutcome::EmptyName);
+        check(s.removeDepartment(u("儿科")), ListOutcome::NotListed);
+        check(s.removeDepartment(u("内 科")), ListOutcome::Removed, {3, 0});
+        QCOMPARE(s.departments(), QStringList({u("外科"), u("ICU")}));
+
+        check(s.addDepartmentDoctor(u(" "), u("王五")), ListOutcome::EmptyDepartment);
+        check(s.addDepartmentDoctor(u("外科"), u(" ")), ListOutcome::EmptyName);
+        check(s.removeDepartmentDoctor(u(""), u("王五")), ListOutcome::EmptyDepartment);
+        const ListChange first = s.addDepartmentDoctor(u("外科"), u("王五"));
+        check(first, ListOutcome::Added);
+        QVERIFY(!first.departmentAdded);
+        check(s.addDepartmentDoctor(u("外科"), u("王 五")), ListOutcome::AlreadyListed);
+        const ListChange joined = s.addDepartmentDoctor(u("儿科"), u("钱七"));  // an unlisted department joins the list
+        check(joined, ListOutcome::Added);
+        QVERIFY(joined.departmentAdded);
+        QCOMPARE(s.departments(), QStringList({u("外科"), u("ICU"), u("儿科")}));
+        check(s.addDepartment(u("眼科")), ListOutcome::Added);
+        check(s.removeDepartmentDoctor(u("外科"), u("赵六")), ListOutcome::NotListed);
+        QCOMPARE(readBytes(file()), gbk::encode(u("[jcys]\r\njcysxm=§李四§王五§\r\n"
+                                                   "[sjks]\r\n外科=王五§\r\nICU=\r\n儿科=钱七§\r\n眼科=\r\n")));
         QCOMPARE(Settings::load(file()).departments(), s.departments());
+        QCOMPARE(Settings::load(file()).examiningDoctors(), s.examiningDoctors());
     }
 
-    void departmentNamesIgnoreLetterCaseLikeTheFile() {
+    void departmentDoctorRemovalTakesEveryCopy() {
+        writeText(file(), u("[sjks]\r\n内科=王一§王二§§王一§\r\n"));
         Settings s = Settings::load(file());
-        QVERIFY(s.addDepartmentDoctor(u("ICU"), u("张三")));
-        QVERIFY(!s.addDepartment(u("icu")));  // would otherwise empty the doctors of ICU
-        QCOMPARE(s.departmentDoctors(u("icu")), QStringList({u("张三")}));
+        const ListChange change = s.removeDepartmentDoctor(u("内科"), u("王 一"));
+        QCOMPARE(change.outcome, ListOutcome::Removed);
+        QCOMPARE(change.removedPositions, QList<qsizetype>({3, 0}));
+        QCOMPARE(s.departmentDoctors(u("内科")), QStringList({u("王二"), QString()}));
+        QCOMPARE(s.removeDepartmentDoctor(u("内科"), u("王一")).outcome, ListOutcome::NotListed);
     }
 
     void passwordIsStoredAsSaltedHash() {
@@ -250,6 +301,8 @@ private slots:
         QVERIFY(again.hasPassword());
         QVERIFY(again.checkPassword(u("ab12")));
         QVERIFY(again.checkPassword(u("ａｂ　１２")));  // full-width and spaces as typed
+        QVERIFY(s.setPassword(u("a!b-1")));
+        QVERIFY(s.checkPassword(u("ａ！ｂ－１")));
         QVERIFY(!again.checkPassword(u("ab13")));
         QVERIFY(!again.checkPassword(QString()));
         QVERIFY(s.setPassword(u("ＡＢ")));  // stored half-width, so the login box can match it

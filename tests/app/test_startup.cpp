@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace lumeso;
 using test::readBytes;
 using test::u;
@@ -84,7 +86,8 @@ private slots:
     void layoutFollowsZxsxjm() {
         QVERIFY(QDir().mkpath(m_attached));
         writeBytes(inAttached(u("set.dll")), gbk::encode(u("[set]\r\nzxsxjm=只显示小界面\r\n")));
-        const auto started = Startup::begin(m_folders);
+        auto result = Startup::begin(m_folders);
+        Startup* started = std::get_if<Startup>(&result);
         QVERIFY(started);
         QCOMPARE(started->layout(2000), kSmallLayout);
     }
@@ -98,7 +101,8 @@ private slots:
     }
 
     void freshFolderGetsTemplateAndShortcut() {
-        auto started = Startup::begin(m_folders);
+        auto result = Startup::begin(m_folders);
+        Startup* started = std::get_if<Startup>(&result);
         QVERIFY(started);
         QVERIFY(QFileInfo(m_attached).isDir());
         QCOMPARE(started->paths().settingsFile(), inAttached(u("set.dll")));
@@ -118,7 +122,8 @@ private slots:
             writeBytes(inProgram(name), "old");
             writeBytes(inAttached(name), "scratch");
         }
-        auto started = Startup::begin(m_folders);
+        auto result = Startup::begin(m_folders);
+        Startup* started = std::get_if<Startup>(&result);
         QVERIFY(started);
         QCOMPARE(readBytes(inAttached(u("set.dll"))), QByteArray("[set]\r\nztdx=14\r\n"));
         QCOMPARE(started->settings().reportFontSize(), 14);
@@ -138,29 +143,56 @@ private slots:
     void nothingIsLostWhenTheAttachedFolderCannotBeMade() {
         writeBytes(m_attached, "a file in the way");
         writeBytes(inProgram(u("set.dll")), "[set]\r\nztdx=12\r\n");
-        auto started = Startup::begin(m_folders);
+        auto result = Startup::begin(m_folders);
+        Startup* started = std::get_if<Startup>(&result);
         QVERIFY(started);
         QCOMPARE(readBytes(inProgram(u("set.dll"))), QByteArray("[set]\r\nztdx=12\r\n"));
         QCOMPARE(readBytes(m_attached), QByteArray("a file in the way"));
     }
 
-    void secondInstanceIsRefused() {
+    void secondInstanceIsRefusedSilently() {
         auto first = Startup::begin(m_folders);
-        QVERIFY(first);
-        QVERIFY(QFile::exists(m_folders.tempFolder + u("/qtvbrmx.txt")));
-        QVERIFY(!Startup::begin(m_folders));
-        QVERIFY(!InstanceLock::acquire(m_folders.tempFolder));
-        first.reset();
-        QVERIFY(InstanceLock::acquire(m_folders.tempFolder));
-        QVERIFY(!InstanceLock::acquire(m_root.filePath(u("no/such/folder"))));
+        QVERIFY(std::holds_alternative<Startup>(first));
+        const QString marker = InstanceLock::markerPath(m_folders.tempFolder);
+        QCOMPARE(QFileInfo(marker).fileName(), QStringLiteral("qtvbrmx-%1.txt").arg(::getuid()));
+        QVERIFY(QFile::exists(marker));
+        const auto second = Startup::begin(m_folders);
+        QVERIFY(std::holds_alternative<StartRefusal>(second));
+        QCOMPARE(std::get<StartRefusal>(second).reason, StartRefusal::Reason::AnotherInstance);
+        QCOMPARE(std::get<StartRefusal>(second).message(), QString());
+        QVERIFY(std::holds_alternative<StartRefusal>(InstanceLock::acquire(m_folders.tempFolder)));
+        first = StartRefusal{};  // ends the first instance
+        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(m_folders.tempFolder)));
     }
 
-    void markerLinkIsNotFollowed() {
+    // A marker that cannot be opened is said, not taken for another instance.
+    void unavailableMarkerIsExplained_data() {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("missing folder") << u("");
+        QTest::newRow("link in place of the marker") << u("link");
+        QTest::newRow("folder in place of the marker") << u("folder");
+    }
+
+    void unavailableMarkerIsExplained() {
+        QFETCH(QString, plant);
         const QString victim = m_root.filePath(u("victim.txt"));
         writeBytes(victim, "keep me");
-        QVERIFY(QFile::link(victim, m_folders.tempFolder + u("/qtvbrmx.txt")));
-        QVERIFY(!InstanceLock::acquire(m_folders.tempFolder));
+        QString folder = m_folders.tempFolder;
+        const QString marker = InstanceLock::markerPath(folder);
+        if (plant.isEmpty())
+            folder = m_root.filePath(u("no/such/folder"));
+        else if (plant == u("link"))
+            QVERIFY(QFile::link(victim, marker));
+        else
+            QVERIFY(QDir().mkpath(marker));
+        const auto result = Startup::begin({m_folders.executable, folder, m_folders.desktopFolder});
+        QVERIFY(std::holds_alternative<StartRefusal>(result));
+        const StartRefusal& refusal = std::get<StartRefusal>(result);
+        QCOMPARE(refusal.reason, StartRefusal::Reason::MarkerUnavailable);
+        QVERIFY(refusal.message().startsWith(u("无法打开运行标记文件“") + InstanceLock::markerPath(folder) + u("”（")));
+        QVERIFY(refusal.message().endsWith(u("），超声工作站不能启动。")));
         QCOMPARE(readBytes(victim), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(m_attached));  // nothing else of the start-up ran
     }
 
     void existingShortcutIsFoundByExactPath() {

@@ -37,7 +37,21 @@ private slots:
     }
     void spacesAndWidth() {
         QCOMPARE(text::removeSpaces(QStringLiteral(" 张　三 ")), QStringLiteral("张三"));
-        QCOMPARE(text::toHalfWidthAlnum(QStringLiteral("ａＢ１２－")), QStringLiteral("aB12－"));
+    }
+    void halfWidth_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("half");
+        QTest::newRow("letters and digits") << QStringLiteral("ａＢ１２") << QStringLiteral("aB12");
+        QTest::newRow("first and last full-width form") << QStringLiteral("！～") << QStringLiteral("!~");
+        QTest::newRow("punctuation") << QStringLiteral("－＿＠＃［］｛｝") << QStringLiteral("-_@#[]{}");
+        QTest::newRow("ideographic space") << QStringLiteral("a　b") << QStringLiteral("a b");
+        QTest::newRow("outside the range") << QString(QChar(0xFF00)) + QChar(0xFF5F) + QStringLiteral("。张")
+                                           << QString(QChar(0xFF00)) + QChar(0xFF5F) + QStringLiteral("。张");
+    }
+    void halfWidth() {
+        QFETCH(QString, typed);
+        QFETCH(QString, half);
+        QCOMPARE(text::toHalfWidth(typed), half);
     }
 };
 
