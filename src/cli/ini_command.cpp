@@ -28,7 +28,7 @@ int getValue(const QStringList& a) {
 
 int setValue(const QStringList& a) {
     if (!ini::writeValue(a.at(0), a.at(1), a.at(2), a.at(3)))
-        return fail(QStringLiteral("ini set: 无法写入 %1（文件不可写，或名称、值含有换行、零字符，或键名含有“=”、以“[”开头）")
+        return fail(QStringLiteral("ini set: 无法写入 %1（文件不可写或一直被另一程序写入，或名称、值含有换行、零字符，或键名含有“=”、以“[”开头）")
                         .arg(a.at(0)));
     return 0;
 }
@@ -44,7 +44,7 @@ int listKeys(const QStringList& a) {
 int deleteEntry(const QStringList& a) {
     const bool done = a.size() == 3 ? ini::deleteKey(a.at(0), a.at(1), a.at(2)) : ini::deleteSection(a.at(0), a.at(1));
     if (!done)
-        return fail(QStringLiteral("ini delete: 无法删除（节名或键名为空，或文件 %1 不可写）").arg(a.at(0)));
+        return fail(QStringLiteral("ini delete: 无法删除（节名或键名为空，或文件 %1 不可写或一直被另一程序写入）").arg(a.at(0)));
     return 0;
 }
 
