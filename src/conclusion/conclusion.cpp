@@ -1,6 +1,7 @@
 #include "conclusion/conclusion.h"
 
 #include "conclusion/phrase.h"
+#include "findings/paired_organs.h"
 
 #include <QStringView>
 
@@ -12,11 +13,13 @@ namespace lumeso::conclusion {
 namespace {
 
 using findings::Organ;
+using findings::OrganPair;
+using findings::PairState;
 using Builder = Phrase (*)(const PhraseInput&);
 
-constexpr QStringView kRight = u"右";
-constexpr QStringView kLeft = u"左";
-constexpr QStringView kBoth = u"双";
+constexpr QStringView kRight = findings::kRightSide;
+constexpr QStringView kLeft = findings::kLeftSide;
+constexpr QStringView kBoth = findings::kBothSides;
 
 // Clauses the closing sentence carries for organs that were not shown or are reported normal
 // in their own words, in the order they are written.
@@ -46,8 +49,7 @@ constexpr std::array<ClauseText, kClauseCount> kClauseTexts = {{
 // Two organs of one kind, one per side. A side with nothing picked is named in the closing
 // sentence; a side with picks becomes a finding.
 struct PairedOrgans {
-    Organ right;
-    Organ left;
+    OrganPair organs;
     QStringView bothNormal;   // both ticked, nothing picked
     QStringView leftBeside;   // the left is normal beside a right finding
     QStringView rightBeside;  // the right is normal beside a left finding
@@ -58,15 +60,15 @@ struct PairedOrgans {
     bool mergeEqualSides;     // equal selections on both sides give one "双" phrase
 };
 
-constexpr PairedOrgans kEyes{Organ::right_eye, Organ::left_eye,
+constexpr PairedOrgans kEyes{findings::kEyes,
     u"双眼", u"左眼", u"右眼", u"右眼", u"左眼", phrases::eye, false, true};
-constexpr PairedOrgans kBreasts{Organ::right_breast, Organ::left_breast,
+constexpr PairedOrgans kBreasts{findings::kBreasts,
     u"双侧乳房", u"左侧乳房", u"右侧乳房", u"右乳房", u"左乳房", phrases::breast, true, true};
-constexpr PairedOrgans kKidneys{Organ::right_kidney, Organ::left_kidney,
+constexpr PairedOrgans kKidneys{findings::kKidneys,
     u"双肾双输尿管", u"左肾", u"右肾", u"右肾右输尿管", u"左肾左输尿管", phrases::kidney, false, true};
-constexpr PairedOrgans kTestes{Organ::right_testis, Organ::left_testis,
+constexpr PairedOrgans kTestes{findings::kTestes,
     u"双侧睾丸", u"左睾丸", u"右睾丸", u"右睾丸", u"左睾丸", phrases::testis, false, true};
-constexpr PairedOrgans kLegVessels{Organ::right_leg_vessels, Organ::left_leg_vessels,
+constexpr PairedOrgans kLegVessels{findings::kLegVessels,
     u"双下肢血管扫查未见明显异常声像。", u"左下肢血管扫查未见明显异常声像。",
     u"右下肢血管扫查未见明显异常声像。", u"右下肢血管扫查未见明显异常声像。",
     u"左下肢血管扫查未见明显异常声像。", phrases::legVessels, false, false};
@@ -211,54 +213,48 @@ private:
         return phrase;
     }
 
-    UreterFlags pairedOrgans(const PairedOrgans& pair) {
-        const bool rightTicked = ticked(pair.right);
-        const bool leftTicked = ticked(pair.left);
-        const QString& right = codes(pair.right);
-        const QString& left = codes(pair.left);
-        UreterFlags ureters;
-        if (rightTicked || leftTicked)
-            m_reported = true;
-        if (rightTicked && leftTicked) {
-            if (right.isEmpty() && left.isEmpty()) {
-                appendNormal(pair.bothNormal);
-            } else if (left.isEmpty()) {
-                const Phrase phrase = sidePhrase(pair, right, kRight);
-                addFinding(phrase.text);
-                appendNormal(pair.leftBeside);
-                ureters = {phrase.ureterNormal, true};
-            } else if (right.isEmpty()) {
-                const Phrase phrase = sidePhrase(pair, left, kLeft);
-                addFinding(phrase.text);
-                appendNormal(pair.rightBeside);
-                ureters = {true, phrase.ureterNormal};
-            } else if (right != left || !pair.mergeEqualSides) {
-                const Phrase rightPhrase = sidePhrase(pair, right, kRight);
-                const Phrase leftPhrase = sidePhrase(pair, left, kLeft);
-                addFinding(rightPhrase.text + leftPhrase.text);
-                ureters = {rightPhrase.ureterNormal, leftPhrase.ureterNormal};
-            } else {
-                const Phrase phrase = sidePhrase(pair, right, kBoth);
-                addFinding(phrase.text);
-                ureters = {phrase.ureterNormal, phrase.ureterNormal};
-            }
-        } else if (rightTicked) {
-            ureters.right = oneSideOfPair(pair, right, kRight, pair.rightAlone);
-        } else if (leftTicked) {
-            ureters.left = oneSideOfPair(pair, left, kLeft, pair.leftAlone);
-        }
-        return ureters;
-    }
-
-    // Only one organ of the pair ticked; returns that side's ureter-normal flag.
-    bool oneSideOfPair(const PairedOrgans& pair, const QString& selection, QStringView side, QStringView aloneName) {
-        if (selection.isEmpty()) {
-            appendNormal(aloneName);
-            return false;
-        }
+    // One side's phrase written as a finding of its own.
+    Phrase sideFinding(const PairedOrgans& pair, const QString& selection, QStringView side) {
         const Phrase phrase = sidePhrase(pair, selection, side);
         addFinding(phrase.text);
-        return phrase.ureterNormal;
+        return phrase;
+    }
+
+    UreterFlags pairedOrgans(const PairedOrgans& pair) {
+        const QString& right = codes(pair.organs.right);
+        const QString& left = codes(pair.organs.left);
+        const PairState state = findings::pairState(m_selection, pair.organs);
+        if (state != PairState::NotExamined)
+            m_reported = true;
+        switch (state) {
+        case PairState::NotExamined: break;
+        case PairState::BothNormal: appendNormal(pair.bothNormal); break;
+        case PairState::RightFinding: {
+            const Phrase phrase = sideFinding(pair, right, kRight);
+            appendNormal(pair.leftBeside);
+            return {phrase.ureterNormal, true};
+        }
+        case PairState::LeftFinding: {
+            const Phrase phrase = sideFinding(pair, left, kLeft);
+            appendNormal(pair.rightBeside);
+            return {true, phrase.ureterNormal};
+        }
+        case PairState::BothFindings: {
+            if (pair.mergeEqualSides && findings::sameOnBothSides(m_selection, pair.organs)) {
+                const Phrase phrase = sideFinding(pair, right, kBoth);
+                return {phrase.ureterNormal, phrase.ureterNormal};
+            }
+            const Phrase rightPhrase = sidePhrase(pair, right, kRight);
+            const Phrase leftPhrase = sidePhrase(pair, left, kLeft);
+            addFinding(rightPhrase.text + leftPhrase.text);
+            return {rightPhrase.ureterNormal, leftPhrase.ureterNormal};
+        }
+        case PairState::RightOnlyNormal: appendNormal(pair.rightAlone); break;
+        case PairState::LeftOnlyNormal: appendNormal(pair.leftAlone); break;
+        case PairState::RightOnlyFinding: return {sideFinding(pair, right, kRight).ureterNormal, false};
+        case PairState::LeftOnlyFinding: return {false, sideFinding(pair, left, kLeft).ureterNormal};
+        }
+        return {};
     }
 
     void kidneys() {
@@ -310,27 +306,26 @@ private:
     void adnexa() {
         if (codes(Organ::uterus).contains(QChar(kUterusAdnexaUnclearCode)))
             return;
-        const bool rightTicked = ticked(Organ::right_adnexa);
-        const bool leftTicked = ticked(Organ::left_adnexa);
         const QString& right = codes(Organ::right_adnexa);
         const QString& left = codes(Organ::left_adnexa);
-        if (rightTicked || leftTicked)
+        const PairState state = findings::pairState(m_selection, findings::kAdnexa);
+        if (state != PairState::NotExamined)
             m_reported = true;
-        if (rightTicked && leftTicked) {
-            if (right.isEmpty() && left.isEmpty())
-                appendNormal(u"双侧附件");
-            else if (left.isEmpty())
-                oneAdnexum(right, kRightAdnexum, true);
-            else if (right.isEmpty())
-                oneAdnexum(left, kLeftAdnexum, true);
-            else if (right != left)
-                twoDifferentAdnexa(right, left);
-            else
+        switch (state) {
+        case PairState::NotExamined: break;
+        case PairState::BothNormal: appendNormal(u"双侧附件"); break;
+        case PairState::RightFinding: oneAdnexum(right, kRightAdnexum, true); break;
+        case PairState::LeftFinding: oneAdnexum(left, kLeftAdnexum, true); break;
+        case PairState::BothFindings:
+            if (findings::sameOnBothSides(m_selection, findings::kAdnexa))
                 twoEqualAdnexa(right);
-        } else if (rightTicked) {
-            oneAdnexum(right, kRightAdnexum, false);
-        } else if (leftTicked) {
-            oneAdnexum(left, kLeftAdnexum, false);
+            else
+                twoDifferentAdnexa(right, left);
+            break;
+        case PairState::RightOnlyNormal:
+        case PairState::RightOnlyFinding: oneAdnexum(right, kRightAdnexum, false); break;
+        case PairState::LeftOnlyNormal:
+        case PairState::LeftOnlyFinding: oneAdnexum(left, kLeftAdnexum, false); break;
         }
     }
 

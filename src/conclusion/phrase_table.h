@@ -4,6 +4,7 @@
 // {item code, text} walked in the table's order, whatever order the user picked them in.
 
 #include "conclusion/phrase.h"
+#include "findings/code_table.h"
 
 #include <QStringView>
 
@@ -11,24 +12,9 @@
 
 namespace lumeso::conclusion::phrase_table {
 
-struct CodeText {
-    char16_t code;
-    QStringView text;
-};
-
-inline bool picksAny(const PhraseInput& input, QStringView codes) {
-    for (QChar code : codes)
-        if (input.has(code.unicode()))
-            return true;
-    return false;
-}
-
-inline bool picksAll(const PhraseInput& input, QStringView codes) {
-    for (QChar code : codes)
-        if (!input.has(code.unicode()))
-            return false;
-    return true;
-}
+using findings::allPicked;
+using findings::anyPicked;
+using findings::CodeText;
 
 inline QString joined(QStringView first, QStringView second) {
     return first.toString().append(second);
@@ -64,9 +50,9 @@ inline QString closed(const QString& text) {
 // right code is picked, else the left one when no left code is picked, else none.
 inline QString normalSideName(const PhraseInput& input, QStringView rightCodes,
                               QStringView leftCodes, QStringView rightName, QStringView leftName) {
-    if (!picksAny(input, rightCodes))
+    if (!anyPicked(input.codes, rightCodes))
         return rightName.toString();
-    if (!picksAny(input, leftCodes))
+    if (!anyPicked(input.codes, leftCodes))
         return leftName.toString();
     return {};
 }

@@ -81,29 +81,42 @@ constexpr CodeText earlyRowsAfterPregnancy[] = {
     {u'f', u"宫颈囊肿"},
 };
 
-// Fetal findings: each text carries its own leading comma.
+// Fetal findings: each text carries its own leading comma. Named once, listed by each stage
+// under its own codes.
+namespace fetal {
+constexpr QStringView encephalocele = u"，脑膨出";
+constexpr QStringView anencephaly = u"，无脑儿";
+constexpr QStringView singleVentricle = u"，单腔心";
+constexpr QStringView spinaBifida = u"，脊柱裂";
+constexpr QStringView gastroschisis = u"，腹裂";
+constexpr QStringView circumvallatePlacenta = u"，轮状胎盘";
+constexpr QStringView placentalAbruption = u"，胎盘早剥";
+constexpr QStringView singleUmbilicalArtery = u"，单脐动脉";
+constexpr QStringView nuchalCord = u"，脐带绕颈圈";
+}  // namespace fetal
+
 constexpr CodeText earlyMidRows[] = {
-    {u'f', u"，脑膨出"},
-    {u'g', u"，无脑儿"},
-    {u'h', u"，单腔心"},
-    {u'i', u"，脊柱裂"},
-    {u'j', u"，腹裂"},
+    {u'f', fetal::encephalocele},
+    {u'g', fetal::anencephaly},
+    {u'h', fetal::singleVentricle},
+    {u'i', fetal::spinaBifida},
+    {u'j', fetal::gastroschisis},
     {u'c', u"，胎盘前置状态"},
-    {u'e', u"，轮状胎盘"},
-    {u'd', u"，胎盘早剥"},
-    {u'b', u"，单脐动脉"},
-    {u'a', u"，脐带绕颈圈"},
+    {u'e', fetal::circumvallatePlacenta},
+    {u'd', fetal::placentalAbruption},
+    {u'b', fetal::singleUmbilicalArtery},
+    {u'a', fetal::nuchalCord},
 };
 
 constexpr CodeText midLateRowsBeforeRenalPelvis[] = {
     {u'l', u"，唇裂"},
     {u'm', u"，脑积液"},
     {u'n', u"，Dandy-Walker综合征"},
-    {u'o', u"，脑膨出"},
-    {u'p', u"，无脑儿"},
-    {u'q', u"，单腔心"},
-    {u'r', u"，脊柱裂"},
-    {u's', u"，腹裂"},
+    {u'o', fetal::encephalocele},
+    {u'p', fetal::anencephaly},
+    {u'q', fetal::singleVentricle},
+    {u'r', fetal::spinaBifida},
+    {u's', fetal::gastroschisis},
     {u't', u"，十二指肠闭锁可能"},
     {u'u', u"，结肠扩张"},
 };
@@ -114,11 +127,11 @@ constexpr CodeText midLateRowsAfterRenalPelvis[] = {
     {u'f', u"，边缘性前置胎盘"},
     {u'g', u"，部分性前置胎盘"},
     {u'h', u"，中央性前置胎盘"},
-    {u'i', u"，轮状胎盘"},
+    {u'i', fetal::circumvallatePlacenta},
     {u'j', u"，胎盘植入"},
-    {u'k', u"，胎盘早剥"},
-    {u'b', u"，单脐动脉"},
-    {u'a', u"，脐带绕颈圈"},
+    {u'k', fetal::placentalAbruption},
+    {u'b', fetal::singleUmbilicalArtery},
+    {u'a', fetal::nuchalCord},
 };
 
 struct AdnexaRow {
@@ -147,7 +160,7 @@ constexpr AdnexaRow adnexaRows[] = {
 
 QStringView earlyPregnancyText(const PhraseInput& input) {
     for (const PregnancyRow& row : earlyPregnancyRows)
-        if (picksAll(input, row.allOf) && !picksAny(input, row.noneOf))
+        if (allPicked(input.codes, row.allOf) && !anyPicked(input.codes, row.noneOf))
             return row.text;
     return u"宫内早孕";
 }
@@ -189,7 +202,7 @@ Phrase uterus(const PhraseInput& input) {
         return textPhrase(QStringLiteral(u"膀胱不充盈，子宫附件图象模糊难辨。"));
     WithJoin join;
     for (const UterusRow& row : uterusRows) {
-        if (!input.has(row.code) || picksAny(input, row.unlessAny))
+        if (!input.has(row.code) || anyPicked(input.codes, row.unlessAny))
             continue;
         if (row.action == UterusAction::replace)
             join = WithJoin();

@@ -132,7 +132,7 @@ constexpr CodeText testisRows[] = {
 // Adds the one obstruction text that applies, if any, and says what it named.
 KidneyMark addObstruction(WithJoin& join, const PhraseInput& input) {
     for (const ObstructionCause& cause : obstructionCauses) {
-        if (!cause.codes.isEmpty() && !picksAny(input, cause.codes))
+        if (!cause.codes.isEmpty() && !anyPicked(input.codes, cause.codes))
             continue;
         for (const CodeText& degree : hydronephrosisDegrees) {
             if (input.has(degree.code)) {

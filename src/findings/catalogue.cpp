@@ -9,22 +9,8 @@ namespace lumeso::findings {
 namespace {
 
 // clang-format off
-constexpr const char* k_right_eye[] = {
-    "白内障",  // a
-    "晶状体半脱位",  // b
-    "晶状体完全脱位",  // c
-    "玻璃体出血",  // d
-    "玻璃体机化膜",  // e
-    "玻璃体部分后脱离",  // f
-    "玻璃体完全后脱离",  // g
-    "玻璃体脓肿",  // h
-    "部分性视网膜脱离",  // i
-    "完全性视网膜脱离",  // j
-    "脉络膜脱离",  // k
-    "视网膜母细胞瘤",  // l
-    "脉络膜黑色素瘤",  // m
-};
-constexpr const char* k_left_eye[] = {
+// Both eyes pick from one list.
+constexpr const char* k_eye[] = {
     "白内障",  // a
     "晶状体半脱位",  // b
     "晶状体完全脱位",  // c
@@ -336,25 +322,8 @@ constexpr const char* k_uterus[] = {
     "子宫直肠窝积液",  // x
     "子宫附件显示不清",  // y
 };
-constexpr const char* k_right_adnexa[] = {
-    "卵泡囊肿",  // a
-    "黄体囊肿",  // b
-    "多囊卵巢",  // c
-    "黄素囊肿",  // d
-    "巧克力囊肿",  // e
-    "卵巢冠囊肿",  // f
-    "浆液性囊腺瘤",  // g
-    "浆液性乳头状囊腺瘤",  // h
-    "浆液性囊腺癌",  // i
-    "粘液性囊腺瘤",  // j
-    "粘液性囊腺癌",  // k
-    "囊性畸胎瘤",  // l
-    "实质性肿瘤",  // m
-    "未破裂宫外孕",  // n
-    "已破裂宫外孕",  // o
-    "显示不清",  // p
-};
-constexpr const char* k_left_adnexa[] = {
+// Both adnexa pick from one list.
+constexpr const char* k_adnexa[] = {
     "卵泡囊肿",  // a
     "黄体囊肿",  // b
     "多囊卵巢",  // c
@@ -501,8 +470,8 @@ constexpr const char* k_body_surface[] = {
 
 //                 organ                           identifier               control            caption       page row col  diseases
 constexpr std::array<OrganInfo, kOrganCount> kOrgans = {{
-    {Organ::right_eye, "right_eye", "右眼选择框", "右眼", 1, 1, 5, k_right_eye},
-    {Organ::left_eye, "left_eye", "左眼选择框", "左眼", 1, 1, 6, k_left_eye},
+    {Organ::right_eye, "right_eye", "右眼选择框", "右眼", 1, 1, 5, k_eye},
+    {Organ::left_eye, "left_eye", "左眼选择框", "左眼", 1, 1, 6, k_eye},
     {Organ::carotid, "carotid", "颈动脉选择框", "颈动脉", 1, 2, 1, k_carotid},
     {Organ::thyroid, "thyroid", "甲状腺选择框", "甲状腺", 0, 2, 5, k_thyroid},
     {Organ::right_breast, "right_breast", "右乳房选择框", "右乳房", 0, 3, 5, k_right_breast},
@@ -523,8 +492,8 @@ constexpr std::array<OrganInfo, kOrganCount> kOrgans = {{
     {Organ::intestine, "intestine", "肠选择框", "肠", 1, 1, 1, k_intestine},
     {Organ::appendix, "appendix", "阑尾选择框", "阑尾", 0, 2, 4, k_appendix},
     {Organ::uterus, "uterus", "子宫选择框", "子宫", 0, 3, 1, k_uterus},
-    {Organ::right_adnexa, "right_adnexa", "右附件选择框", "右附件", 0, 3, 2, k_right_adnexa},
-    {Organ::left_adnexa, "left_adnexa", "左附件选择框", "左附件", 0, 3, 3, k_left_adnexa},
+    {Organ::right_adnexa, "right_adnexa", "右附件选择框", "右附件", 0, 3, 2, k_adnexa},
+    {Organ::left_adnexa, "left_adnexa", "左附件选择框", "左附件", 0, 3, 3, k_adnexa},
     {Organ::ovulation, "ovulation", "排卵选择框", "测排卵", 0, 3, 4, {}},
     {Organ::very_early_pregnancy, "very_early_pregnancy", "早早孕选择框", "早早孕", 0, 4, 1, k_very_early_pregnancy},
     {Organ::early_pregnancy, "early_pregnancy", "早孕选择框", "早孕", 0, 4, 2, k_early_pregnancy},

@@ -1,9 +1,10 @@
 #pragma once
 
-// Small building blocks shared by the organ describers: picked tests over several codes,
-// slot rules applied in table order, the B-mode endings of colour Doppler tails and the
+// Small building blocks shared by the organ describers: slot rules applied in table order
+// (rows of code_table.h), the B-mode endings of colour Doppler tails and the
 // finish that turns an organ's text into one sentence.
 
+#include "findings/code_table.h"
 #include "findings/describer.h"
 
 #include <QString>
@@ -13,32 +14,17 @@
 
 namespace lumeso::findings::describers {
 
-// One row of a slot's rule table: the item code and the text it brings.
-struct Rule {
-    char16_t code;
-    QString text;
-};
-
-// True when at least one of the codes is picked.
-inline bool anyPicked(const DescriberInput& in, QStringView codes) {
-    for (const QChar code : codes) {
-        if (in.codes.contains(code))
-            return true;
-    }
-    return false;
-}
-
 // Each picked rule replaces the slot, in table order, so the last picked row wins.
-inline void replaceWhenPicked(const DescriberInput& in, QString& slot, std::initializer_list<Rule> rules) {
-    for (const Rule& rule : rules) {
+inline void replaceWhenPicked(const DescriberInput& in, QString& slot, std::initializer_list<CodeText> rules) {
+    for (const CodeText& rule : rules) {
         if (in.has(rule.code))
-            slot = rule.text;
+            slot = rule.text.toString();
     }
 }
 
 // Each picked rule appends its text to the slot, in table order.
-inline void addWhenPicked(const DescriberInput& in, QString& slot, std::initializer_list<Rule> rules) {
-    for (const Rule& rule : rules) {
+inline void addWhenPicked(const DescriberInput& in, QString& slot, std::initializer_list<CodeText> rules) {
+    for (const CodeText& rule : rules) {
         if (in.has(rule.code))
             slot += rule.text;
     }

@@ -62,7 +62,7 @@ Description liver(const DescriberInput& in) {
         commonDuct = u"肝外胆管内探及一条平行双线状强回声带，宽2—5mm，前端圆钝，有蠕动，近端胆管轻度扩张。"_s;
         ducts.clear();
     }
-    if (in.has(u'm') && !anyPicked(in, u"jky")) {  // 肝外胆管扩张
+    if (in.has(u'm') && !anyPicked(in.codes, u"jky")) {  // 肝外胆管扩张
         commonDuct = u"肝外胆管增宽，内径mm，远端因胃肠气体干扰未显示。"_s;
         ducts.clear();
     }
@@ -87,12 +87,12 @@ Description liver(const DescriberInput& in) {
         commonDuct = u"肝外胆管内径mm。"_s;
 
     const QString text = size + capsule + edge + echo + ducts + veins + bileDucts + u"门脉主干内径mm，"_s + commonDuct;
-    return {asOneSentence(text), anyPicked(in, u"efnopqruvwxy")};
+    return {asOneSentence(text), anyPicked(in.codes, u"efnopqruvwxy")};
 }
 
 // No sentence finish here: the phrases keep their own full stops.
 Description gallbladder(const DescriberInput& in) {
-    const bool cdfi = anyPicked(in, u"cjlm");
+    const bool cdfi = anyPicked(in.codes, u"cjlm");
     if (in.has(u'n'))  // 餐后胆囊未显示
         return {u"餐后胆囊未显示。"_s, cdfi};
     if (in.has(u'o'))  // 胆囊未探及
@@ -145,7 +145,7 @@ Description gallbladder(const DescriberInput& in) {
 }
 
 Description pancreas(const DescriberInput& in) {
-    const bool cdfi = anyPicked(in, u"hig");
+    const bool cdfi = anyPicked(in.codes, u"hig");
     if (in.has(u'j'))  // 胰腺未显示
         return {u"胰腺因胃肠气干扰未显示。"_s, cdfi};
 
@@ -204,7 +204,7 @@ Description pancreas(const DescriberInput& in) {
 // The spleen states CDFI for its lesions only when it was shown at all.
 Description spleen(const DescriberInput& in) {
     const bool shown = !in.has(u'l') && !in.has(u'm');
-    const bool cdfi = shown && anyPicked(in, u"dehfgijk");
+    const bool cdfi = shown && anyPicked(in.codes, u"dehfgijk");
     if (in.has(u'l'))  // 脾未显示
         return {u"脾被肺下界掩盖未显示。"_s, cdfi};
     if (in.has(u'm'))  // 脾未探及

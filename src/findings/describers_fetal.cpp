@@ -9,6 +9,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Anomaly wordings both stages use; a stage may add to them.
+namespace anomaly {
+const QString encephalocele = u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，"_s;
+const QString anencephaly = u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s;
+const QString singleVentricle = u"心脏四腔结构消失，仅见一个心房一个心室，"_s;
+const QString singleVentricleFlow = u"CDFI只显示一条房室血流，"_s;
+const QString spinaBifida = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;
+const QString gastroschisis = u"腹壁连续性中断，腹腔脏器由此脱入羊水中，在羊水中漂浮，"_s;
+}  // namespace anomaly
+
+// Placental abruption reads the same at both stages.
+void placentalAbruption(QString& placenta, QString& fluid) {
+    placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
+    fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
+}
+
 // Death in utero reads the same at both stages in these slots.
 void deathInUtero(QString& fluid, QString& placenta, QString& heart, QString& head) {
     fluid = u"羊水减少，羊水无回声区内悬浮斑点状回声，深径mm，"_s;
@@ -37,21 +53,18 @@ Description earlyMidPregnancy(const DescriberInput& in) {
         {u'c', u"胎盘下缘达到/覆盖宫颈内口，"_s},  // 胎盘前置状态
         {u'e', u"胎盘侧局部呈柱状体样横越羊膜腔与对侧胎盘相连，柱体内部回声与胎盘实质回声相似，"_s},  // 轮状胎盘
     });
-    if (in.has(u'd')) {  // 胎盘早剥
-        placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
-        fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
-    }
+    if (in.has(u'd'))  // 胎盘早剥
+        placentalAbruption(placenta, fluid);
     replaceWhenPicked(in, head, {
-        {u'f', u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，"_s},  // 脑膨出
-        {u'g', u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s},  // 无脑儿
+        {u'f', anomaly::encephalocele},  // 脑膨出
+        {u'g', anomaly::anencephaly},    // 无脑儿
     });
     if (in.has(u'h'))  // 单腔心
-        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
-                u"心率次/分，律齐，"_s;
+        heart = anomaly::singleVentricle + colourOnly(in, anomaly::singleVentricleFlow) + u"心率次/分，律齐，"_s;
     if (in.has(u'i'))  // 脊柱裂
-        spine = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;
+        spine = anomaly::spinaBifida;
     if (in.has(u'j'))  // 腹裂
-        abdomen = u"腹壁连续性中断，腹腔脏器由此脱入羊水中，在羊水中漂浮，"_s;
+        abdomen = anomaly::gastroschisis;
     if (in.has(u'k')) {  // 胎死宫内; in B-mode the vessels keep what they had
         if (in.colour())
             vessels = u"未探及脐带血流信号。"_s;
@@ -92,25 +105,23 @@ Description midLatePregnancy(const DescriberInput& in) {
         {u'j', u"胎盘部明显增厚，内见多个不规则无回声区，其内呈翻滚云雾状，"_s + colourOnly(in, u"内未见血流信号，"_s) + u"胎盘后间隙消失，胎盘附着处子宫肌层菲薄/消失，"_s +
                    colourOnly(in, u"血流信号丰富，"_s)},  // 胎盘植入
     });
-    if (in.has(u'k')) {  // 胎盘早剥
-        placenta += u"胎盘与子宫壁间见形态不规则边缘粗糙的无回声区，内散在斑点状强回声，胎盘明显增厚达mm，向羊膜腔膨出，"_s;
-        fluid = u"羊水深径mm，羊水指数mm，羊水中散在点状高回声，"_s;
-    }
+    if (in.has(u'k'))  // 胎盘早剥
+        placentalAbruption(placenta, fluid);
     if (in.has(u'l'))  // 唇裂
         lip = u"面部冠状切面见唇弓回声中断，呈溃堤状，上唇结节回声消失，"_s;
     replaceWhenPicked(in, head, {
         {u'm', u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室扩大，脑组织受压，脑室率>0.5，"_s},  // 脑积液
         {u'n', u"颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室无扩张，两侧小脑半球分开，蚓部缺如，颅后窝池明显增大，第四脑室增大，两者呈管状连通，"_s},  // Dandy－Walker综合征
-        {u'o', u"颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，头围mm，脑中线居中，侧脑室未见扩张，"_s},  // 脑膨出
-        {u'p', u"头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，"_s},  // 无脑儿
+        {u'o', anomaly::encephalocele + u"头围mm，脑中线居中，侧脑室未见扩张，"_s},  // 脑膨出
+        {u'p', anomaly::anencephaly},  // 无脑儿
     });
     if (in.has(u'q'))  // 单腔心
-        heart = u"心脏四腔结构消失，仅见一个心房一个心室，"_s + colourOnly(in, u"CDFI只显示一条房室血流，"_s) +
+        heart = anomaly::singleVentricle + colourOnly(in, anomaly::singleVentricleFlow) +
                 u"心率次/分，律齐，双侧胎肺呈均匀中等回声，"_s;
     if (in.has(u'r'))  // 脊柱裂
-        spine = u"脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，"_s;
+        spine = anomaly::spinaBifida;
     if (in.has(u's'))  // 腹裂
-        abdomen = u"腹壁连续性中断，腹腔脏器由此脱入羊水中，在羊水中漂浮，"_s;
+        abdomen = anomaly::gastroschisis;
     addWhenPicked(in, abdomen, {
         {u't', u"左上腹见两个相通的无回声区，大小分别为mmXmm、mmXmm，"_s},  // 十二指肠闭锁
         {u'u', u"腹腔见肠袢扩张内径大于23mm，"_s},  // 结肠扩张

@@ -134,7 +134,7 @@ Description uterus(const DescriberInput& in) {
     }
     pouch = pouchEffusion(in, u'x');
 
-    const bool cdfiStated = anyPicked(in, u"hklijnopqrs") || thickenedEndometrium;
+    const bool cdfiStated = anyPicked(in.codes, u"hklijnopqrs") || thickenedEndometrium;
     return {asOneSentence(position + contour + myometrium + cavity + pouch), cdfiStated};
 }
 
@@ -146,7 +146,7 @@ Description veryEarlyPregnancy(const DescriberInput& in) {
     const QString pouch = pouchEffusion(in, u'k');
 
     const QString text = QStringLiteral("子宫增大，大小mmXmmXmm，") + wall.contour + wall.myometrium + sac + wall.device + pouch;
-    return {asOneSentence(text), anyPicked(in, u"de")};
+    return {asOneSentence(text), anyPicked(in.codes, u"de")};
 }
 
 Description earlyPregnancy(const DescriberInput& in) {
@@ -163,17 +163,17 @@ Description earlyPregnancy(const DescriberInput& in) {
     const QString size = in.has(u'p') ? QStringLiteral("子宫小于停经孕周，") : QStringLiteral("子宫增大，大小mmXmmXmm，");
     if (sac.isEmpty())
         sac = QStringLiteral("宫内见一孕囊，大小mmXmmXmm，孕囊内可见胚胎及卵黄囊，顶臀长mm（相当于孕周天），可见胎心搏动。");
-    if (in.has(u'l') && !anyPicked(in, u"mnp"))  // 孕囊旁积液
+    if (in.has(u'l') && !anyPicked(in.codes, u"mnp"))  // 孕囊旁积液
         sac += QStringLiteral("孕囊旁可见无回声区，范围mmXmm。");
     const QString pouch = pouchEffusion(in, u'i');
 
     const QString text = size + wall.contour + wall.myometrium + sac + wall.device + pouch;
-    return {asOneSentence(text), anyPicked(in, u"demnop")};
+    return {asOneSentence(text), anyPicked(in.codes, u"demnop")};
 }
 
 Description adnexa(const DescriberInput& in) {
     Description result;
-    result.bothOvaries = anyPicked(in, u"cd");  // their phrases speak of both ovaries
+    result.bothOvaries = anyPicked(in.codes, u"cd");  // their phrases speak of both ovaries
     if (in.has(u'p')) {  // 显示不清
         result.text = QStringLiteral("附件显示不清。");
         return result;
@@ -195,7 +195,7 @@ Description adnexa(const DescriberInput& in) {
         {u'n', QStringLiteral("附件区见一类圆形厚壁嚢状暗区，大小mmXmmXmm，边界清楚，内未见明显卵黄嚢及胎芽声像") + fullStopTail(in, QStringLiteral("，CDFI病灶周边可见半环形低阻动脉血流。"))},
         {u'o', QStringLiteral("附件区见一形态欠规则的杂乱回声团，大小mmXmmXmm，边界欠清") + fullStopTail(in, QStringLiteral("，CDFI病灶周边可见点条状血流信号。"))},
     });
-    result.cdfiStated = anyPicked(in, u"abcdefghijklno");
+    result.cdfiStated = anyPicked(in.codes, u"abcdefghijklno");
     return result;
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 // A plaque at its site, followed by the three alternatives the sonographer chooses from
 // (no narrowing // narrowing // occlusion), each with its Doppler tail.
-QString plaquePhrase(const DescriberInput& in, const QString& site) {
-    return site
+QString plaquePhrase(const DescriberInput& in, QStringView site) {
+    return site.toString()
            + fullStopTail(in,
                           QStringLiteral("，CDFI斑块处彩色血流充盈缺损，PW血流速度、频谱形态无明显改变。"))
            + QStringLiteral("//斑块处管径变窄，狭窄程度约%")
@@ -18,9 +18,9 @@ QString plaquePhrase(const DescriberInput& in, const QString& site) {
            + fullStopTail(in, QStringLiteral("，CDFI远端无血流信号。"));
 }
 
-QString plaquesPicked(const DescriberInput& in, std::initializer_list<Rule> sites) {
+QString plaquesPicked(const DescriberInput& in, std::initializer_list<CodeText> sites) {
     QString text;
-    for (const Rule& site : sites) {
+    for (const CodeText& site : sites) {
         if (in.has(site.code))
             text += plaquePhrase(in, site.text);
     }
@@ -36,10 +36,10 @@ struct IntimaWords {
 };
 
 QString carotidSide(const DescriberInput& in, char16_t roughness, const IntimaWords& words,
-                    std::initializer_list<Rule> plaqueSites) {
+                    std::initializer_list<CodeText> plaqueSites) {
     const bool rough = in.has(roughness);
     bool plaque = false;
-    for (const Rule& site : plaqueSites)
+    for (const CodeText& site : plaqueSites)
         plaque = plaque || in.has(site.code);
     if (!plaque)
         return (rough ? words.roughWithoutPlaque : words.smooth)

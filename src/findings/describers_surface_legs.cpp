@@ -87,7 +87,7 @@ Description intestine(const DescriberInput& in) {
         {u'e', QStringLiteral("腹部探及一mmXmmXmm低回声包块，包块近中心部位可见气体强回声，纵切面呈假肾征，横切面呈靶环") + fullStopTail(in, QStringLiteral("，CDFI低回声内血流信号丰富。"))},
         {u'f', QStringLiteral("腹部扫查见腹部肠系膜间多个大小不等的椭圆形低回声结节，最大的大小mmXmmXmm，纵横比＞2，边界清楚，表面光滑，内部回声尚均，中央回声略高周边回声略低，可见类似肾门样结构") + fullStopTail(in, QStringLiteral("，CDFI结节内及门区未见明显血流信号。//CDFI结节内见点状血流信号，结节门区可见点条状血流信号。"))},
     });
-    return {asOneSentence(text), anyPicked(in, u"def")};
+    return {asOneSentence(text), anyPicked(in.codes, u"def")};
 }
 
 Description bodySurface(const DescriberInput& in) {

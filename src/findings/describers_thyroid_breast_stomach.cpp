@@ -4,7 +4,7 @@
 namespace lumeso::findings::describers {
 
 Description thyroid(const DescriberInput& in) {
-    const QString size = anyPicked(in, u"ace") ? QStringLiteral("呈弥漫对称增大，包膜规整，")
+    const QString size = anyPicked(in.codes, u"ace") ? QStringLiteral("呈弥漫对称增大，包膜规整，")
                          : in.has(u'b') ? QStringLiteral("两侧叶呈非对称性增大，表面不平，")
                                         : QString();
 
@@ -37,7 +37,7 @@ Description thyroid(const DescriberInput& in) {
 
     return {asOneSentence(QStringLiteral("甲状腺右侧叶mmXmmXmm，甲状腺左侧叶mmXmmXmm，峡部mm，") + size
                           + parenchyma),
-            anyPicked(in, u"abcdefgh")};
+            anyPicked(in.codes, u"abcdefgh")};
 }
 
 Description breast(const DescriberInput& in) {
@@ -57,7 +57,7 @@ Description breast(const DescriberInput& in) {
               + fullStopTail(in, QStringLiteral("，CDFI内部未见明显血流信号。"))}});
     if (in.has(u'd'))
         gland =
-            anyPicked(in, u"abc")
+            anyPicked(in.codes, u"abc")
                 ? gland
                       + QStringLiteral("腺体层内另见散在分布短管状或小囊肿样无回声区，无回声区后方回声增强。")
                 : QStringLiteral(
@@ -84,7 +84,7 @@ Description breast(const DescriberInput& in) {
               "点钟方向距乳头约mm皮下mm处，见一不规则混合性回声，大小mmXmmXmm，压痛明显，其无回声区内见密集点状回声，加压见液体流动征")
               + fullStopTail(
                   in, QStringLiteral("，CDFI见局灶边缘有丰富彩色血流信号，PW呈高速低阻型动脉频谱。"))}});
-    if (anyPicked(in, u"fgh"))
+    if (anyPicked(in.codes, u"fgh"))
         gland = QStringLiteral("乳房饱满，腺体层增厚，最厚处厚mm，回声增粗，");
 
     addWhenPicked(
@@ -114,7 +114,7 @@ Description breast(const DescriberInput& in) {
          {u'm', QStringLiteral("点钟方向距乳头约mm皮下mm处，探及一类圆形均质低回声团块，大小mmXmmXmm")
                     + fullStopTail(in, QStringLiteral("，CDFI团块内见点条状彩色血流，RI≥0.7。"))}});
 
-    return {asOneSentence(gland + lesion + duct), anyPicked(in, u"cfghejiklm")};
+    return {asOneSentence(gland + lesion + duct), anyPicked(in.codes, u"cfghejiklm")};
 }
 
 Description stomach(const DescriberInput& in) {
@@ -196,7 +196,7 @@ Description stomach(const DescriberInput& in) {
 
     // The cardia carcinoma's Doppler clause counts as a CDFI statement where it is meant as
     // one, in a colour report; otherwise the closing line would deny the flow it describes.
-    const bool cdfiStated = anyPicked(in, u"klmn") || (in.colour() && in.has(u'j'));
+    const bool cdfiStated = anyPicked(in.codes, u"klmn") || (in.colour() && in.has(u'j'));
     return {asOneSentence(QStringLiteral("胃饮水600mm扫查，") + cardia + retention + ptosis
                           + QStringLiteral("胃壁层次均匀清晰连续，") + wall + mucosa + lesion + motility
                           + pylorus + duodenum),

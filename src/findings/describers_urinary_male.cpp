@@ -66,8 +66,7 @@ QString vesicleText(const DescriberInput& in, const VesicleSide& side) {
 }
 
 bool vesicleFlowStated(const DescriberInput& in, const VesicleSide& side) {
-    return anyPicked(
-        in, std::array{side.acuteInflammation, side.chronicInflammation, side.hypoplasia, side.tumour});
+    return anyPicked(in.codes, std::array{side.acuteInflammation, side.chronicInflammation, side.hypoplasia, side.tumour});
 }
 
 } // namespace
@@ -181,7 +180,7 @@ Description kidney(const DescriberInput& in) {
               "输尿管膀胱入口处见一强回声团伴声影，大小mmXmm，不随体位移动，强回声团以上输尿管扩张，内径mm。")}});
 
     return {asOneSentence(side + k.size + k.contour + k.cortex + k.sinus + k.perirenal + side + ureter),
-            anyPicked(in, u"wfhijlnop")};
+            anyPicked(in.codes, u"wfhijlnop")};
 }
 
 Description bladder(const DescriberInput& in) {
@@ -233,7 +232,7 @@ Description bladder(const DescriberInput& in) {
     if (cavity.isEmpty() && !in.has(u'i'))
         cavity = QStringLiteral("腔内未见异常回声。");
 
-    return {asOneSentence(filling + wall + ureteralOrifice + cavity), anyPicked(in, u"cedhig")};
+    return {asOneSentence(filling + wall + ureteralOrifice + cavity), anyPicked(in.codes, u"cedhig")};
 }
 
 Description prostate(const DescriberInput& in) {
@@ -275,7 +274,7 @@ Description prostate(const DescriberInput& in) {
     if (in.has(u'i'))
         p = {{}, {}, QStringLiteral("因膀胱无尿，前列腺未显示。")};
 
-    return {asOneSentence(p.size + p.capsule + p.gland), anyPicked(in, u"abchgf")};
+    return {asOneSentence(p.size + p.capsule + p.gland), anyPicked(in.codes, u"abchgf")};
 }
 
 Description seminalVesicles(const DescriberInput& in) {
@@ -361,7 +360,7 @@ Description testis(const DescriberInput& in) {
 
     return {
         asOneSentence(side + size + QStringLiteral("包膜完整，") + parenchyma + epididymis + sheath + cord),
-        anyPicked(in, u"acde")};
+        anyPicked(in.codes, u"acde")};
 }
 
 } // namespace lumeso::findings::describers

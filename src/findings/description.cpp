@@ -4,6 +4,7 @@
 #include "findings/description.h"
 
 #include "findings/describer.h"
+#include "findings/paired_organs.h"
 
 namespace lumeso::findings {
 
@@ -83,8 +84,7 @@ struct PairTexts {
 };
 
 struct Pair {
-    Organ right;
-    Organ left;
+    OrganPair organs;
     QString rightSideWord = {};  // handed to the describer
     QString leftSideWord = {};
     QString bothSideWord = {};   // non-empty: equal selections on both sides are described once
@@ -94,24 +94,21 @@ struct Pair {
     QString normalTail = {};  // non-empty: normal pieces carry this colour tail and state CDFI
 };
 
-const Pair kEyes = {.right = Organ::right_eye, .left = Organ::left_eye,
-                    .rightSideWord = u"右"_s, .leftSideWord = u"左"_s,
-                    .normals = {normal::bothEyes, normal::rightEyeBeside, normal::leftEyeBeside,
-                                normal::rightEyeAlone, normal::leftEyeAlone},
-                    .normalTail = normal::eyeTail};
+const Pair kEyePair = {.organs = kEyes, .rightSideWord = kRightSide.toString(), .leftSideWord = kLeftSide.toString(),
+                       .normals = {normal::bothEyes, normal::rightEyeBeside, normal::leftEyeBeside,
+                                   normal::rightEyeAlone, normal::leftEyeAlone},
+                       .normalTail = normal::eyeTail};
 // The breast describer takes no side word: the generator writes the side.
-const Pair kBreasts = {.right = Organ::right_breast, .left = Organ::left_breast,
-                       .rightPrefix = u"右侧"_s, .leftPrefix = u"左侧"_s,
-                       .normals = {normal::bothBreasts, normal::rightBreastBeside, normal::leftBreastBeside,
-                                   normal::rightBreastAlone, normal::leftBreastAlone}};
-const Pair kKidneys = {.right = Organ::right_kidney, .left = Organ::left_kidney,
-                       .rightSideWord = u"右"_s, .leftSideWord = u"左"_s,
-                       .normals = {normal::bothKidneys, normal::rightKidney, normal::leftKidney,
-                                   normal::rightKidney, normal::leftKidney}};
-const Pair kTestes = {.right = Organ::right_testis, .left = Organ::left_testis,
-                      .rightSideWord = u"右"_s, .leftSideWord = u"左"_s, .bothSideWord = u"双"_s,
-                      .normals = {normal::bothTestes, normal::rightTestis, normal::leftTestis,
-                                  normal::rightTestis, normal::leftTestis}};
+const Pair kBreastPair = {.organs = kBreasts, .rightPrefix = u"右侧"_s, .leftPrefix = u"左侧"_s,
+                          .normals = {normal::bothBreasts, normal::rightBreastBeside, normal::leftBreastBeside,
+                                      normal::rightBreastAlone, normal::leftBreastAlone}};
+const Pair kKidneyPair = {.organs = kKidneys, .rightSideWord = kRightSide.toString(), .leftSideWord = kLeftSide.toString(),
+                          .normals = {normal::bothKidneys, normal::rightKidney, normal::leftKidney,
+                                      normal::rightKidney, normal::leftKidney}};
+const Pair kTestisPair = {.organs = kTestes, .rightSideWord = kRightSide.toString(), .leftSideWord = kLeftSide.toString(),
+                          .bothSideWord = kBothSides.toString(),
+                          .normals = {normal::bothTestes, normal::rightTestis, normal::leftTestis,
+                                      normal::rightTestis, normal::leftTestis}};
 
 class Generation {
 public:
@@ -122,19 +119,19 @@ public:
         fetalPart();
         heart();
         carotid();
-        pair(kEyes);
+        pair(kEyePair);
         organ(Organ::thyroid, normal::thyroid);
-        pair(kBreasts);
+        pair(kBreastPair);
         organ(Organ::stomach, normal::stomach);
         organ(Organ::liver, normal::liver);
         organ(Organ::gallbladder, normal::gallbladder);
         organ(Organ::pancreas, normal::pancreas, kPancreasNotShown);
         organ(Organ::spleen, normal::spleen);
-        pair(kKidneys);
+        pair(kKidneyPair);
         organ(Organ::bladder, normal::bladder, kBladderNotShown);
         organ(Organ::prostate, normal::prostate);
         organ(Organ::seminal_vesicles, normal::seminalVesicles);
-        pair(kTestes);
+        pair(kTestisPair);
         organ(Organ::appendix, normal::appendix, {}, AsksForCdfiLine::No);
         organ(Organ::intestine, normal::intestine);
         organ(Organ::uterus, normal::uterus);
@@ -233,33 +230,32 @@ private:
 
     // Either side's description or normal text; a pair always asks for the closing CDFI line.
     void pair(const Pair& p) {
-        const bool R = ticked(p.right), L = ticked(p.left);
-        if (!R && !L)
-            return;
-        const bool r = hasPicks(p.right), l = hasPicks(p.left);
         const auto normalPiece = [&](const QString& text) {
             if (p.normalTail.isEmpty())
                 return text;
             cdfiStated_ = true;
             return text + tail(p.normalTail);
         };
-        const auto right = [&] { return p.rightPrefix + described(p.right, p.rightSideWord); };
-        const auto left = [&] { return p.leftPrefix + described(p.left, p.leftSideWord); };
-        if (R && L) {
-            if (!r && !l)
-                add(normalPiece(p.normals.both));
-            else if (r && !l)
-                add(right() + normalPiece(p.normals.leftBeside));
-            else if (!r && l)  // the right beside-text already names the left side
-                add(normalPiece(p.normals.rightBeside) + described(p.left, p.leftSideWord));
-            else if (!p.bothSideWord.isEmpty() && selection_.codes(p.right) == selection_.codes(p.left))
-                add(described(p.right, p.bothSideWord));
+        const auto right = [&] { return p.rightPrefix + described(p.organs.right, p.rightSideWord); };
+        const auto left = [&] { return p.leftPrefix + described(p.organs.left, p.leftSideWord); };
+        switch (pairState(selection_, p.organs)) {
+        case PairState::NotExamined: return;
+        case PairState::BothNormal: add(normalPiece(p.normals.both)); break;
+        case PairState::RightFinding: add(right() + normalPiece(p.normals.leftBeside)); break;
+        // The right beside-text already names the left side.
+        case PairState::LeftFinding:
+            add(normalPiece(p.normals.rightBeside) + described(p.organs.left, p.leftSideWord));
+            break;
+        case PairState::BothFindings:
+            if (!p.bothSideWord.isEmpty() && sameOnBothSides(selection_, p.organs))
+                add(described(p.organs.right, p.bothSideWord));
             else
                 add(right() + left());
-        } else if (R) {
-            add(r ? right() : normalPiece(p.normals.rightAlone));
-        } else {
-            add(l ? left() : normalPiece(p.normals.leftAlone));
+            break;
+        case PairState::RightOnlyNormal: add(normalPiece(p.normals.rightAlone)); break;
+        case PairState::RightOnlyFinding: add(right()); break;
+        case PairState::LeftOnlyNormal: add(normalPiece(p.normals.leftAlone)); break;
+        case PairState::LeftOnlyFinding: add(left()); break;
         }
         shown_ = true;
     }
@@ -275,22 +271,30 @@ private:
     // A description that speaks of both ovaries goes out without a side word and stands for
     // both adnexa.
     void adnexa() {
-        const bool R = ticked(Organ::right_adnexa), L = ticked(Organ::left_adnexa);
-        if (!R && !L)
+        const PairState state = pairState(selection_, kAdnexa);
+        if (state == PairState::NotExamined)
             return;
         shown_ = true;
-        const bool r = R && hasPicks(Organ::right_adnexa), l = L && hasPicks(Organ::left_adnexa);
-        if (r && l) {
-            bothAdnexaDescribed();
-        } else if (r) {
+        switch (state) {
+        case PairState::NotExamined: break;
+        case PairState::BothFindings: bothAdnexaDescribed(); break;
+        case PairState::RightFinding:
+        case PairState::RightOnlyFinding: {
             const Description right = counted(Organ::right_adnexa);
-            add(right.bothOvaries ? right.text
-                                  : u"右"_s + right.text + (L ? normal::leftAdnexum : QString()));
-        } else if (l) {
+            const QString leftNormal = state == PairState::RightFinding ? normal::leftAdnexum : QString();
+            add(right.bothOvaries ? right.text : kRightSide.toString() + right.text + leftNormal);
+            break;
+        }
+        case PairState::LeftFinding:
+        case PairState::LeftOnlyFinding: {
             const Description left = counted(Organ::left_adnexa);
-            add(left.bothOvaries ? left.text : (R ? normal::rightAdnexumBefore : u"左"_s) + left.text);
-        } else {
-            add(R && L ? normal::bothAdnexa : R ? normal::rightAdnexum : normal::leftAdnexum);
+            const QString before = state == PairState::LeftFinding ? normal::rightAdnexumBefore : kLeftSide.toString();
+            add(left.bothOvaries ? left.text : before + left.text);
+            break;
+        }
+        case PairState::BothNormal: add(normal::bothAdnexa); break;
+        case PairState::RightOnlyNormal: add(normal::rightAdnexum); break;
+        case PairState::LeftOnlyNormal: add(normal::leftAdnexum); break;
         }
     }
 
@@ -307,7 +311,7 @@ private:
             return;
         }
         const bool rightSpeaksOfBoth = right.bothOvaries && right.cdfiStated;
-        add((rightSpeaksOfBoth ? QString() : u"右"_s) + right.text + u"左"_s + left.text);
+        add((rightSpeaksOfBoth ? QString() : kRightSide.toString()) + right.text + kLeftSide.toString() + left.text);
         cdfiStated_ = cdfiStated_ || right.cdfiStated || left.cdfiStated;
     }
 
@@ -330,27 +334,23 @@ private:
     }
 
     void legs() {
-        const bool R = ticked(Organ::right_leg_vessels), L = ticked(Organ::left_leg_vessels);
-        if (!R && !L)
+        const PairState state = pairState(selection_, kLegVessels);
+        if (state == PairState::NotExamined)
             return;
-        const bool r = R && hasPicks(Organ::right_leg_vessels), l = L && hasPicks(Organ::left_leg_vessels);
         const QString breakBefore = body_.isEmpty() ? QString() : kLineBreak;
         // The leg describer always states CDFI; its result is not needed.
-        const QString right = r ? run(Organ::right_leg_vessels, u"右"_s).text : QString();
-        const QString left = l ? run(Organ::left_leg_vessels, u"左"_s).text : QString();
-        if (R && L) {
-            if (!r && !l)
-                add(breakBefore + normal::bothLegs);
-            else if (r && !l)
-                add(breakBefore + right + kLineBreak + normal::leftLeg);
-            else if (!r && l)
-                add(breakBefore + normal::rightLeg + kLineBreak + left);
-            else
-                add(breakBefore + right + kLineBreak + left);
-        } else if (R) {
-            add(breakBefore + (r ? right : normal::rightLeg));
-        } else {
-            add(breakBefore + (l ? left : normal::leftLeg));
+        const auto right = [&] { return run(Organ::right_leg_vessels, kRightSide.toString()).text; };
+        const auto left = [&] { return run(Organ::left_leg_vessels, kLeftSide.toString()).text; };
+        switch (state) {
+        case PairState::NotExamined: break;
+        case PairState::BothNormal: add(breakBefore + normal::bothLegs); break;
+        case PairState::RightFinding: add(breakBefore + right() + kLineBreak + normal::leftLeg); break;
+        case PairState::LeftFinding: add(breakBefore + normal::rightLeg + kLineBreak + left()); break;
+        case PairState::BothFindings: add(breakBefore + right() + kLineBreak + left()); break;
+        case PairState::RightOnlyNormal: add(breakBefore + normal::rightLeg); break;
+        case PairState::RightOnlyFinding: add(breakBefore + right()); break;
+        case PairState::LeftOnlyNormal: add(breakBefore + normal::leftLeg); break;
+        case PairState::LeftOnlyFinding: add(breakBefore + left()); break;
         }
         bodyPart_ = true;
     }

@@ -149,9 +149,10 @@ private slots:
         row("gallbladder, not shown after a meal wins", Organ::gallbladder, u"on"_s, C, u"餐后胆囊未显示。"_s, false);
         row("gallbladder, not found", Organ::gallbladder, u"o"_s, C, u"胆囊未探及。"_s, false);
         const QString inflamedTail = u"，CDFI囊壁有短条状血流信号，"_s;
+        // The wall already carries the inflammation's Doppler tail; the stone does not repeat it.
         row("gallbladder, acute inflammation with a wall stone", Organ::gallbladder, u"ic"_s, C,
             u"胆囊增大，长径mm，横径mm，"_s + u"囊壁增厚呈双边影，回声粗乱，厚mm"_s + inflamedTail + u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s +
-                inflamedTail + u"胆汁透声差充满细点状回声，"_s + u"囊腔内未见异常回声。"_s,
+                u"胆汁透声差充满细点状回声，"_s + u"囊腔内未见异常回声。"_s,
             true);
         row("gallbladder, wall stone alone, B-mode", Organ::gallbladder, u"i"_s, B,
             u"胆囊形态大小正常，"_s + u"壁薄光滑，"_s + u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s + u"胆汁透声性好，"_s + u"囊腔内未见异常回声。"_s,
