@@ -11,6 +11,7 @@ int describeCommand(const QStringList& args);
 int concludeCommand(const QStringList& args);
 int remarksCommand(const QStringList& args);
 int dbCommand(const QStringList& args);
+int exportCommand(const QStringList& args);
 int wrapCommand(const QStringList& args);
 int reportCommand(const QStringList& args);
 int captureCommand(const QStringList& args);

@@ -38,7 +38,7 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   ini set FILE SECTION KEY VALUE                      write a value
   ini keys FILE SECTION                               list a section's key names
   ini delete FILE SECTION [KEY]                       delete a key, or the whole section
-  db create FILE                                      create an empty exam database
+  db create FILE [--force]                            create an empty exam database (--force replaces an idle file)
   db archive FILE [options]                           archive one exam; prints its 项目索引
       --date "YYYY-MM-DD HH:MM:SS" --name --sex --age --age-unit 岁/月/天
       --address-label 地址/住院号/门诊号/床号/部位 --address --department
@@ -50,6 +50,10 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
                  [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  export-xls FILE OUT.xls --from YYYY-MM-DD --to YYYY-MM-DD
+             [--department D] [--person NAME --sex 男/女]
+                                                      archived exams to an Excel 97-2003
+                                                      workbook; prints the number of rows
   wrap N                                              standard input wrapped by the report's
                                                       line rule at N GBK bytes
   report FILE INDEX --paper 16k|a4 --pdf OUT.pdf [--title T]
@@ -82,6 +86,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("conclude"), concludeCommand},
         {QStringLiteral("remarks"), remarksCommand},
         {QStringLiteral("db"), dbCommand},
+        {QStringLiteral("export-xls"), exportCommand},
         {QStringLiteral("wrap"), wrapCommand},
         {QStringLiteral("report"), reportCommand},
         {QStringLiteral("capture"), captureCommand},

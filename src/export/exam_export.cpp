@@ -1,0 +1,189 @@
+#include "export/exam_export.h"
+
+#include "common/gbk.h"
+#include "export/compound_file.h"
+#include "export/texts.h"
+#include "export/workbook.h"
+#include "records/exam.h"
+#include "records/exam_store.h"
+#include "records/schema.h"
+#include "records/sql.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+
+namespace lumeso::exporting {
+
+namespace {
+
+using records::Col;
+
+const QString kFontName = QStringLiteral("宋体");
+constexpr int kFontPoints = 10;
+constexpr int kProgressStep = 256;
+
+// The columns read, in the order of ExamCells.
+constexpr std::array<Col, 11> kReadColumns = {
+    records::kTime,    records::kName,       records::kSex,        records::kAgeUnit,
+    records::kAge,     records::kAddressKind, records::kAddress,   records::kConclusion,
+    records::kDepartment, records::kRequestingDoctor, records::kExaminingDoctor,
+};
+
+QString isoDay(QDate date) { return date.toString(Qt::ISODate); }
+
+// One statement over the view in table order: exam rows (year and month nodes carry
+// picture 4 or more) whose day lies in the range, and the patient and department asked for.
+QString selectStatement(const ExportFilter& filter, QVariantList& values) {
+    QStringList columns;
+    for (Col column : kReadColumns)
+        columns << records::columnName(column);
+    const QString time = records::columnName(records::kTime);
+    QStringList conditions = {records::columnName(records::kTreePicture) + QStringLiteral(" < 4"),
+                              time + QStringLiteral(" >= ?"), time + QStringLiteral(" < ?")};
+    const auto [first, last] = std::minmax(filter.from, filter.to);
+    values << isoDay(first) << isoDay(last.addDays(1));
+    if (filter.patient) {
+        conditions << records::columnName(records::kName) + QStringLiteral(" = ?")
+                   << records::columnName(records::kSex) + QStringLiteral(" = ?");
+        values << filter.patient->name << filter.patient->sex;
+    }
+    if (const std::optional<QString> department = departmentFilter(filter.department)) {
+        conditions << records::columnName(records::kDepartment) + QStringLiteral(" = ?");
+        values << *department;
+    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+        .arg(columns.join(QStringLiteral(", ")), records::tableName(), conditions.join(QStringLiteral(" AND ")),
+             records::columnName(records::kIndex));
+}
+
+ExamCells cellsOf(const QSqlQuery& query) {
+    const QString time = query.value(0).toString();
+    return ExamCells{
+        QDate::fromString(time.left(10), Qt::ISODate),
+        QTime::fromString(time.mid(11, 8), Qt::ISODate),
+        query.value(1).toString(),
+        query.value(2).toInt(),
+        query.value(3).toInt(),
+        query.value(4).toString(),
+        query.value(5).toInt(),
+        query.value(6).toString(),
+        query.value(7).toString(),
+        query.value(8).toString(),
+        query.value(9).toString(),
+        query.value(10).toString(),
+    };
+}
+
+QString sexCell(int code) {
+    const QString text = records::sexText(code);
+    return text.isEmpty() ? texts::unknownSex() : text;
+}
+
+}  // namespace
+
+int patientSexCode(const QString& sexText) {
+    if (sexText == records::sexText(1))
+        return 1;
+    return sexText == records::sexText(2) ? 2 : 0;
+}
+
+QString scopeCaption(Scope scope) {
+    return scope == Scope::Everyone ? texts::exportEveryone() : texts::exportShownPatient();
+}
+
+std::optional<Scope> scopeFromCaption(const QString& caption) {
+    for (Scope scope : {Scope::Everyone, Scope::ShownPatient})
+        if (caption == scopeCaption(scope))
+            return scope;
+    return std::nullopt;
+}
+
+Scope otherScope(Scope scope) { return scope == Scope::Everyone ? Scope::ShownPatient : Scope::Everyone; }
+
+std::optional<ExportFilter> filterFor(Scope scope, QDate first, QDate second, const QString& departmentBox,
+                                      const QString& shownName, const QString& shownSex) {
+    ExportFilter filter{first, second, departmentBox, std::nullopt};
+    if (scope == Scope::Everyone)
+        return filter;
+    if (shownName.isEmpty())
+        return std::nullopt;
+    filter.patient = Patient{shownName, patientSexCode(shownSex)};
+    return filter;
+}
+
+std::optional<QString> departmentFilter(const QString& boxText) {
+    if (boxText.isEmpty() || boxText == texts::allDepartments())
+        return std::nullopt;
+    return text::removeSpaces(boxText);
+}
+
+QString dateText(QDate date, QTime time) {
+    QString text = QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    if (time.second() != 0)
+        return text + QStringLiteral("%1时%2分%3秒").arg(time.hour()).arg(time.minute()).arg(time.second());
+    if (time.minute() != 0)
+        return text + QStringLiteral("%1时%2分").arg(time.hour()).arg(time.minute());
+    if (time.hour() != 0)
+        return text + QStringLiteral("%1时").arg(time.hour());
+    return text;
+}
+
+QStringList rowTexts(const ExamCells& exam) {
+    QStringList cells = {dateText(exam.date, exam.time), exam.name, sexCell(exam.sex),
+                         exam.age + records::ageUnitText(exam.ageUnit)};
+    // One column per address label, in the labels' order; the address goes under its own.
+    for (int kind = 0; !records::addressLabel(kind).isEmpty(); ++kind)
+        cells << (kind == exam.addressKind ? exam.address : QString());
+    cells << exam.conclusion << exam.department << exam.requestingDoctor << exam.examiningDoctor;
+    return cells;
+}
+
+QString resultMessage(const ExportResult& result, const QString& path) {
+    switch (result.status) {
+    case ExportStatus::Written:
+    case ExportStatus::Cancelled: return {};
+    case ExportStatus::NothingMatches: return texts::nothingMatches();
+    case ExportStatus::ReadFailed: return texts::readFailed();
+    case ExportStatus::WriteFailed: return texts::writeFailed() + QDir::toNativeSeparators(path);
+    }
+    return {};
+}
+
+ExportResult exportExams(const records::ExamStore& store, const ExportFilter& filter, const QString& path,
+                         const ExportProgress& progress) {
+    const auto goOn = [&progress](int rows) { return !progress || progress(rows); };
+    QVariantList values;
+    QSqlQuery query = records::sql::run(store.database(), selectStatement(filter, values), values);
+    if (!query.isActive())
+        return {ExportStatus::ReadFailed};
+    xls::Workbook book(kFontName, kFontPoints, texts::headers());
+    while (query.next()) {
+        book.addRow(rowTexts(cellsOf(query)));
+        if (book.rowCount() % kProgressStep == 0 && !goOn(book.rowCount()))
+            return {ExportStatus::Cancelled, book.rowCount()};
+    }
+    if (query.lastError().isValid())
+        return {ExportStatus::ReadFailed};
+    const int rows = book.rowCount();
+    if (rows == 0)
+        return {ExportStatus::NothingMatches};
+    query.finish();
+
+    bool cancelled = false;
+    const xls::FileError error = xls::writeCompoundFile(path, QStringLiteral("Workbook"), [&](const xls::StreamSink& sink) {
+        return book.write([&](const QByteArray& piece) {
+            cancelled = !goOn(rows);
+            return !cancelled && sink(piece);
+        });
+    });
+    if (cancelled)
+        return {ExportStatus::Cancelled, rows};
+    return {error == xls::FileError::None ? ExportStatus::Written : ExportStatus::WriteFailed, rows};
+}
+
+}  // namespace lumeso::exporting

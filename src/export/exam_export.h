@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+
+namespace lumeso::records {
+class ExamStore;
+}
+
+// Archived exams to an Excel 97–2003 workbook: one row of 13 text cells per exam under a
+// header row, in table order.
+namespace lumeso::exporting {
+
+// The patient of "导出此人": the record view's name, and its sex code.
+struct Patient {
+    QString name;
+    int sex = 0;
+};
+
+// Sex code of the record view's sex text: 1 "男", 2 "女", 0 otherwise.
+int patientSexCode(const QString& sexText);
+
+struct ExportFilter {
+    QDate from;  // the two date boxes, in either order; both days are included
+    QDate to;
+    QString department;  // the department box's text; "所有科" or empty for every department
+    std::optional<Patient> patient;
+};
+
+// What the export button exports; its caption names it, and its spinner switches it.
+enum class Scope { Everyone, ShownPatient };
+QString scopeCaption(Scope scope);  // "导出全员", "导出此人"
+std::optional<Scope> scopeFromCaption(const QString& caption);
+Scope otherScope(Scope scope);
+
+// The filter of a click on the export button: the two date boxes, the department box's text
+// and, for the shown patient, the record view's name and sex boxes. None when there is no
+// shown patient to export (the click then does nothing).
+std::optional<ExportFilter> filterFor(Scope scope, QDate first, QDate second, const QString& departmentBox,
+                                      const QString& shownName, const QString& shownSex);
+
+// The department an exam must have, none for every department: the box's text with its
+// blanks removed.
+std::optional<QString> departmentFilter(const QString& boxText);
+
+// The fields of one exam that its row shows.
+struct ExamCells {
+    QDate date;
+    QTime time;
+    QString name;
+    int sex = 0;
+    int ageUnit = 0;
+    QString age;
+    int addressKind = 0;
+    QString address;
+    QString conclusion;
+    QString department;
+    QString requestingDoctor;
+    QString examiningDoctor;
+};
+
+// "2024年1月5日", then "9时5分30秒", "9时5分" or "9时" as far as the time is not zero.
+QString dateText(QDate date, QTime time);
+// The 13 cells of an exam's row.
+QStringList rowTexts(const ExamCells& exam);
+
+enum class ExportStatus {
+    Written,
+    NothingMatches,  // no file written
+    Cancelled,       // no file written
+    ReadFailed,      // the exam table could not be read
+    WriteFailed,     // the file could not be written; an earlier one of that name is untouched
+};
+
+struct ExportResult {
+    ExportStatus status = ExportStatus::Written;
+    int rows = 0;
+};
+
+// The user's message for a result; empty for a written file and for a cancelled export.
+QString resultMessage(const ExportResult& result, const QString& path);
+
+// Told the number of exams read so far, now and then; returning false cancels.
+using ExportProgress = std::function<bool(int rowsRead)>;
+
+// Reads the matching exams and writes them to path. Nothing is written when no exam
+// matches, when cancelled or when reading fails.
+ExportResult exportExams(const records::ExamStore& store, const ExportFilter& filter, const QString& path,
+                         const ExportProgress& progress = {});
+
+}  // namespace lumeso::exporting

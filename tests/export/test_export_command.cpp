@@ -1,0 +1,90 @@
+#include "../app/file_helpers.h"
+#include "workbook_reader.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(LUMESO_CLI), args);
+    process.waitForFinished(30000);
+    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+               QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList namesIn(const QString& workbook) {
+    QStringList names;
+    for (const QStringList& row : sheetsOf(readWorkbook(workbook).xlrd).value(0).rows)
+        names << row.value(1);
+    return names;
+}
+
+}  // namespace
+
+class TestExportCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void exportsAndRefuses() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("库.edb"));
+        const QString out = dir.filePath(QStringLiteral("出.xls"));
+        QCOMPARE(cli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
+        const QList<QStringList> exams = {
+            {QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("内科")},
+            {QStringLiteral("2024-03-02 08:00:00"), QStringLiteral("张三"), QStringLiteral("女"), QStringLiteral("外科")},
+            {QStringLiteral("2024-03-03 08:00:00"), QStringLiteral("李四"), QStringLiteral("男"), QStringLiteral("内科")},
+        };
+        for (const QStringList& e : exams)
+            QCOMPARE(cli({QStringLiteral("db"), QStringLiteral("archive"), db, QStringLiteral("--date"), e[0],
+                          QStringLiteral("--name"), e[1], QStringLiteral("--sex"), e[2], QStringLiteral("--department"), e[3]})
+                         .status,
+                     0);
+        const QStringList base = {QStringLiteral("export-xls"), db, out, QStringLiteral("--from"), QStringLiteral("2024-03-03"),
+                                  QStringLiteral("--to"), QStringLiteral("2024-03-01")};
+
+        Run run = cli(base);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringLiteral("3\n"));
+        QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("李四")}));
+
+        run = cli(base + QStringList{QStringLiteral("--department"), QStringLiteral("内 科"), QStringLiteral("--person"),
+                                     QStringLiteral("张三"), QStringLiteral("--sex"), QStringLiteral("男")});
+        QCOMPARE(run.out, QStringLiteral("1\n"));
+        QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三")}));
+
+        // Refusals: status 2, a message, and the file written last left as it is.
+        const QByteArray written = lumeso::test::readBytes(out);
+        const QList<std::pair<QStringList, QString>> refusals = {
+            {base + QStringList{QStringLiteral("--person"), QStringLiteral("王五"), QStringLiteral("--sex"), QStringLiteral("男")},
+             QStringLiteral("数据库中没有找到符合条件的记录，不能导出。\n")},
+            {base + QStringList{QStringLiteral("--person"), QStringLiteral("张三")}, QStringLiteral("--sex")},
+            {base + QStringList{QStringLiteral("--sex"), QStringLiteral("未知"), QStringLiteral("--person"), QStringLiteral("张三")},
+             QStringLiteral("--sex")},
+            {{QStringLiteral("export-xls"), db, out, QStringLiteral("--from"), QStringLiteral("2024-3-1"), QStringLiteral("--to"),
+              QStringLiteral("2024-03-01")},
+             QStringLiteral("YYYY-MM-DD")},
+            {base + QStringList{QStringLiteral("--dept"), QStringLiteral("内科")}, QStringLiteral("--dept")},
+            {base + QStringList{QStringLiteral("--department")}, QStringLiteral("--department")},
+            {{QStringLiteral("export-xls"), dir.filePath(QStringLiteral("无.edb")), out, QStringLiteral("--from"),
+              QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-03-01")},
+             QStringLiteral("数据库")},
+        };
+        for (const auto& [args, message] : refusals) {
+            run = cli(args);
+            QCOMPARE(run.status, 2);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        }
+        QCOMPARE(lumeso::test::readBytes(out), written);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportCommand)
+#include "test_export_command.moc"
