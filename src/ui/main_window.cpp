@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "records/exam_store.h"
+#include "ui/capture/capture_view.h"
 #include "ui/dialogs.h"
 #include "ui/exam/exam_form_view.h"
 #include "ui/findings/findings_panel_view.h"
@@ -96,7 +97,7 @@ void MainWindow::createViews() {
     connect(m_examForm, &ExamFormView::newExamStarted, this, &MainWindow::newExamStarted);
     connect(m_examForm, &ExamFormView::newExamStarted, this, [this] { m_findings.clearAll(); });
     connect(m_examForm, &ExamFormView::stillWanted, this, [this] {
-        if (m_videoRunning) emit captureRequested();
+        if (m_videoRunning) emit captureRequested(true);
     });
     connect(m_examForm, &ExamFormView::examArchived, m_recordsTab, &RecordsTabView::addArchived);
     connect(m_examForm, &ExamFormView::examArchived, this, &MainWindow::examArchived);
@@ -111,6 +112,16 @@ void MainWindow::createViews() {
     connect(m_settingsTab, &SettingsTabView::templateButtonShown, m_examForm, &ExamFormView::showTemplateButton);
     connect(m_settingsTab, &SettingsTabView::logoWindowRequested, this, &MainWindow::logoWindowRequested);
     connect(m_settingsTab, &SettingsTabView::hint, this, &MainWindow::showHint);
+
+    m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
+    connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
+    connect(m_captureView, &CaptureView::videoRunningChanged, this, &MainWindow::setVideoRunning);
+    connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::restoreArchiveCaption);
+    connect(this, &MainWindow::firstActivated, m_captureView, &CaptureView::startVideo);
+    connect(this, &MainWindow::closing, m_captureView, &CaptureView::stopVideo);
+    connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
+    connect(m_examForm, &ExamFormView::newExamStarted, m_captureView, &CaptureView::startNewExam);
+    connect(m_settingsTab, &SettingsTabView::captureMethodChosen, m_captureView, &CaptureView::setCaptureCardMode);
 }
 
 void MainWindow::hideAtStart() {
@@ -159,7 +170,7 @@ void MainWindow::onHotKey() {
     auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);
     if (!m_videoRunning || !tabs->isTabEnabled(DiagnosisTab) || m_captureScheduled) return;
     if (tabs->currentIndex() == DiagnosisTab) {
-        emit captureRequested();
+        emit captureRequested(false);
         return;
     }
     tabs->setCurrentIndex(DiagnosisTab);
@@ -167,7 +178,7 @@ void MainWindow::onHotKey() {
     m_captureScheduled = true;
     QTimer::singleShot(kTabSettleMilliseconds, this, [this] {
         m_captureScheduled = false;
-        emit captureRequested();
+        emit captureRequested(false);
     });
 }
 

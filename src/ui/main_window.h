@@ -19,6 +19,7 @@ class ExamStore;
 namespace lumeso::ui {
 
 class Dialogs;
+class CaptureView;
 class ExamFormView;
 class FindingsPanelView;
 class LoginTabView;
@@ -70,6 +71,7 @@ public:
     ExamFormView& examForm() { return *m_examForm; }
     LoginTabView& loginTab() { return *m_loginTab; }
     SettingsTabView& settingsTab() { return *m_settingsTab; }
+    CaptureView& captureView() { return *m_captureView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
     // reminder about the picture folder when it is due.
@@ -84,8 +86,9 @@ signals:
     // "新建": the findings panel and the diagnosis image slots reset; withCapture for the
     // right button, which keeps the later slot and captures a still at once.
     void newExamStarted(bool withCapture);
-    // F4 or the right button of "新建" while the video runs: capture one still.
-    void captureRequested();
+    // F4 or the right button of "新建" while the video runs: capture one still; ontoForm for
+    // "新建", whose still becomes the only diagnosis image.
+    void captureRequested(bool ontoForm);
     // An exam was filed under that 项目索引.
     void examArchived(int index);
     // The knowledge or help tab was shown.
@@ -117,6 +120,7 @@ private:
     ExamFormView* m_examForm = nullptr;
     LoginTabView* m_loginTab = nullptr;
     SettingsTabView* m_settingsTab = nullptr;
+    CaptureView* m_captureView = nullptr;
     bool m_videoRunning = false;
     bool m_activated = false;
     bool m_captureScheduled = false;

@@ -39,6 +39,8 @@ public:
     void startNewExam(bool withCapture);
     // "记录备案": files the exam and learns its names.
     void archiveExam();
+    // The archive button's caption back to "记录备案".
+    void restoreArchiveCaption();
 
 signals:
     void newExamStarted(bool withCapture);
@@ -68,7 +70,6 @@ private:
     void onDepartmentTyped(const QString& typed);
     void fillRequestingDoctors(const QString& department, bool keepText);
     void popupReportMenu(QPlainTextEdit* box, QPoint globalPos);
-    void restoreArchiveCaption();
     void fileExam();
     void learnNames(const QString& department, const QString& requestingDoctor, const QString& examiningDoctor);
 

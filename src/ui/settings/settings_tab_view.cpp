@@ -123,6 +123,7 @@ void SettingsTabView::showReportFontSize(int points) {
 void SettingsTabView::setCaptureCardMode(bool captureCard) {
     m_settings.setCaptureCardMode(captureCard);
     showCaptureCardMode(captureCard);
+    emit captureMethodChosen(captureCard);
 }
 
 void SettingsTabView::showCaptureCardMode(bool captureCard) {

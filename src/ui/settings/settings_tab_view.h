@@ -39,6 +39,8 @@ signals:
     void templateButtonShown(bool shown);
     // "显示医疗标志" ticked: the logo window opens.
     void logoWindowRequested();
+    // A capture method was chosen (radio buttons or the capture button's menu); already stored.
+    void captureMethodChosen(bool captureCard);
 
 private:
     void buildCaptureMenu();

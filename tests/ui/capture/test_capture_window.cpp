@@ -1,0 +1,78 @@
+#include "window_fixture.h"
+
+#include "capture/capture_texts.h"
+#include "common/ini.h"
+#include "ui/capture/capture_view.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using lumeso::ui::testing::WindowFixture;
+
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+// The capture view inside the window: a still dragged from the list onto the diagnosis
+// picture is what "记录备案" stores.
+class TestCaptureWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void archiveStoresTheComposedPicture_data() {
+        QTest::addColumn<Layout>("layout");
+        QTest::newRow("small") << Layout::Small;
+        QTest::newRow("large") << Layout::Large;
+    }
+    void archiveStoresTheComposedPicture() {
+        QFETCH(Layout, layout);
+        WindowFixture f(layout, [](const QString& file) {
+            ini::writeValue(file, s("set"), s("spsb"), capture::texts::kTestSignal);
+        });
+        const QString db = f.path(s("exams.edb"));
+        QVERIFY(records::ExamStore::create(db));
+        f.control<QLineEdit>(s("数据库编辑框"))->setText(db);
+        f.control<QPushButton>(s("确定登录按钮"))->click();
+        QVERIFY(f.window->databaseOpen());
+
+        CaptureView& view = f.window->captureView();
+        view.startVideo();
+        f.control<QPushButton>(s("采集图像按钮"))->click();
+        QCOMPARE(view.session().capturedFiles().size(), 1);
+        const QString still = view.session().capturedFiles().first();
+        QCOMPARE(QFileInfo(still).absolutePath(), f.path(s("pictures")));
+
+        auto* archive = f.control<QPushButton>(s("记录备案按钮"));
+        archive->setText(s("记录成功！"));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(still)});
+        mime.setData(s("application/x-lumeso-still"), still.toUtf8());
+        auto* canvas = f.control<QLabel>(s("诊断画板"));
+        QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &drop);
+        QCOMPARE(archive->text(), s("记录备案"));
+
+        archive->click();
+        const std::optional<records::ExamRecord> exam = f.store.lastExam();
+        QVERIFY(exam);
+        const QImage stored = QImage::fromData(exam->picture, "JPEG");
+        QCOMPARE(stored.size(), view.diagnosisPicture().size());
+        QCOMPARE(stored.size(), QSize(layout == Layout::Small ? 1477 : 1476, 576));
+    }
+};
+
+QTEST_MAIN(TestCaptureWindow)
+#include "test_capture_window.moc"
