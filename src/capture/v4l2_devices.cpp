@@ -137,7 +137,9 @@ QList<DeviceControl> deviceControls(const QString& path) {
     QList<DeviceControl> controls;
     if (!device.isOpen())
         return controls;
-    for (std::uint32_t id : {std::uint32_t(V4L2_CID_BRIGHTNESS), std::uint32_t(V4L2_CID_CONTRAST)}) {
+    const std::pair<ControlKind, std::uint32_t> offered[] = {{ControlKind::Brightness, V4L2_CID_BRIGHTNESS},
+                                                             {ControlKind::Contrast, V4L2_CID_CONTRAST}};
+    for (const auto& [kind, id] : offered) {
         v4l2_queryctrl query{};
         query.id = id;
         v4l2_control value{};
@@ -145,7 +147,7 @@ QList<DeviceControl> deviceControls(const QString& path) {
         if (!device.query(VIDIOC_QUERYCTRL, query) || (query.flags & V4L2_CTRL_FLAG_DISABLED) ||
             !device.query(VIDIOC_G_CTRL, value))
             continue;
-        controls.append({id, cString(query.name, sizeof query.name), query.minimum, query.maximum,
+        controls.append({kind, id, cString(query.name, sizeof query.name), query.minimum, query.maximum,
                          std::max(1, query.step), value.value});
     }
     return controls;

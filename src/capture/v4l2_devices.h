@@ -27,8 +27,10 @@ struct VideoFormat {
     bool operator==(const VideoFormat&) const = default;
 };
 
-// A picture control the device offers (brightness, contrast).
+// A picture control the device offers.
+enum class ControlKind { Brightness, Contrast };
 struct DeviceControl {
+    ControlKind kind = ControlKind::Brightness;
     std::uint32_t id = 0;
     QString name;
     int minimum = 0;
