@@ -11,6 +11,7 @@
 #include "ui/name_list_boxes.h"
 #include "ui/records/records_tab_view.h"
 #include "ui/settings/settings_tab_view.h"
+#include "ui/templates/personal_templates_view.h"
 #include "ui/window_texts.h"
 #include "ui_main_large.h"
 #include "ui_main_small.h"
@@ -122,6 +123,9 @@ void MainWindow::createViews() {
     connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
     connect(m_examForm, &ExamFormView::newExamStarted, m_captureView, &CaptureView::startNewExam);
     connect(m_settingsTab, &SettingsTabView::captureMethodChosen, m_captureView, &CaptureView::setCaptureCardMode);
+
+    auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
+    connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);
 }
 
 void MainWindow::hideAtStart() {

@@ -177,13 +177,13 @@ add("确认并退出按钮", "QPushButton", "疾病选择外形框", "确认并�
 # The template folder page of the large layout: placeholders for the personal templates.
 template_page = [
     ("模板夹树型框", "QTreeWidget", None, (8, 8, 180, 240)),
-    ("模板夹器官标签", "QLabel", "器官", (196, 10, 30, 18)), ("模板夹器官编辑框", "QLineEdit", None, (228, 8, 140, 24)),
-    ("模板夹疾病标签", "QLabel", "疾病", (376, 10, 30, 18)), ("模板夹疾病编辑框", "QLineEdit", None, (408, 8, 180, 24)),
+    ("模板夹器官标签", "QLabel", "器官名称", (196, 10, 54, 18)), ("模板夹器官编辑框", "QLineEdit", None, (252, 8, 120, 24)),
+    ("模板夹疾病标签", "QLabel", "疾病名称", (380, 10, 54, 18)), ("模板夹疾病编辑框", "QLineEdit", None, (436, 8, 152, 24)),
     ("模板夹描述标签", "QLabel", "描述", (196, 40, 30, 18)), ("模板夹描述编辑框", "QPlainTextEdit", None, (228, 38, 360, 100)),
     ("模板夹结论标签", "QLabel", "结论", (196, 146, 30, 18)), ("模板夹结论编辑框", "QPlainTextEdit", None, (228, 144, 360, 54)),
     ("模板夹选择框", "QCheckBox", "修改或添加模板", (228, 204, 130, 22)),
-    ("模板夹确认按钮", "QPushButton", "调用", (370, 204, 100, 24)),
-    ("模板夹还原按钮", "QPushButton", "还原", (488, 204, 100, 24)),
+    ("模板夹还原按钮", "QPushButton", "还原", (370, 204, 100, 24)),
+    ("模板夹确认按钮", "QPushButton", "调用", (488, 204, 100, 24)),
     ("模板夹提示透明标签", "QLabel", "", (196, 232, 392, 18)),
 ]
 for role, cls, caption, g in template_page:
