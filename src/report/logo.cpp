@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,6 +62,19 @@ QImage logoFromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return logoFromBytes(file.readAll());
+}
+
+bool LogoPicture::hasCustomFile() const { return QFileInfo::exists(m_customFile); }
+
+bool LogoPicture::adoptCustomFile(const QString& chosen) const {
+    QFile source(chosen);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile target(m_customFile);
+    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
 }
 
 }  // namespace lumeso::report

@@ -10,6 +10,7 @@
 #include "ui/login/login_tab_view.h"
 #include "ui/name_list_boxes.h"
 #include "ui/records/records_tab_view.h"
+#include "ui/report/report_actions.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
 #include "ui/window_texts.h"
@@ -17,6 +18,8 @@
 #include "ui_main_small.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -123,6 +126,16 @@ void MainWindow::createViews() {
     connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
     connect(m_examForm, &ExamFormView::newExamStarted, m_captureView, &CaptureView::startNewExam);
     connect(m_settingsTab, &SettingsTabView::captureMethodChosen, m_captureView, &CaptureView::setCaptureCardMode);
+
+    // Exports go to the desktop, which holds the picture folder; the own logo lies beside
+    // the settings file.
+    m_reportActions = new ReportActions(form(), m_context.settings, m_context.store, m_context.dialogs,
+                                        QFileInfo(m_context.pictureFolder).path(),
+                                        QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
+    m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
+    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownRecord().number; });
+    connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
+    connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
 
     auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);

@@ -25,6 +25,7 @@ class FindingsPanelView;
 class LoginTabView;
 class NameListBoxes;
 class RecordsTabView;
+class ReportActions;
 class SettingsTabView;
 
 // What the window works with; everything outlives the window.
@@ -71,6 +72,7 @@ public:
     ExamFormView& examForm() { return *m_examForm; }
     LoginTabView& loginTab() { return *m_loginTab; }
     SettingsTabView& settingsTab() { return *m_settingsTab; }
+    ReportActions& reportActions() { return *m_reportActions; }
     CaptureView& captureView() { return *m_captureView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
@@ -120,6 +122,7 @@ private:
     ExamFormView* m_examForm = nullptr;
     LoginTabView* m_loginTab = nullptr;
     SettingsTabView* m_settingsTab = nullptr;
+    ReportActions* m_reportActions = nullptr;
     CaptureView* m_captureView = nullptr;
     bool m_videoRunning = false;
     bool m_activated = false;

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "report/logo.h"
+#include "report/print_queue.h"
+#include "report/report_data.h"
+#include "ui/form_roles.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace lumeso::app {
+class Settings;
+}
+namespace lumeso::records {
+class ExamStore;
+}
+
+namespace lumeso::ui {
+
+class Dialogs;
+class LogoWindow;
+
+// The report from the window: the two "打印报告" buttons and their menu "打印右键" (paper
+// choice, export to the desktop), the medical logo window and the right click on its check
+// box. Every value a page needs is read from the controls on the window thread before a job
+// is queued. (The mouse-over hints of these controls belong to the window's hint line.)
+class ReportActions : public QObject {
+    Q_OBJECT
+public:
+    // The diagnosis picture as printed (the composed picture) and as exported (as displayed).
+    using PictureSource = std::function<QImage()>;
+    // The 项目编号 of the exam the record view shows; 0 when none.
+    using ShownExamSource = std::function<int()>;
+
+    ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
+                  QString desktopFolder, QString logoFile);
+    ~ReportActions() override;
+
+    // By default the pictures are those the two diagnosis canvases show.
+    void setPictureSources(PictureSource printed, PictureSource exported);
+    void setShownExamSource(ShownExamSource shownExam);
+
+    report::ReportData diagnosisReport() const;
+    report::ReportData recordReport() const;
+
+    void printDiagnosisReport();
+    void printRecordReport();
+    // The report image (JPEG) or the page (PDF) under the patient's name on the desktop;
+    // the path written, empty when nothing could be written.
+    QString exportImageToDesktop();
+    QString exportPdfToDesktop();
+
+    void openLogoWindow();
+    QMenu* printMenu() const { return m_menu; }
+    LogoWindow* logoWindow() const { return m_logoWindow; }
+    const report::LogoPicture& logo() const { return m_logo; }
+
+signals:
+    // "用16开纸打印" / "用A4纸打印": the settings tab stores and shows the choice.
+    void paperChosen(bool a4);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void popUpMenu(bool withExport, QPoint globalPos);
+    void print(const report::ReportData& data);
+    report::Logo logoForPage() const;
+
+    Form m_form;
+    app::Settings& m_settings;
+    records::ExamStore& m_store;
+    Dialogs& m_dialogs;
+    QString m_desktopFolder;
+    report::LogoPicture m_logo;
+    LogoWindow* m_logoWindow = nullptr;
+    report::PrintQueue m_printQueue;
+    PictureSource m_printedPicture;
+    PictureSource m_exportedPicture;
+    ShownExamSource m_shownExam;
+    QPushButton* m_diagnosisButton;
+    QPushButton* m_recordButton;
+    QMenu* m_menu = nullptr;
+    QAction* m_exportImage = nullptr;
+    QAction* m_exportPdf = nullptr;
+};
+
+}  // namespace lumeso::ui

@@ -1,0 +1,344 @@
+#include "../window_fixture.h"
+
+#include "app/settings.h"
+#include "report/print_queue.h"
+#include "report/texts.h"
+#include "ui/report/logo_window.h"
+#include "ui/report/report_actions.h"
+#include "ui/report/step_spinner.h"
+#include "ui/records/records_tab_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using lumeso::ui::testing::WindowFixture;
+
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+void addLayouts() {
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("small") << Layout::Small;
+    QTest::newRow("large") << Layout::Large;
+}
+
+// Logging in unlocks the tabs that hold the print buttons and the logo check box.
+void logIn(WindowFixture& f) {
+    const QString path = f.path(QStringLiteral("exams.edb"));
+    QVERIFY(records::ExamStore::create(path));
+    f.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(path);
+    f.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
+    QVERIFY(f.window->databaseOpen());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+}
+
+// The logo window after a right click on "显示医疗标志".
+LogoWindow* openLogoWindow(WindowFixture& f) {
+    QTest::mousePress(f.control<QCheckBox>(s("显示标志选择框")), Qt::RightButton);
+    return f.window->findChild<LogoWindow*>(s("选择医疗标志"));
+}
+
+template <typename T>
+T* in(LogoWindow* window, const char* name) {
+    return window->findChild<T*>(s(name));
+}
+
+QAction* menuItem(QMenu* menu, const char* text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == s(text))
+            return action;
+    return nullptr;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kTinyGif = QByteArray::fromHex(
+    "47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
+
+}  // namespace
+
+class ReportActionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void logoNumbersThroughTheirControls_data() { addLayouts(); }
+    void logoNumbersThroughTheirControls() {
+        QFETCH(Layout, layout);
+        WindowFixture f(layout);
+        logIn(f);
+        LogoWindow* window = openLogoWindow(f);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), s("选择医疗标志"));
+        auto* shift = in<QLineEdit>(window, "横移编辑框");
+        QCOMPARE(shift->text(), s("0"));
+
+        shift->clear();
+        QTest::keyClicks(shift, s("1.5"));
+        QCOMPARE(f.settings.logoOffsets().horizontal, 150);
+        QCOMPARE(app::Settings::load(f.settingsFile()).logoOffsets().horizontal, 150);
+        QTest::mouseClick(in<QPushButton>(window, "横移减按钮"), Qt::LeftButton);
+        QCOMPARE(shift->text(), s("0.5"));
+        QCOMPARE(f.settings.logoOffsets().horizontal, 50);
+        in<StepSpinner>(window, "横移调节器")->stepBy(-1);
+        QCOMPARE(shift->text(), s("0.4"));
+        QCOMPARE(f.settings.logoOffsets().horizontal, 40);
+
+        shift->setText(s("左一点"));
+        QCOMPARE(f.settings.logoOffsets().horizontal, 0);
+
+        auto* width = in<QLineEdit>(window, "增宽编辑框");
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(in<QPushButton>(window, "增宽加按钮"), Qt::LeftButton);
+        QCOMPARE(width->text(), s("3"));
+        QCOMPARE(app::Settings::load(f.settingsFile()).logoOffsets().widthIncrease, 300);
+        QTest::mouseClick(in<QPushButton>(window, "增宽默认按钮"), Qt::LeftButton);
+        QCOMPARE(width->text(), s("0"));
+        QCOMPARE(app::Settings::load(f.settingsFile()).logoOffsets().widthIncrease, 0);
+
+        in<StepSpinner>(window, "纵移调节器")->stepBy(1);
+        QTest::mouseClick(in<QPushButton>(window, "增高加按钮"), Qt::LeftButton);
+        const app::LogoOffsets stored = app::Settings::load(f.settingsFile()).logoOffsets();
+        QCOMPARE(stored.vertical, 10);
+        QCOMPARE(stored.heightIncrease, 100);
+
+        // The numbers reach the page of the own logo.
+        QVERIFY(f.settings.setLogoChoice(app::LogoChoice::Custom));
+        const report::Logo logo = f.window->reportActions().diagnosisReport().logo;
+        QCOMPARE(logo.kind, report::LogoKind::Custom);
+        QCOMPARE(logo.vertical, 10);
+        QCOMPARE(logo.heightIncrease, 100);
+
+        // Opening again shows what is stored.
+        window->hide();
+        QVERIFY(f.settings.setLogoOffsets({-250, 0, 0, 0}));
+        openLogoWindow(f);
+        QCOMPARE(shift->text(), s("-2.5"));
+    }
+
+    // Without an own logo, "使用自选标志" asks for a file; cancelling keeps the choice.
+    void logoChoices() {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        auto* logoBox = f.control<QCheckBox>(s("显示标志选择框"));
+        LogoWindow* window = openLogoWindow(f);
+        auto* builtIn = in<QRadioButton>(window, "默认标志单选框");
+        auto* custom = in<QRadioButton>(window, "自选标志单选框");
+        auto* picture = in<QLabel>(window, "标志图片框");
+        QVERIFY(builtIn->isChecked());
+        QVERIFY(!custom->isChecked());
+        QVERIFY(!picture->pixmap().isNull());
+
+        f.dialogs.pathToChoose.clear();
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(f.dialogs.fileDialogs, QStringList{s("浏览自选标志|") + f.folder.path()});
+        QVERIFY(builtIn->isChecked());
+        QVERIFY(!custom->isChecked());
+        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::BuiltIn);
+
+        // Unticking the box drops the logo; ticking it only opens the window.
+        logoBox->click();
+        QCOMPARE(app::Settings::load(f.settingsFile()).logoChoice(), app::LogoChoice::None);
+        QCOMPARE(f.window->reportActions().diagnosisReport().logo.kind, report::LogoKind::None);
+        window->hide();
+        logoBox->click();
+        QVERIFY(window->isVisible());
+        QVERIFY(!builtIn->isChecked());
+        QVERIFY(!custom->isChecked());
+        QVERIFY(picture->pixmap().isNull());
+        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::None);
+
+        // A GIF chosen under any name becomes 标志图片.bmp, unconverted.
+        const QString chosen = f.path(s("医院标志.gif"));
+        writeFile(chosen, kTinyGif);
+        f.dialogs.pathToChoose = chosen;
+        logoBox->setChecked(false);
+        QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
+        QVERIFY(custom->isChecked());
+        QVERIFY(!builtIn->isChecked());
+        QVERIFY(logoBox->isChecked());
+        QCOMPARE(app::Settings::load(f.settingsFile()).logoChoice(), app::LogoChoice::Custom);
+        QFile copy(f.path(s("标志图片.bmp")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), kTinyGif);
+        QCOMPARE(f.window->reportActions().diagnosisReport().logo.picture.size(), QSize(1, 1));
+
+        // With the file there, the radio buttons switch without a dialog.
+        f.dialogs.fileDialogs.clear();
+        QTest::mouseClick(builtIn, Qt::LeftButton);
+        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::BuiltIn);
+        QCOMPARE(f.window->reportActions().diagnosisReport().logo.picture.size(), QSize(106, 106));
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::Custom);
+        QVERIFY(f.dialogs.fileDialogs.isEmpty());
+    }
+
+    // A file that is not a picture is kept but draws nothing.
+    void ownLogoThatIsNotAPicture() {
+        WindowFixture f(Layout::Large);
+        logIn(f);
+        LogoWindow* window = openLogoWindow(f);
+        const QString chosen = f.path(s("readme.bmp"));
+        writeFile(chosen, "plain text");
+        f.dialogs.pathToChoose = chosen;
+        QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
+        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::Custom);
+        QVERIFY(in<QLabel>(window, "标志图片框")->pixmap().isNull());
+        QVERIFY(f.window->reportActions().diagnosisReport().logo.picture.isNull());
+    }
+
+    void printMenuPerButton_data() { addLayouts(); }
+    void printMenuPerButton() {
+        QFETCH(Layout, layout);
+        WindowFixture f(layout);
+        logIn(f);
+        QMenu* menu = f.window->reportActions().printMenu();
+        QCOMPARE(menu->objectName(), s("打印右键"));
+        QTest::mouseRelease(f.control<QPushButton>(s("打印诊断报告按钮")), Qt::RightButton);
+        QVERIFY(menu->isVisible());
+        QVERIFY(menuItem(menu, "导出报告到桌面")->isVisible());
+        QVERIFY(menuItem(menu, "导出PDF到桌面")->isVisible());
+        menu->hide();
+        QTest::mouseRelease(f.control<QPushButton>(s("打印记录报告按钮")), Qt::RightButton);
+        QVERIFY(menu->isVisible());
+        QVERIFY(!menuItem(menu, "导出报告到桌面")->isVisible());
+        QVERIFY(!menuItem(menu, "导出PDF到桌面")->isVisible());
+        menu->hide();
+
+        auto* hint = f.control<QLabel>(s("提示透明标签"));
+        auto* paper = f.control<QComboBox>(s("报告纸张组合框"));
+        menuItem(menu, "用A4纸打印")->trigger();
+        QCOMPARE(paper->currentIndex(), 1);
+        QCOMPARE(hint->text(), s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+        QVERIFY(app::Settings::load(f.settingsFile()).paperA4());
+        QCOMPARE(f.window->reportActions().diagnosisReport().paper, report::Paper::A4);
+        menuItem(menu, "用16开纸打印")->trigger();
+        QCOMPARE(paper->currentIndex(), 0);
+        QVERIFY(!app::Settings::load(f.settingsFile()).paperA4());
+        QCOMPARE(hint->text(), s("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    }
+
+    // Every value of the page is read from the exam form.
+    void diagnosisReportFromTheForm() {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("张 三"));
+        f.control<QLineEdit>(s("性别编辑框"))->setText(s("男"));
+        f.control<QLineEdit>(s("年龄编辑框"))->setText(s("45"));
+        f.control<QLineEdit>(s("地址编辑框"))->setText(s("城南路8号"));
+        f.control<QComboBox>(s("送检科室组合框"))->setEditText(s("内科"));
+        f.control<QComboBox>(s("送检医师组合框"))->setEditText(s("李医生"));
+        f.control<QComboBox>(s("检查医师组合框"))->setEditText(s("王医生"));
+        f.control<QPlainTextEdit>(s("超声所见编辑框"))->setPlainText(s("肝脏正常。\n胆囊正常。"));
+        f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
+        f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("随访"));
+        f.control<QDateTimeEdit>(s("检查日期框"))->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        QImage shown(472, 184, QImage::Format_RGB32);
+        shown.fill(Qt::red);
+        f.control<QLabel>(s("诊断画板"))->setPixmap(QPixmap::fromImage(shown));
+        f.window->reportActions().setPictureSources([] {
+            QImage composed(944, 368, QImage::Format_RGB32);
+            composed.fill(Qt::green);
+            return composed;
+        }, {});
+
+        const report::ReportData data = f.window->reportActions().diagnosisReport();
+        QCOMPARE(data.kind, report::ReportKind::Diagnosis);
+        QCOMPARE(data.name, s("张 三"));
+        QCOMPARE(data.sex, s("男"));
+        QCOMPARE(data.age, s("45岁"));
+        QCOMPARE(data.addressCaption, s("地址"));
+        QCOMPARE(data.address, s("城南路8号"));
+        QCOMPARE(data.department, s("内科"));
+        QCOMPARE(data.requestingDoctor, s("李医生"));
+        QCOMPARE(data.examiningDoctor, s("王医生"));
+        QCOMPARE(data.findings, s("肝脏正常。\r\n胆囊正常。"));
+        QCOMPARE(data.impression, s("未见异常"));
+        QCOMPARE(data.remarks, s("随访"));
+        QCOMPARE(data.examDate, QDate(2024, 3, 5));
+        QCOMPARE(data.title, s("XX医院超声影像报告单"));
+        QCOMPARE(data.picture.size(), QSize(944, 368));
+        QCOMPARE(data.logo.kind, report::LogoKind::BuiltIn);
+
+        // The export takes the picture as the canvas shows it, under the name without blanks.
+        QStringList written;
+        for (int i = 0; i < 3; ++i)
+            written << QFileInfo(f.window->reportActions().exportImageToDesktop()).fileName();
+        QCOMPARE(written, (QStringList{s("张三1.jpg"), s("张三2.jpg"), s("张三3.jpg")}));
+        const QImage exported(f.path(s("张三1.jpg")));
+        QCOMPARE(exported.size(), QSize(570, 770));
+        QVERIFY(qRed(exported.pixel(284, 200)) > 200 && qGreen(exported.pixel(284, 200)) < 60);
+        QCOMPARE(QFileInfo(f.window->reportActions().exportPdfToDesktop()).fileName(), s("张三1.pdf"));
+    }
+
+    // The record report reads the exam the record view shows, its stored picture included.
+    void recordReportOfTheShownExam() {
+        WindowFixture f(Layout::Large);
+        logIn(f);
+
+        const report::ReportData empty = f.window->reportActions().recordReport();
+        QCOMPARE(empty.kind, report::ReportKind::Record);
+        QVERIFY(empty.name.isEmpty());
+        QVERIFY(empty.picture.isNull());
+
+        records::ExamForm exam;
+        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+        exam.name = s("赵六");
+        exam.sex = s("女");
+        exam.age = s("33");
+        exam.ageUnit = s("月");
+        exam.addressLabel = s("住院号");
+        exam.address = s("A1024");
+        exam.conclusion = s("子宫未见异常");
+        QImage picture(472, 184, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        exam.picture = picture;
+        const std::optional<int> index = f.store.archive(exam);
+        QVERIFY(index);
+        f.window->recordsTab().loadTree();
+        f.window->recordsTab().showRecord(*index);
+
+        const report::ReportData data = f.window->reportActions().recordReport();
+        QCOMPARE(data.kind, report::ReportKind::Record);
+        QCOMPARE(data.name, s("赵六"));
+        QCOMPARE(data.sex, s("女"));
+        QCOMPARE(data.age, s("33月"));
+        QCOMPARE(data.addressCaption, s("住院号"));
+        QCOMPARE(data.impression, s("子宫未见异常"));
+        QCOMPARE(data.examDate, QDate(2024, 7, 9));
+        QCOMPARE(data.picture.size(), QSize(472, 184));
+        QVERIFY(qBlue(data.picture.pixel(200, 90)) > 200);
+    }
+
+    void printWithoutPrinterSaysSo() {
+        if (report::PrintQueue::hasDefaultPrinter())
+            QSKIP("this machine has a default printer");
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        QTest::mouseClick(f.control<QPushButton>(s("打印诊断报告按钮")), Qt::LeftButton);
+        QCOMPARE(f.dialogs.lastText(), report::texts::noPrinter());
+        QTest::mouseClick(f.control<QPushButton>(s("打印记录报告按钮")), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 2);
+    }
+};
+
+QTEST_MAIN(ReportActionsTest)
+#include "test_report_actions.moc"
