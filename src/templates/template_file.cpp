@@ -1,5 +1,6 @@
 #include "templates/template_file.h"
 
+#include "common/file_replace.h"
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "templates/template_texts.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -52,7 +52,9 @@ public:
         qsizetype end;  // the next header or the end of the file
     };
 
-    // Empty when the file exists but cannot be read; a missing file has no lines.
+    // Empty when the file exists but cannot be read; a missing file has no lines. Lines end
+    // in CR LF, LF or a lone CR, as the INI service reads them; a UTF-8 byte-order mark,
+    // which the INI service skips, is dropped so that it cannot travel with a moved organ.
     static std::optional<TemplateLines> load(const QString& path) {
         TemplateLines lines;
         const QFileInfo info(path);
@@ -61,28 +63,27 @@ public:
         QFile f(path);
         if (!info.isFile() || !f.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QByteArray bytes = f.readAll();
+        QByteArray bytes = f.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
         qsizetype start = 0;
         while (start < bytes.size()) {
-            const qsizetype newline = bytes.indexOf('\n', start);
-            const qsizetype stop = newline < 0 ? bytes.size() : newline + 1;
+            qsizetype stop = start;
+            while (stop < bytes.size() && bytes.at(stop) != '\n' && bytes.at(stop) != '\r')
+                ++stop;
+            if (stop < bytes.size())
+                stop += bytes.mid(stop, 2) == "\r\n" ? 2 : 1;
             lines.m_lines.append(makeLine(bytes.mid(start, stop - start)));
             start = stop;
         }
         return lines;
     }
 
-    bool save(const QString& path) const {
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        for (const Line& line : m_lines) {
-            if (out.write(line.bytes) != line.bytes.size()) {
-                out.cancelWriting();
-                return false;
-            }
-        }
-        return out.commit();
+    QByteArray bytes() const {
+        QByteArray all;
+        for (const Line& line : m_lines)
+            all += line.bytes;
+        return all;
     }
 
     QList<Range> sections() const {
@@ -209,21 +210,24 @@ private:
     }
 
     void terminate(qsizetype line) {
-        if (!m_lines.at(line).bytes.endsWith('\n'))
+        const QByteArray& bytes = m_lines.at(line).bytes;
+        if (!bytes.endsWith('\n') && !bytes.endsWith('\r'))
             m_lines[line].bytes += "\r\n";
     }
 
     QList<Line> m_lines;
 };
 
-// Loads the file, lets edit change it and writes it back when it did.
+// Loads the file under the write lock the INI service also takes, lets edit change it and
+// writes it back when it did.
 template <typename Edit>
 Change editLines(const QString& path, Edit edit) {
-    std::optional<TemplateLines> lines = TemplateLines::load(path);
+    const std::optional<files::WriteLock> lock = files::WriteLock::acquire(path);
+    std::optional<TemplateLines> lines = lock ? TemplateLines::load(lock->target()) : std::nullopt;
     if (!lines)
         return Change::refused(texts::kFileNotWritten);
     const Change change = edit(*lines);
-    if (change.isDone() && !lines->save(path))
+    if (change.isDone() && !files::replace(*lock, lines->bytes()))
         return Change::refused(texts::kFileNotWritten);
     return change;
 }

@@ -282,6 +282,16 @@ private slots:
                                         g("A★◎◆x\r\n\r\n"));
     }
 
+    // The byte-order mark goes: it must not travel into the middle of the file with its organ.
+    void byteOrderMarkAndLoneCarriageReturnsAreReadAsTheIniServiceReadsThem() {
+        const QByteArray bom("\xEF\xBB\xBF");
+        writeBytes(path(), bom + gbk::encode(u("[肝脏]\r正常=a★◎◆b\r[胆囊]\r正常=c")));
+        TemplateFile f = file();
+        QVERIFY(f.renameOrgan(u("肝脏"), u("肝")).isDone());
+        QVERIFY(f.moveOrgan(u("胆囊"), u("肝"), Placement::Before).isDone());
+        QCOMPARE(readBytes(path()), gbk::encode(u("[胆囊]\r正常=c\r\n[肝]\r正常=a★◎◆b\r")));
+    }
+
     void missingFileReadsEmptyAndIsCreatedByAWrite() {
         QFile::remove(path());
         TemplateFile f = file();
