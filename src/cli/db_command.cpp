@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QMap>
 
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include <functional>
 #include <map>
@@ -54,7 +56,8 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 // since that needs the user's consent.
 int withStore(const QString& path, const std::function<int(ExamStore&)>& action) {
     ExamStore store;
-    if (const records::OpenError error = store.open(path); error != records::OpenError::None)
+    if (const records::OpenError error = store.open(path, records::Access::Automatic, records::Reads::Once);
+        error != records::OpenError::None)
         return fail(records::openErrorMessage(error));
     if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
@@ -66,23 +69,31 @@ int writeFailed(records::WriteError error, const QString& failure) {
     return fail(error == records::WriteError::ReadOnly ? records::texts::readOnly() : failure);
 }
 
-// Lines for stdout gathered as UTF-8 and written at once: the row and hit listings run to
-// 100,000 lines.
+// Tab-separated lines for stdout, gathered as UTF-8 and written in large blocks: the row
+// and hit listings run to 100,000 lines.
 class LineWriter {
 public:
+    LineWriter() { bytes_.reserve(kBlock + kBlock / 4); }
     template <typename... Fields>
     void line(const Fields&... fields) {
         qsizetype column = 0;
         ((add(fields), bytes_.append(++column < qsizetype(sizeof...(Fields)) ? '\t' : '\n')), ...);
+        if (bytes_.size() >= kBlock)
+            flush();
     }
     void flush() {
         std::fwrite(bytes_.constData(), 1, static_cast<size_t>(bytes_.size()), stdout);
         std::fflush(stdout);
-        bytes_.clear();
+        bytes_.truncate(0);
     }
 
 private:
-    void add(int number) { bytes_.append(QByteArray::number(number)); }
+    static constexpr qsizetype kBlock = 1 << 20;
+    void add(int number) {
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        bytes_.append(digits, end - digits);
+    }
     void add(const QString& text) { bytes_.append(text.toUtf8()); }
     QByteArray bytes_;
 };
@@ -172,8 +183,9 @@ int archive(const QStringList& a) {
 int rows(const QStringList& a) {
     return withStore(a.at(0), [](ExamStore& store) {
         LineWriter out;
-        for (const records::TreeRow& row : store.treeRows())
+        store.forEachTreeRow([&out](const records::TreeRow& row) {
             out.line(row.number, row.index, row.parent, row.picture, row.selectedPicture, row.text);
+        });
         out.flush();
         return 0;
     });

@@ -128,14 +128,16 @@ QSqlError probe(const QSqlDatabase& db, const QString& statement) {
 
 // Takes the file for this connection: in exclusive locking mode the first read takes a
 // shared lock and the first write an exclusive one, each kept until the connection closes.
-OpenError lockAndCheck(const QSqlDatabase& db, bool readOnly) {
+OpenError lockAndCheck(const QSqlDatabase& db, bool readOnly, Reads reads) {
     if (probe(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")).isValid())
         return OpenError::NotDatabase;
     // Reading through a memory map spares a system call per page; the scans over the
     // exam texts and the renumbering after a deletion read most pages of the file. Tuning
     // only: a busy file fails below.
-    probe(db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
-    probe(db, QStringLiteral("PRAGMA cache_size = -65536"));
+    if (reads == Reads::Repeatedly) {
+        probe(db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
+        probe(db, QStringLiteral("PRAGMA cache_size = -65536"));
+    }
     if (const QSqlError error = probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); error.isValid())
         return errorOf(error);
     if (!hasTreeColumns(tableColumns(db))
@@ -246,7 +248,7 @@ CreateResult ExamStore::create(const QString& path, ExistingFile existing) {
     return CreateResult::Failed;
 }
 
-OpenError ExamStore::open(const QString& path, Access access) {
+OpenError ExamStore::open(const QString& path, Access access, Reads reads) {
     close();
     const QFileInfo info(path);
     if (!info.exists())
@@ -264,7 +266,7 @@ OpenError ExamStore::open(const QString& path, Access access) {
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY")
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open())
-            result = lockAndCheck(db, readOnly);
+            result = lockAndCheck(db, readOnly, reads);
         if (result != OpenError::None)
             db.close();
     }

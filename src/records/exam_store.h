@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The exam database: one SQLite file holding the record tree in the table 超声库. Every
@@ -36,6 +37,11 @@ enum class Access {
     Automatic,  // read-only when the file or its folder cannot be written, else read-write
     ReadOnly,
 };
+
+// How the caller will read the file. A window reads the same pages again and again; a
+// command reads each once and ends, so mapping the file and a large page cache, which pay
+// off from the second pass, only cost it time.
+enum class Reads { Repeatedly, Once };
 
 // What create() does with a file already at the path.
 enum class ExistingFile {
@@ -96,7 +102,8 @@ public:
     // Opens the file; a store already open is closed first. A file in an earlier layout of
     // this program's own (one table with the 25 columns, or two tables) is brought to the
     // current one at once, in one transaction: only old versions ask the user first.
-    [[nodiscard]] OpenError open(const QString& path, Access access = Access::Automatic);
+    [[nodiscard]] OpenError open(const QString& path, Access access = Access::Automatic,
+                                 Reads reads = Reads::Repeatedly);
     void close();
     bool isOpen() const;
     bool isReadOnly() const;
@@ -123,6 +130,8 @@ public:
 
     // Every row in table order, as the tree loads them.
     [[nodiscard]] QList<TreeRow> treeRows() const;
+    // The same rows handed over one at a time, for a reader that keeps none of them.
+    void forEachTreeRow(const std::function<void(const TreeRow&)>& visit) const;
     [[nodiscard]] std::optional<TreeRow> treeRow(int index) const;
 
     // The exam shown for the tree item with that index; none for a year or month node or

@@ -69,10 +69,14 @@ QString allColumnsSql() {
 QList<TreeRow> ExamStore::treeRows() const {
     QList<TreeRow> rows;
     rows.reserve(rowCount());
+    forEachTreeRow([&rows](const TreeRow& row) { rows << row; });
+    return rows;
+}
+
+void ExamStore::forEachTreeRow(const std::function<void(const TreeRow&)>& visit) const {
     QSqlQuery query = sql::run(database(), treeColumnsSql() + byIndexSql("ASC"));
     while (query.next())
-        rows << treeRowOf(query);
-    return rows;
+        visit(treeRowOf(query));
 }
 
 std::optional<TreeRow> ExamStore::treeRow(int index) const {
