@@ -169,6 +169,18 @@ private slots:
         QVERIFY(image.lines().contains(QRect(QPoint(420, 711), QPoint(520, 711))));
     }
 
+    void imageThreeCharacterCaption() {
+        ReportData data = sampleReport();
+        data.addressCaption = QStringLiteral("门诊号");
+        const RecordingSurface image = drawImage(data);
+        QCOMPARE(image.texts(QStringLiteral("城南路8号")).first().where.topLeft(), QPoint(356, 89));
+        QCOMPARE(image.texts(QStringLiteral("内科")).first().where.topLeft(), QPoint(470, 89));
+        QCOMPARE(image.texts(QStringLiteral("科室")).first().where.topLeft(), QPoint(431, 88));
+        QVERIFY(image.lines().contains(QRect(QPoint(351, 104), QPoint(431, 104))));
+        QVERIFY(image.lines().contains(QRect(QPoint(465, 104), QPoint(520, 104))));
+        QVERIFY(!image.lines().contains(QRect(QPoint(335, 104), QPoint(414, 104))));
+    }
+
     // Up to 26 bytes the large font, from 27 the small one, centred by the same rule.
     void title_data() {
         QTest::addColumn<int>("characters");
