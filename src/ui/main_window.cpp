@@ -7,6 +7,7 @@
 #include "ui/exam/exam_form_view.h"
 #include "ui/findings/findings_panel_view.h"
 #include "ui/global_hot_key.h"
+#include "ui/hints/window_hints.h"
 #include "ui/login/login_tab_view.h"
 #include "ui/name_list_boxes.h"
 #include "ui/records/records_tab_view.h"
@@ -89,6 +90,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createViews() {
     const app::Settings& settings = m_context.settings;
+    m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
     m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names);
     m_loginTab = new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
@@ -199,10 +201,7 @@ void MainWindow::onHotKey() {
     });
 }
 
-void MainWindow::showHint(const QString& text) {
-    auto* hint = form().control<QLabel>(roles::提示透明标签);
-    if (hint->text() != text) hint->setText(text);
-}
+void MainWindow::showHint(const QString& text) { m_hints->show(text); }
 
 void MainWindow::setWorkTabsEnabled(bool enabled) {
     auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);

@@ -27,6 +27,7 @@ class NameListBoxes;
 class RecordsTabView;
 class ReportActions;
 class SettingsTabView;
+class WindowHints;
 
 // What the window works with; everything outlives the window.
 struct WindowContext {
@@ -124,6 +125,7 @@ private:
     SettingsTabView* m_settingsTab = nullptr;
     ReportActions* m_reportActions = nullptr;
     CaptureView* m_captureView = nullptr;
+    WindowHints* m_hints = nullptr;
     bool m_videoRunning = false;
     bool m_activated = false;
     bool m_captureScheduled = false;
