@@ -3,11 +3,13 @@
 #include "ui/form_rules.h"
 #include "ui/forms/roles.h"
 
+#include <QObject>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 // The one way into the main-window forms: a control is found by its generated role
-// constant, so a misspelt role is a compile error.
+// constant, so a misspelt role is a compile error. QtCore only, for libraries without widgets.
 namespace lumeso::ui {
 
 inline QString roleName(roles::Role role) { return QString::fromUtf16(role.name); }
@@ -18,7 +20,7 @@ inline QString objectName(Layout layout, roles::Role role) { return layoutPrefix
 // The control of a role under a window's form. A role missing from the form is a fault of
 // the form, so it stops the program at once.
 template <typename T>
-T* control(const QWidget* root, Layout layout, roles::Role role) {
+T* control(const QObject* root, Layout layout, roles::Role role) {
     T* found = root->findChild<T*>(objectName(layout, role));
     if (!found) qFatal("the window form lacks the control %s", qUtf8Printable(objectName(layout, role)));
     return found;

@@ -18,28 +18,38 @@ int clientHeight(Layout layout) { return layout == Layout::Small ? 687 : 822; }
 
 namespace {
 
-struct AddressRow {
+struct AddressRowGeometry {
     Layout layout;
     bool narrow;  // a label text of 4 GBK bytes
-    AddressGeometry geometry;
+    int examFormAddressWidth;
+    int recordViewAddressWidth;
+    AddressGeometry geometry;  // its addressWidth comes from one of the two above
 };
 
+// Offsets from the label's left edge (the exam form's label stands at 256 small, 325 large).
+// In the small layout the address box keeps its width and the department controls move; in
+// the large layout the department controls stay.
 // clang-format off
-const AddressRow kAddressRows[] = {
-    //                             label  box  box width     dept label  dept box  dept width
-    {Layout::Small, true,  {26, 282, std::nullopt, 378, 404, 82}},
-    {Layout::Small, false, {36, 292, std::nullopt, 388, 414, 72}},
-    {Layout::Large, true,  {26, 351, 100, std::nullopt, std::nullopt, std::nullopt}},
-    {Layout::Large, false, {36, 361, 90,  std::nullopt, std::nullopt, std::nullopt}},
+const AddressRowGeometry kAddressRows[] = {
+    //                     exam box  view box   label  box     dept label    dept box      dept width
+    {Layout::Small, true,  94,       94,        {26,   26, 0,  122,          148,          82}},
+    {Layout::Small, false, 94,       94,        {36,   36, 0,  132,          158,          72}},
+    {Layout::Large, true,  100,      106,       {26,   26, 0,  std::nullopt, std::nullopt, std::nullopt}},
+    {Layout::Large, false, 90,       96,        {36,   36, 0,  std::nullopt, std::nullopt, std::nullopt}},
 };
 // clang-format on
 
 }  // namespace
 
-AddressGeometry addressGeometry(Layout layout, const QString& labelText) {
+AddressGeometry addressGeometry(Layout layout, AddressRow row, const QString& labelText) {
     const bool narrow = gbk::byteLength(labelText) == 4;
-    for (const AddressRow& row : kAddressRows)
-        if (row.layout == layout && row.narrow == narrow) return row.geometry;
+    for (const AddressRowGeometry& candidate : kAddressRows) {
+        if (candidate.layout != layout || candidate.narrow != narrow) continue;
+        AddressGeometry geometry = candidate.geometry;
+        geometry.addressWidth =
+            row == AddressRow::ExamForm ? candidate.examFormAddressWidth : candidate.recordViewAddressWidth;
+        return geometry;
+    }
     return {};
 }
 

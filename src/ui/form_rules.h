@@ -18,18 +18,20 @@ enum class Layout { Small = 1, Large = 2 };
 QString layoutPrefix(Layout layout);
 int clientHeight(Layout layout);
 
+// The two rows that show an address label: the exam form's and the record view's.
+enum class AddressRow { ExamForm, RecordView };
 // Where the address label, the address box and the department controls stand for a label
-// text. Unset members keep the form's own geometry.
+// text, as offsets from the label's left edge. Unset members keep the form's own geometry.
 struct AddressGeometry {
     int labelWidth = 0;
     int addressLeft = 0;
-    std::optional<int> addressWidth;
+    int addressWidth = 0;
     std::optional<int> departmentLabelLeft;
     std::optional<int> departmentLeft;
     std::optional<int> departmentWidth;
 };
 // Four-byte labels ("地址", "床号", "部位") get the narrow row, every other text the wide one.
-AddressGeometry addressGeometry(Layout layout, const QString& labelText);
+AddressGeometry addressGeometry(Layout layout, AddressRow row, const QString& labelText);
 
 // Report font sizes and the items of the font-size boxes, in item order.
 inline constexpr std::array<int, 5> kFontSizes{9, 10, 11, 12, 14};

@@ -119,6 +119,10 @@ void MainWindow::createViews() {
     connect(m_settingsTab, &SettingsTabView::logoWindowRequested, this, &MainWindow::logoWindowRequested);
     connect(m_settingsTab, &SettingsTabView::hint, this, &MainWindow::showHint);
 
+    connect(m_examForm, &ExamFormView::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_settingsTab, &SettingsTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
+
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
     connect(m_captureView, &CaptureView::videoRunningChanged, this, &MainWindow::setVideoRunning);
@@ -178,6 +182,8 @@ void MainWindow::placeWindow() {
     const int top = std::max(area.top(), centredTop(area.top() + area.height(), outerHeight));
     move(area.left() + std::max(0, (area.width() - outerWidth) / 2), top);
 }
+
+void MainWindow::sayNotSaved() { m_context.dialogs.notice(this, texts::kTitleNotice, texts::kSettingsNotSaved); }
 
 void MainWindow::remindOfPictureFolder(QTime now) {
     if (now.hour() >= 10) return;

@@ -112,6 +112,8 @@ private:
     void setWorkTabsEnabled(bool enabled);
     void onUnlocked();
     void onHotKey();
+    // A setting the settings file did not take: it lasts only until the program ends.
+    void sayNotSaved();
     void requestCapture();
 
     Layout m_layout;

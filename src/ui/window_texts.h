@@ -2,20 +2,21 @@
 
 #include <QString>
 
-// The fixed texts of the main window: captions, menus, hints and messages.
+// The fixed texts of the main window: captions, menus, hints and messages. The exam store's
+// messages are in records/texts.h.
 namespace lumeso::ui::texts {
 
 inline const QString kWindowCaption = QStringLiteral("Lumeso超声工作站 V3.8");
 inline const QString kTitleNotice = QStringLiteral("提示");
 inline const QString kTitleDone = QStringLiteral("操作成功");
 inline const QString kTitleQuestion = QStringLiteral("提示：");
+inline const QString kTitleAsk = QStringLiteral("询问");
+inline const QString kTitleError = QStringLiteral("错误");
 inline const QString kNoPasswordHint = QStringLiteral("未设密码可直接登录");
 inline const QString kNoDatabase = QStringLiteral("数据库未指定");
 inline const QString kWrongPassword = QStringLiteral("密码有误，请重新填写。");
 inline const QString kNoDatabaseNamed = QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
-inline const QString kBadDatabase = QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
 inline const QString kLockedWrongPassword = QStringLiteral("您输入的密码不正确。");
-inline const QString kUpgradeQuestion = QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
 inline const QString kNewDatabaseDialog = QStringLiteral("新建数据库");
 inline const QString kOpenDatabaseDialog = QStringLiteral("打开数据库");
 inline const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb）|*.edb");
@@ -43,6 +44,9 @@ inline const QString kDepartmentDoctorRemoved = QStringLiteral("此名单已从�
 inline const QString kOldPasswordWrong = QStringLiteral("原密码不正确，请重新输入。");
 inline const QString kNewPasswordsDiffer = QStringLiteral("新密码与确认码不一致，请重新填写。");
 inline const QString kPasswordChanged = QStringLiteral("修改密码成功");
+// Shown when the settings file refuses a write.
+inline const QString kSettingsNotSaved = QStringLiteral("设置未能写入设置文件，请检查该文件是否可写。");
+inline const QString kPasswordNotSaved = QStringLiteral("密码未能写入设置文件，原密码仍然有效。");
 inline const QString kTitleSet = QStringLiteral("报告单标题设置成功");
 inline const QString kTitleDefault = QStringLiteral("报告单标题：超声影像报告单 ");
 inline const QString kArchiveIdle = QStringLiteral("记录备案");

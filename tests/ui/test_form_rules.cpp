@@ -7,6 +7,9 @@
 
 using namespace lumeso::ui;
 
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+Q_DECLARE_METATYPE(lumeso::ui::AddressRow)
+
 class FormRulesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -21,29 +24,37 @@ private slots:
 };
 
 void FormRulesTest::addressGeometry_data() {
-    QTest::addColumn<int>("layout");
+    // Offsets from the label's left edge; -1 for a geometry the form keeps.
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<AddressRow>("row");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("labelWidth");
     QTest::addColumn<int>("boxLeft");
-    QTest::addColumn<int>("boxWidth");        // -1: unchanged
-    QTest::addColumn<int>("departmentLabel");  // -1: unchanged
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<int>("departmentLabel");
     QTest::addColumn<int>("departmentLeft");
     QTest::addColumn<int>("departmentWidth");
-    QTest::newRow("small 地址") << 1 << QStringLiteral("地址") << 26 << 282 << -1 << 378 << 404 << 82;
-    QTest::newRow("small 床号") << 1 << QStringLiteral("床号") << 26 << 282 << -1 << 378 << 404 << 82;
-    QTest::newRow("small 住院号") << 1 << QStringLiteral("住院号") << 36 << 292 << -1 << 388 << 414 << 72;
-    QTest::newRow("small empty counts as wide") << 1 << QString() << 36 << 292 << -1 << 388 << 414 << 72;
-    QTest::newRow("large 部位") << 2 << QStringLiteral("部位") << 26 << 351 << 100 << -1 << -1 << -1;
-    QTest::newRow("large 门诊号") << 2 << QStringLiteral("门诊号") << 36 << 361 << 90 << -1 << -1 << -1;
+    const auto exam = AddressRow::ExamForm;
+    const auto view = AddressRow::RecordView;
+    QTest::newRow("small 地址") << Layout::Small << exam << QStringLiteral("地址") << 26 << 26 << 94 << 122 << 148 << 82;
+    QTest::newRow("small 床号") << Layout::Small << view << QStringLiteral("床号") << 26 << 26 << 94 << 122 << 148 << 82;
+    QTest::newRow("small 住院号") << Layout::Small << exam << QStringLiteral("住院号") << 36 << 36 << 94 << 132 << 158 << 72;
+    QTest::newRow("small empty counts as wide") << Layout::Small << view << QString() << 36 << 36 << 94 << 132 << 158 << 72;
+    QTest::newRow("small two letters count as wide") << Layout::Small << exam << QStringLiteral("ab") << 36 << 36 << 94 << 132 << 158 << 72;
+    QTest::newRow("large 部位 form") << Layout::Large << exam << QStringLiteral("部位") << 26 << 26 << 100 << -1 << -1 << -1;
+    QTest::newRow("large 部位 view") << Layout::Large << view << QStringLiteral("部位") << 26 << 26 << 106 << -1 << -1 << -1;
+    QTest::newRow("large 门诊号 form") << Layout::Large << exam << QStringLiteral("门诊号") << 36 << 36 << 90 << -1 << -1 << -1;
+    QTest::newRow("large 门诊号 view") << Layout::Large << view << QStringLiteral("门诊号") << 36 << 36 << 96 << -1 << -1 << -1;
 }
 
 void FormRulesTest::addressGeometry() {
-    QFETCH(int, layout);
+    QFETCH(Layout, layout);
+    QFETCH(AddressRow, row);
     QFETCH(QString, label);
-    const AddressGeometry g = lumeso::ui::addressGeometry(static_cast<Layout>(layout), label);
+    const AddressGeometry g = lumeso::ui::addressGeometry(layout, row, label);
     QTEST(g.labelWidth, "labelWidth");
     QTEST(g.addressLeft, "boxLeft");
-    QTEST(g.addressWidth.value_or(-1), "boxWidth");
+    QTEST(g.addressWidth, "boxWidth");
     QTEST(g.departmentLabelLeft.value_or(-1), "departmentLabel");
     QTEST(g.departmentLeft.value_or(-1), "departmentLeft");
     QTEST(g.departmentWidth.value_or(-1), "departmentWidth");

@@ -3,6 +3,7 @@
 #include "findings/catalogue.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -101,6 +103,8 @@ private slots:
     void opensWithEveryControl_data() { addLayouts(); }
     void opensWithEveryControl();
     void layoutsShareTheirControls();
+    void controlsStandInsideWithoutOverlap_data() { addLayouts(); }
+    void controlsStandInsideWithoutOverlap();
     void addressLabelGeometry_data() { addLayouts(); }
     void addressLabelGeometry();
     void departmentChoiceAndTyping();
@@ -121,6 +125,7 @@ private slots:
     void reportSettings();
     void hotKeyNeedsDiagnosisTab();
     void pictureFolderReminder();
+    void failuresReachTheUser();
 };
 
 void MainWindowTest::opensWithEveryControl() {
@@ -175,9 +180,56 @@ void MainWindowTest::layoutsShareTheirControls() {
     QVERIFY(small.size() > 200);
 }
 
+// Every shown control lies inside its parent and siblings do not cover each other, on every
+// tab and organ page.
+void MainWindowTest::controlsStandInsideWithoutOverlap() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout);
+    logIn(f);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QString prefix = layoutPrefix(layout);
+    // Meant to lie on top of others: the hint line over the tab bar, a button in a caption's
+    // row, and the video picture over its black background. The small layout's video area
+    // starts above its page, where the tab bar stands.
+    const QSet<QString> stacked{s("提示透明标签"), s("个人模板按钮"), s("视频背景标签")};
+    const QSet<QString> reachingUp{s("视频区外形框")};
+    QSet<QString> faults;
+    const auto check = [&] {
+        for (const QWidget* parent : f.window->findChildren<QWidget*>()) {
+            if (!parent->isVisible()) continue;
+            QList<const QWidget*> children;
+            for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->objectName().startsWith(prefix) && child->isVisible()) children.append(child);
+            for (qsizetype i = 0; i < children.size(); ++i) {
+                const QString role = children[i]->objectName().mid(1);
+                if (!parent->rect().contains(children[i]->geometry()) && !reachingUp.contains(role))
+                    faults << role + s(" outside its parent");
+                for (qsizetype j = i + 1; j < children.size(); ++j) {
+                    const QString other = children[j]->objectName().mid(1);
+                    if (children[i]->geometry().intersects(children[j]->geometry()) && !stacked.contains(role) &&
+                        !stacked.contains(other))
+                        faults << role + s(" covers ") + other;
+                }
+            }
+        }
+    };
+    auto* organPages = f.control<QTabWidget>(s("模板高级选择夹"));
+    for (int tab = 0; tab < tabs(f)->count(); ++tab) {
+        tabs(f)->setCurrentIndex(tab);
+        for (int page = 0; page < organPages->count(); ++page) {
+            organPages->setCurrentIndex(page);
+            check();
+        }
+    }
+    QStringList sorted = faults.values();
+    sorted.sort();
+    QVERIFY2(faults.isEmpty(), qPrintable(sorted.join(u'\n')));
+}
+
 void MainWindowTest::addressLabelGeometry() {
     QFETCH(Layout, layout);
-    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.setAddressLabelIndex(1); }); });
+    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.setAddressLabelIndex(1)); }); });
     auto* label = f.control<QLabel>(s("地址标签"));
     auto* address = edit(f, "地址编辑框");
     address->setText(s("12床"));
@@ -204,9 +256,9 @@ void MainWindowTest::addressLabelGeometry() {
 void MainWindowTest::departmentChoiceAndTyping() {
     WindowFixture f(Layout::Small, [](const QString& file) {
         setSettings(file, [](app::Settings& st) {
-            st.addDepartmentDoctor(s("内科"), s("王一"));
-            st.addDepartmentDoctor(s("内科"), s("王二"));
-            st.addDepartmentDoctor(s("外科"), s("张三"));
+            QVERIFY(st.addDepartmentDoctor(s("内科"), s("王一")).changed());
+            QVERIFY(st.addDepartmentDoctor(s("内科"), s("王二")).changed());
+            QVERIFY(st.addDepartmentDoctor(s("外科"), s("张三")).changed());
         });
     });
     logIn(f);
@@ -284,7 +336,7 @@ void MainWindowTest::reportMenuAndCaptions() {
 
 void MainWindowTest::archiveCaptionAndLearning() {
     QFETCH(Layout, layout);
-    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.addDepartment(s("内科")); }); });
+    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.addDepartment(s("内科")).changed()); }); });
     logIn(f);
     QSignalSpy archived(f.window.get(), &MainWindow::examArchived);
     auto* archive = button(f, "记录备案按钮");
@@ -387,11 +439,11 @@ void MainWindowTest::loginWithoutPassword() {
 }
 
 void MainWindowTest::loginWithPasswordAndLocking() {
-    WindowFixture f(Layout::Small, [](const QString& file) { setSettings(file, [](app::Settings& st) { st.setPassword(s("ab12")); }); });
+    WindowFixture f(Layout::Small, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.setPassword(s("ab12"))); }); });
     auto* password = edit(f, "登陆码编辑框");
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QVERIFY(!ini::readValue(f.settingsFile(), s("jcys"), s("dlmm")).contains(s("ab12")));
-    records::ExamStore::create(f.path(s("exams.edb")));
+    QVERIFY(records::ExamStore::create(f.path(s("exams.edb"))));
     edit(f, "数据库编辑框")->setText(f.path(s("exams.edb")));
     password->setText(s("ab13"));
     button(f, "确定登录按钮")->click();
@@ -553,9 +605,9 @@ void MainWindowTest::examiningDoctors() {
 void MainWindowTest::departmentsInFourBoxes() {
     WindowFixture f(Layout::Large, [](const QString& file) {
         setSettings(file, [](app::Settings& st) {
-            st.addDepartment(s("内科"));
-            st.addDepartmentDoctor(s("外科"), s("张三"));
-            st.addDepartment(s("儿科"));
+            QVERIFY(st.addDepartment(s("内科")).changed());
+            QVERIFY(st.addDepartmentDoctor(s("外科"), s("张三")).changed());
+            QVERIFY(st.addDepartment(s("儿科")).changed());
         });
     });
     logIn(f);
@@ -588,8 +640,8 @@ void MainWindowTest::departmentsInFourBoxes() {
 void MainWindowTest::departmentDoctors() {
     WindowFixture f(Layout::Small, [](const QString& file) {
         setSettings(file, [](app::Settings& st) {
-            st.addDepartmentDoctor(s("内科"), s("王一"));
-            st.addDepartment(s("外科"));
+            QVERIFY(st.addDepartmentDoctor(s("内科"), s("王一")).changed());
+            QVERIFY(st.addDepartment(s("外科")).changed());
         });
     });
     logIn(f);
@@ -633,7 +685,7 @@ void MainWindowTest::departmentDoctors() {
 void MainWindowTest::passwordChange() {
     QString file;
     {
-        WindowFixture f(Layout::Small, [](const QString& st) { setSettings(st, [](app::Settings& x) { x.setPassword(s("old")); }); });
+        WindowFixture f(Layout::Small, [](const QString& st) { setSettings(st, [](app::Settings& x) { QVERIFY(x.setPassword(s("old"))); }); });
         edit(f, "登陆码编辑框")->setText(s("old"));
         logIn(f);
         file = f.settingsFile();
@@ -740,6 +792,37 @@ void MainWindowTest::pictureFolderReminder() {
     QVERIFY(f.dialogs.shown.isEmpty());
     f.window->remindOfPictureFolder(QTime(9, 59));
     QCOMPARE(f.dialogs.lastText(), s("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。"));
+}
+
+// A database held elsewhere, a database that cannot be made and a settings file that
+// cannot be written each say so, and nothing claims success.
+void MainWindowTest::failuresReachTheUser() {
+    WindowFixture f(Layout::Small, [](const QString& file) { QVERIFY(QDir().mkpath(file)); });
+    const QString held = f.path(s("held.edb"));
+    QVERIFY(records::ExamStore::create(held));
+    records::ExamStore other;
+    QCOMPARE(other.open(held), records::OpenError::None);
+    edit(f, "数据库编辑框")->setText(held);
+    button(f, "确定登录按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("数据库正在被另一个程序使用，请关闭它后再试。"));
+    QVERIFY(!f.window->databaseOpen());
+
+    f.dialogs.pathToChoose = f.path(s("no folder/new.edb"));
+    button(f, "新建数据库按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("无法新建数据库。"));
+    QCOMPARE(edit(f, "数据库编辑框")->text(), held);
+    QVERIFY(f.settings.databasePath().isEmpty());
+
+    other.close();
+    button(f, "确定登录按钮")->click();
+    QVERIFY(f.window->databaseOpen());
+    edit(f, "新密码编辑框")->setText(s("new"));
+    edit(f, "再确认编辑框")->setText(s("new"));
+    button(f, "密码修改确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("密码未能写入设置文件，原密码仍然有效。"));
+    QVERIFY(!f.settings.hasPassword());
+    choose(combo(f, "报告纸张组合框"), 1);
+    QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -5,6 +5,7 @@
 #include "common/gbk.h"
 #include "records/exam.h"
 #include "records/exam_store.h"
+#include "ui/address_row.h"
 #include "ui/combo_lists.h"
 #include "ui/name_list_boxes.h"
 #include "ui/num_lock.h"
@@ -85,7 +86,7 @@ void ExamFormView::buildMenus() {
         const int points = kFontSizes[static_cast<std::size_t>(item)];
         sizes->addAction(captions[item], this, [this, points] {
             applyReportFontSize(points);
-            m_settings.setReportFontSize(points);
+            if (!m_settings.setReportFontSize(points)) emit settingNotSaved();
             emit reportFontSizeChosen(points);
         });
     }
@@ -207,45 +208,31 @@ void ExamFormView::setAddressLabel(int index) {
     const QString label = app::Settings::addressLabelText(index);
     m_form.control<QLabel>(roles::地址标签)->setText(label);
     applyAddressGeometry(label);
-    m_settings.setAddressLabelIndex(index);
+    if (!m_settings.setAddressLabelIndex(index)) emit settingNotSaved();
 }
 
 void ExamFormView::applyAddressGeometry(const QString& labelText) {
-    const AddressGeometry geometry = addressGeometry(m_form.layout, labelText);
-    auto* label = m_form.control<QLabel>(roles::地址标签);
-    label->resize(geometry.labelWidth, label->height());
-    auto* address = m_form.control<QLineEdit>(roles::地址编辑框);
-    address->setGeometry(geometry.addressLeft, address->y(), geometry.addressWidth.value_or(address->width()),
-                         address->height());
-    auto* departmentLabel = m_form.control<QLabel>(roles::科室标签);
-    departmentLabel->move(geometry.departmentLabelLeft.value_or(departmentLabel->x()), departmentLabel->y());
-    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
-    department->setGeometry(geometry.departmentLeft.value_or(department->x()), department->y(),
-                            geometry.departmentWidth.value_or(department->width()), department->height());
+    placeAddressRow(m_form.control<QLabel>(roles::地址标签), m_form.control<QLineEdit>(roles::地址编辑框),
+                    m_form.control<QLabel>(roles::科室标签), m_form.control<QComboBox>(roles::送检科室组合框),
+                    addressGeometry(m_form.layout, AddressRow::ExamForm, labelText));
 }
 
 void ExamFormView::onDepartmentChosen(int item) {
     const QString chosen = m_form.control<QComboBox>(roles::送检科室组合框)->itemText(item);
-    const bool otherDepartment = !m_rememberedDepartment.isEmpty() && m_rememberedDepartment != chosen;
-    fillRequestingDoctors(chosen, !otherDepartment);
-    emit hint(paperHint(m_settings.paperA4()));
+    showRequestingDoctors(chosen, afterDepartmentChosen(m_rememberedDepartment, chosen));
 }
 
 void ExamFormView::onDepartmentTyped(const QString& typed) {
     if (m_form.control<QComboBox>(roles::送检科室组合框)->count() == 0) return;
     const QString department = text::removeSpaces(typed);
-    if (department.isEmpty() || m_settings.hasDepartment(department)) {
-        fillRequestingDoctors(department, true);
-    } else {
-        refillKeepingText(m_form.control<QComboBox>(roles::送检医师组合框), {});
-    }
-    emit hint(paperHint(m_settings.paperA4()));
+    showRequestingDoctors(department, afterDepartmentTyped(department, m_settings.hasDepartment(department)));
 }
 
-void ExamFormView::fillRequestingDoctors(const QString& department, bool keepText) {
+void ExamFormView::showRequestingDoctors(const QString& department, RequestingDoctorList list) {
     auto* doctor = m_form.control<QComboBox>(roles::送检医师组合框);
-    refillKeepingText(doctor, m_settings.departmentDoctors(department));
-    if (!keepText) doctor->setEditText({});
+    refillKeepingText(doctor, list.listDepartmentDoctors ? m_settings.departmentDoctors(department) : QStringList());
+    if (!list.keepTypedDoctor) doctor->setEditText({});
+    emit hint(paperHint(m_settings.paperA4()));
 }
 
 void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/exam/requesting_doctor_rules.h"
 #include "ui/form_roles.h"
 
 #include <QHash>
@@ -51,6 +52,8 @@ signals:
     // A size chosen in the report boxes' menu; already stored.
     void reportFontSizeChosen(int points);
     void hint(const QString& text);
+    // A change could not be written to the settings file.
+    void settingNotSaved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +71,7 @@ private:
     void applyAddressGeometry(const QString& labelText);
     void onDepartmentChosen(int item);
     void onDepartmentTyped(const QString& typed);
-    void fillRequestingDoctors(const QString& department, bool keepText);
+    void showRequestingDoctors(const QString& department, RequestingDoctorList list);
     void popupReportMenu(QPlainTextEdit* box, QPoint globalPos);
     void fileExam();
     void learnNames(const QString& department, const QString& requestingDoctor, const QString& examiningDoctor);

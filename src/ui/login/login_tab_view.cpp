@@ -3,7 +3,9 @@
 #include "app/settings.h"
 #include "common/gbk.h"
 #include "records/exam_store.h"
+#include "records/texts.h"
 #include "ui/dialogs.h"
+#include "ui/login/login_rules.h"
 #include "ui/password_dialog.h"
 #include "ui/window_texts.h"
 
@@ -33,11 +35,8 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
         m_password->setEchoMode(QLineEdit::Normal);
         m_password->setText(texts::kNoPasswordHint);
     }
-    QString path = settings.databasePath();
-    const bool stored = !path.isEmpty();
-    if (stored && !path.contains(QStringLiteral(".edb"))) path += QStringLiteral(".edb");
-    m_form.control<QLineEdit>(roles::数据库编辑框)->setText(stored ? path : texts::kNoDatabase);
-    m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(!stored);
+    m_form.control<QLineEdit>(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
+    m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
 
     m_password->installEventFilter(this);
     connect(m_form.control<QPushButton>(roles::新建数据库按钮), &QPushButton::clicked, this,
@@ -75,54 +74,65 @@ void LoginTabView::createDatabase() {
         m_dialogs.saveFileName(m_form.root, texts::kNewDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
     if (!path.isEmpty()) {
         closeDatabase();
-        m_settings.setDatabasePath(path);
-        records::ExamStore::create(path);
-        m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
-        if (!m_settings.hasPassword()) {
-            PasswordDialog dialog(m_form.root);
-            m_dialogs.runModal(dialog);
-            if (dialog.result() == QDialog::Accepted && dialog.chosenPassword()) {
-                m_password->setEchoMode(QLineEdit::Password);
-                m_password->setText(*dialog.chosenPassword());
-                m_settings.setPassword(*dialog.chosenPassword());
-            }
+        // The file dialog has asked before replacing a file. A database that could not be
+        // made is not remembered.
+        const records::CreateResult created = records::ExamStore::create(path, records::ExistingFile::Replace);
+        if (created != records::CreateResult::Created) {
+            m_dialogs.notice(m_form.root, texts::kTitleNotice, records::createResultMessage(created));
+        } else {
+            if (!m_settings.setDatabasePath(path)) emit settingNotSaved();
+            m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+            if (!m_settings.hasPassword()) askForPassword();
         }
     }
     tree->show();
+}
+
+void LoginTabView::askForPassword() {
+    PasswordDialog dialog(m_form.root);
+    m_dialogs.runModal(dialog);
+    if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword()) return;
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setText(*dialog.chosenPassword());
+    if (!m_settings.setPassword(*dialog.chosenPassword())) emit settingNotSaved();
 }
 
 void LoginTabView::browseDatabase() {
     const QString path =
         m_dialogs.openFileName(m_form.root, texts::kOpenDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
     if (path.isEmpty()) return;
-    m_settings.setDatabasePath(path);
+    if (!m_settings.setDatabasePath(path)) emit settingNotSaved();
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
 }
 
 void LoginTabView::login() {
     const QString typed = text::removeSpaces(text::toHalfWidth(m_password->text()));
-    if (m_databaseOpen) {
-        if (m_settings.checkPassword(typed)) {
-            unlock();
-        } else {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kLockedWrongPassword);
-            m_password->clear();
-            m_password->setFocus();
-        }
-        return;
-    }
-    const bool untouchedWithoutPassword = !m_settings.hasPassword() && m_password->text() == texts::kNoPasswordHint;
-    if (!untouchedWithoutPassword && !m_settings.checkPassword(typed)) {
-        m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kWrongPassword);
-        return;
-    }
+    LoginAttempt attempt;
+    attempt.databaseOpen = m_databaseOpen;
+    attempt.passwordMatches = m_settings.checkPassword(typed);
+    attempt.untouchedWithoutPassword = !m_settings.hasPassword() && m_password->text() == texts::kNoPasswordHint;
     // Only the ends are trimmed: a space inside a path is part of a folder or file name.
-    const QString database = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
-    if (database.isEmpty() || database == texts::kNoDatabase) {
+    attempt.databaseText = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
+    switch (loginStep(attempt)) {
+    case LoginStep::Unlock:
+        unlock();
+        break;
+    case LoginStep::RefuseWhileLocked:
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kLockedWrongPassword);
+        m_password->clear();
+        m_password->setFocus();
+        break;
+    case LoginStep::RefusePassword:
+        m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kWrongPassword);
+        break;
+    case LoginStep::AskForDatabase:
         m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kNoDatabaseNamed);
-        return;
+        break;
+    case LoginStep::OpenDatabase:
+        if (const QString failure = openAndUpgrade(attempt.databaseText); !failure.isEmpty())
+            m_dialogs.notice(m_form.root, texts::kTitleNotice, failure);
+        break;
     }
-    if (!openAndUpgrade(database)) m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kBadDatabase);
 }
 
 void LoginTabView::unlock() {
@@ -130,11 +140,12 @@ void LoginTabView::unlock() {
     emit unlocked();
 }
 
-bool LoginTabView::openAndUpgrade(const QString& path) {
+QString LoginTabView::openAndUpgrade(const QString& path) {
     closeDatabase();
-    if (m_store.open(path) != records::OpenError::None) return false;
+    if (const records::OpenError error = m_store.open(path); error != records::OpenError::None)
+        return records::openErrorMessage(error);
     if (m_store.needsUpgrade()) {
-        if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, texts::kUpgradeQuestion)) return true;
+        if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, records::texts::upgradeQuestion())) return {};
         auto* notice = m_form.control<QLabel>(roles::升级数据库标签);
         auto* picture = m_form.control<QLabel>(roles::升级提醒图片框);
         notice->show();
@@ -148,14 +159,14 @@ bool LoginTabView::openAndUpgrade(const QString& path) {
         // A table that could not be upgraded stays as it was and is not used.
         if (!upgraded) {
             m_store.close();
-            return false;
+            return records::texts::openFailed();
         }
     }
     m_databaseOpen = true;
     emit databaseOpened();
     for (roles::Role role : kDatabaseChoice) m_form.control<QWidget>(role)->hide();
     unlock();
-    return true;
+    return {};
 }
 
 }  // namespace lumeso::ui

@@ -40,13 +40,18 @@ signals:
     void databaseClosed();
     // The right password was given for an open database: the work tabs open.
     void unlocked();
+    // A change could not be written to the settings file.
+    void settingNotSaved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void closeDatabase();
-    bool openAndUpgrade(const QString& path);
+    void askForPassword();
+    // Opens the database, upgrading an old table when the user agrees; the message of a
+    // failure, or an empty text.
+    QString openAndUpgrade(const QString& path);
     void unlock();
 
     Form m_form;

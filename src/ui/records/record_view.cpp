@@ -1,6 +1,7 @@
 #include "ui/records/record_view.h"
 
 #include "common/gbk.h"
+#include "ui/address_row.h"
 #include "ui/form_roles.h"
 
 #include <QDateTimeEdit>
@@ -10,38 +11,6 @@
 #include <QPlainTextEdit>
 
 namespace lumeso::ui {
-
-namespace {
-
-// Where the address box and the department controls stand for a label text, counted from
-// the label's left edge. Four-byte labels ("地址", "床号", "部位") take the narrow row.
-struct ViewAddressGeometry {
-    int labelWidth;
-    int addressLeft;
-    std::optional<int> addressWidth;
-    std::optional<int> departmentLabelLeft;
-    std::optional<int> departmentLeft;
-    std::optional<int> departmentWidth;
-};
-
-// The small layout's address box is as wide as the exam form's, so it ends before the
-// department label in both rows.
-constexpr int kSmallAddressWidth = 94;
-
-ViewAddressGeometry viewAddressGeometry(Layout layout, const QString& label) {
-    const bool narrow = label.size() == 2;
-    if (layout == Layout::Small)
-        return narrow ? ViewAddressGeometry{26, 26, kSmallAddressWidth, 122, 148, 82}
-                      : ViewAddressGeometry{36, 36, kSmallAddressWidth, 132, 158, 72};
-    return narrow ? ViewAddressGeometry{26, 26, 106, {}, {}, {}} : ViewAddressGeometry{36, 36, 96, {}, {}, {}};
-}
-
-void place(QWidget* widget, std::optional<int> left, std::optional<int> width) {
-    widget->setGeometry(left.value_or(widget->x()), widget->y(), width.value_or(widget->width()), widget->height());
-}
-
-// Stored line breaks are CR LF; the text boxes break lines at LF.
-}  // namespace
 
 namespace {
 
@@ -60,19 +29,16 @@ RecordView::RecordView(QWidget* windowRoot, Layout layout)
     for (roles::Role role : kTextBoxes)
         m_form.control<QPlainTextEdit>(role)->setReadOnly(true);
     m_form.control<QDateTimeEdit>(roles::记录日期框)->setReadOnly(true);
+    // Exam times are wall-clock times (records::wallClockFromText): shown as they are.
+    m_form.control<QDateTimeEdit>(roles::记录日期框)->setTimeSpec(Qt::UTC);
 }
 
 void RecordView::setAddressLabel(const QString& label) {
     auto* labelBox = m_form.control<QLabel>(roles::记录地址标签);
     labelBox->setText(label);
-    const ViewAddressGeometry geometry = viewAddressGeometry(m_form.layout, label);
-    const int left = labelBox->x();
-    place(labelBox, {}, geometry.labelWidth);
-    place(m_form.control<QLineEdit>(roles::记录地址编辑框), left + geometry.addressLeft, geometry.addressWidth);
-    if (geometry.departmentLabelLeft)
-        place(m_form.control<QLabel>(roles::记录科室标签), left + *geometry.departmentLabelLeft, {});
-    if (geometry.departmentLeft)
-        place(m_form.control<QLineEdit>(roles::记录科室编辑框), left + *geometry.departmentLeft, geometry.departmentWidth);
+    placeAddressRow(labelBox, m_form.control<QLineEdit>(roles::记录地址编辑框), m_form.control<QLabel>(roles::记录科室标签),
+                    m_form.control<QLineEdit>(roles::记录科室编辑框),
+                    addressGeometry(m_form.layout, AddressRow::RecordView, label));
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
@@ -111,7 +77,7 @@ void RecordView::showEmpty() {
             m_form.control<QLineEdit>(role)->clear();
     for (roles::Role role : kTextBoxes)
         m_form.control<QPlainTextEdit>(role)->clear();
-    m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(QDateTime::currentDateTime());
+    m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC));
     m_form.control<QLabel>(roles::记录画板)->clear();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_roles.h"
 #include "ui/records/search_view.h"
+#include "ui/window_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +28,6 @@ int floorDivision(int value, int divisor) {
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-const QString kNoticeTitle = QStringLiteral("提示");
-const QString kQuestionTitle = QStringLiteral("询问");
 
 }  // namespace
 
@@ -195,7 +194,7 @@ bool RecordsTabView::openTreeMenu(QPoint globalMouse) {
 void RecordsTabView::countSelected() {
     const int item = selectedItem();
     if (const std::optional<records::NodeCount> count = m_store.count(item))
-        m_dialogs.notice(m_root, kNoticeTitle, records::countMessage(*count));
+        m_dialogs.notice(m_root, texts::kTitleNotice, records::countMessage(*count));
 }
 
 void RecordsTabView::deleteSelected() {
@@ -206,7 +205,7 @@ void RecordsTabView::deleteSelected() {
     if (kind != NodeKind::Exam) {
         const QString question =
             kind == NodeKind::Month ? records::texts::deleteMonthQuestion() : records::texts::deleteYearQuestion();
-        if (!m_dialogs.question(m_root, kQuestionTitle, question))
+        if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
             return;
     }
     // A running search reads the rows that are about to be renumbered.

@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_roles.h"
 #include "ui/records/tree_pictures.h"
+#include "ui/window_texts.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -103,10 +104,10 @@ void RecordSearchView::start() {
     switch (records::checkCriteria(criteria)) {
     case records::CriteriaProblem::Empty:
         m_searchButton->setText(kSearchCaption);
-        m_dialogs.notice(m_root, QStringLiteral("提示"), records::texts::nothingToSearch());
+        m_dialogs.notice(m_root, texts::kTitleNotice, records::texts::nothingToSearch());
         return;
     case records::CriteriaProblem::Overlap:
-        m_dialogs.warning(m_root, QStringLiteral("错误"), records::texts::exclusionOverlaps());
+        m_dialogs.warning(m_root, texts::kTitleError, records::texts::exclusionOverlaps());
         m_exclusion->clear();
         return;
     case records::CriteriaProblem::None:

@@ -22,10 +22,15 @@ namespace {
 const QString kAdd = QStringLiteral("增加");
 const QString kDelete = QStringLiteral("删除");
 
-int lastPosition(const QStringList& names, const QString& name, Qt::CaseSensitivity sensitivity) {
-    for (qsizetype position = names.size() - 1; position >= 0; --position)
-        if (names[position].compare(name, sensitivity) == 0) return static_cast<int>(position);
-    return -1;
+// With no mode chosen nothing changes; only an empty name is still pointed out.
+std::optional<app::ListChange> withoutMode(const QString& name) {
+    if (!text::removeSpaces(name).isEmpty()) return std::nullopt;
+    return app::ListChange{app::ListOutcome::EmptyName, {}, false};
+}
+
+std::optional<app::ListChange> withoutMode(const QString& department, const QString& doctor) {
+    if (text::removeSpaces(department).isEmpty()) return app::ListChange{app::ListOutcome::EmptyDepartment, {}, false};
+    return withoutMode(doctor);
 }
 
 QStringList withoutEmpty(QStringList names) {
@@ -81,13 +86,15 @@ void SettingsTabView::connectControls() {
     connect(m_form.control<QPushButton>(roles::报告单标题确定按钮), &QPushButton::clicked, this,
             &SettingsTabView::changeReportTitle);
     connect(m_form.control<QComboBox>(roles::报告类型组合框), &QComboBox::activated, this,
-            [this](int item) { m_settings.setColourReport(item == 0); });
+            [this](int item) {
+                if (!m_settings.setColourReport(item == 0)) emit settingNotSaved();
+            });
     connect(m_form.control<QComboBox>(roles::报告纸张组合框), &QComboBox::activated, this,
             [this](int item) { setPaperA4(item == 1); });
     connect(m_form.control<QComboBox>(roles::字体大小组合框), &QComboBox::activated, this, [this](int item) {
         if (item < 0 || item >= static_cast<int>(kFontSizes.size())) return;
         const int points = kFontSizes[static_cast<std::size_t>(item)];
-        m_settings.setReportFontSize(points);
+        if (!m_settings.setReportFontSize(points)) emit settingNotSaved();
         emit reportFontSizeChosen(points);
     });
     connect(m_form.control<QRadioButton>(roles::采集卡取图单选框), &QRadioButton::clicked, this,
@@ -95,19 +102,18 @@ void SettingsTabView::connectControls() {
     connect(m_form.control<QRadioButton>(roles::视频框取图单选框), &QRadioButton::clicked, this,
             [this] { setCaptureCardMode(false); });
     connect(m_form.control<QCheckBox>(roles::显示个人模板按钮选择框), &QCheckBox::clicked, this, [this](bool shown) {
-        m_settings.setTemplateButtonShown(shown);
+        if (!m_settings.setTemplateButtonShown(shown)) emit settingNotSaved();
         emit templateButtonShown(shown);
     });
     connect(m_form.control<QCheckBox>(roles::显示标志选择框), &QCheckBox::clicked, this, [this](bool checked) {
         if (checked)
             emit logoWindowRequested();
-        else
-            m_settings.setLogoChoice(app::LogoChoice::None);
+        else if (!m_settings.setLogoChoice(app::LogoChoice::None)) emit settingNotSaved();
     });
 }
 
 void SettingsTabView::setPaperA4(bool a4) {
-    m_settings.setPaperA4(a4);
+    if (!m_settings.setPaperA4(a4)) emit settingNotSaved();
     showStoredPaper();
     emit hint(paperHint(a4));
 }
@@ -121,7 +127,7 @@ void SettingsTabView::showReportFontSize(int points) {
 }
 
 void SettingsTabView::setCaptureCardMode(bool captureCard) {
-    m_settings.setCaptureCardMode(captureCard);
+    if (!m_settings.setCaptureCardMode(captureCard)) emit settingNotSaved();
     showCaptureCardMode(captureCard);
     emit captureMethodChosen(captureCard);
 }
@@ -131,57 +137,56 @@ void SettingsTabView::showCaptureCardMode(bool captureCard) {
     (captureCard ? m_captureCardAction : m_videoWindowAction)->setChecked(true);
 }
 
+void SettingsTabView::report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages) {
+    if (!change) return;
+    const auto message = messages.find(change->outcome);
+    if (message == messages.end()) return;
+    if (message->second.done)
+        m_dialogs.information(m_form.root, texts::kTitleDone, message->second.text);
+    else
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, message->second.text);
+}
+
 void SettingsTabView::changeExaminingDoctors() {
-    const QString name = text::removeSpaces(m_form.control<QComboBox>(roles::超声医师设置组合框)->currentText());
-    if (name.isEmpty()) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kNameMissing);
-        return;
-    }
-    const int mode = m_form.control<QComboBox>(roles::超声增删组合框)->currentIndex();
-    if (mode == 0) {
-        if (m_settings.examiningDoctors().contains(name)) {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kDoctorExists);
-            return;
+    static const OutcomeMessages messages{
+        {app::ListOutcome::Added, {true, texts::kDoctorAdded}},
+        {app::ListOutcome::Removed, {true, texts::kDoctorRemoved}},
+        {app::ListOutcome::AlreadyListed, {false, texts::kDoctorExists}},
+        {app::ListOutcome::NotListed, {false, texts::kDoctorAbsent}},
+        {app::ListOutcome::EmptyName, {false, texts::kNameMissing}},
+        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
+    };
+    const QString name = m_form.control<QComboBox>(roles::超声医师设置组合框)->currentText();
+    const std::optional<app::ListChange> change = [&]() -> std::optional<app::ListChange> {
+        switch (m_form.control<QComboBox>(roles::超声增删组合框)->currentIndex()) {
+        case 0: return m_settings.addExaminingDoctor(name);
+        case 1: return m_settings.removeExaminingDoctor(name);
+        default: return withoutMode(name);
         }
-        m_settings.addExaminingDoctor(name);
-        m_names.addExaminingDoctor(name);
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDoctorAdded);
-    } else if (mode == 1) {
-        if (!m_settings.examiningDoctors().contains(name)) {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kDoctorAbsent);
-            return;
-        }
-        // The file loses every occurrence of the name, so the boxes do too.
-        for (int position; (position = lastPosition(m_settings.examiningDoctors(), name, Qt::CaseSensitive)) >= 0;) {
-            m_names.removeExaminingDoctor(position);
-            m_settings.removeExaminingDoctor(name);
-        }
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDoctorRemoved);
-    }
+    }();
+    if (!change) return;
+    if (change->outcome == app::ListOutcome::Added) m_names.addExaminingDoctor(text::removeSpaces(name));
+    for (qsizetype position : change->removedPositions) m_names.removeExaminingDoctor(static_cast<int>(position));
+    report(change, messages);
 }
 
 void SettingsTabView::changeDepartments() {
-    const QString department = text::removeSpaces(m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText());
-    if (department.isEmpty()) return;
+    // An empty department does nothing.
+    static const OutcomeMessages messages{
+        {app::ListOutcome::Added, {true, texts::kDepartmentAdded}},
+        {app::ListOutcome::Removed, {true, texts::kDepartmentRemoved}},
+        {app::ListOutcome::AlreadyListed, {false, texts::kDepartmentExists}},
+        {app::ListOutcome::NotListed, {false, texts::kDepartmentAbsent}},
+        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
+    };
+    const QString department = m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText();
     const QString mode = m_form.control<QComboBox>(roles::送检科室增删组合框)->currentText();
-    if (mode == kAdd) {
-        if (m_settings.hasDepartment(department)) {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kDepartmentExists);
-            return;
-        }
-        m_settings.addDepartment(department);
-        m_names.addDepartment(department);
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDepartmentAdded);
-    } else if (mode == kDelete) {
-        const int position = lastPosition(m_settings.departments(), department, Qt::CaseInsensitive);
-        if (position < 0) {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kDepartmentAbsent);
-            return;
-        }
-        m_settings.removeDepartment(department);
-        m_names.removeDepartment(position);
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDepartmentRemoved);
-    }
+    if (mode != kAdd && mode != kDelete) return;
+    const app::ListChange change =
+        mode == kAdd ? m_settings.addDepartment(department) : m_settings.removeDepartment(department);
+    if (change.outcome == app::ListOutcome::Added) m_names.addDepartment(text::removeSpaces(department));
+    for (qsizetype position : change.removedPositions) m_names.removeDepartment(static_cast<int>(position));
+    report(change, messages);
 }
 
 void SettingsTabView::onDepartmentChosen(int item) {
@@ -191,30 +196,29 @@ void SettingsTabView::onDepartmentChosen(int item) {
 }
 
 void SettingsTabView::changeDepartmentDoctors() {
-    const QString department = text::removeSpaces(m_form.control<QComboBox>(roles::送检科室选择组合框)->currentText());
-    const QString doctor = text::removeSpaces(m_form.control<QComboBox>(roles::送检医师选择组合框)->currentText());
-    if (department.isEmpty()) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kChooseDepartment);
-        return;
-    }
-    if (doctor.isEmpty()) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kChooseDoctor);
-        return;
-    }
-    const QStringList doctors = m_settings.departmentDoctors(department);
+    // Adding a doctor who is there, or deleting one who is not, does nothing.
+    static const OutcomeMessages messages{
+        {app::ListOutcome::Added, {true, texts::kDepartmentDoctorAdded}},
+        {app::ListOutcome::Removed, {true, texts::kDepartmentDoctorRemoved}},
+        {app::ListOutcome::EmptyDepartment, {false, texts::kChooseDepartment}},
+        {app::ListOutcome::EmptyName, {false, texts::kChooseDoctor}},
+        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
+    };
+    const QString department = m_form.control<QComboBox>(roles::送检科室选择组合框)->currentText();
+    const QString doctor = m_form.control<QComboBox>(roles::送检医师选择组合框)->currentText();
     const QString mode = m_form.control<QComboBox>(roles::送检医师增删组合框)->currentText();
-    if (mode == kAdd && !doctors.contains(doctor)) {
-        const bool newDepartment = !m_settings.hasDepartment(department);
-        m_settings.addDepartmentDoctor(department, doctor);
-        // A department typed here becomes a listed department, in every box.
-        if (newDepartment) m_names.addDepartment(department);
-        m_names.addRequestingDoctor(department, doctor);
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDepartmentDoctorAdded);
-    } else if (mode == kDelete && doctors.contains(doctor)) {
-        m_settings.removeDepartmentDoctor(department, doctor);
-        m_names.removeRequestingDoctor(department, doctor);
-        m_dialogs.information(m_form.root, texts::kTitleDone, texts::kDepartmentDoctorRemoved);
-    }
+    const std::optional<app::ListChange> change = mode == kAdd ? m_settings.addDepartmentDoctor(department, doctor)
+                                                  : mode == kDelete ? m_settings.removeDepartmentDoctor(department, doctor)
+                                                                    : withoutMode(department, doctor);
+    if (!change) return;
+    const QString shownDepartment = text::removeSpaces(department);
+    const QString shownDoctor = text::removeSpaces(doctor);
+    // A department typed here becomes a listed department, in every box.
+    if (change->departmentAdded) m_names.addDepartment(shownDepartment);
+    if (change->outcome == app::ListOutcome::Added) m_names.addRequestingDoctor(shownDepartment, shownDoctor);
+    for (qsizetype copy = 0; copy < change->removedPositions.size(); ++copy)
+        m_names.removeRequestingDoctor(shownDepartment, shownDoctor);
+    report(change, messages);
 }
 
 void SettingsTabView::changePassword() {
@@ -235,14 +239,20 @@ void SettingsTabView::changePassword() {
         fresh->setFocus();
         return;
     }
-    m_settings.setPassword(password);
+    if (!m_settings.setPassword(password)) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordNotSaved);
+        return;
+    }
     m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordChanged);
     for (QLineEdit* box : {old, fresh, confirmation}) box->clear();
 }
 
 void SettingsTabView::changeReportTitle() {
     const QString title = text::removeSpaces(m_form.control<QLineEdit>(roles::报告单标题编辑框)->text());
-    m_settings.setReportTitle(title);
+    if (!m_settings.setReportTitle(title)) {
+        emit settingNotSaved();
+        return;
+    }
     m_dialogs.notice(m_form.root, texts::kTitleNotice, title.isEmpty() ? texts::kTitleDefault : texts::kTitleSet);
 }
 

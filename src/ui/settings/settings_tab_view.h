@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/settings.h"
 #include "ui/form_roles.h"
 
 #include <QObject>
 #include <QString>
 
-class QAction;
+#include <map>
+#include <optional>
 
-namespace lumeso::app {
-class Settings;
-}
+class QAction;
 
 namespace lumeso::ui {
 
@@ -39,10 +39,20 @@ signals:
     void templateButtonShown(bool shown);
     // "显示医疗标志" ticked: the logo window opens.
     void logoWindowRequested();
+    // A change could not be written to the settings file.
+    void settingNotSaved();
     // A capture method was chosen (radio buttons or the capture button's menu); already stored.
     void captureMethodChosen(bool captureCard);
 
 private:
+    // What a list change tells the user: an information box for a change made, a notice
+    // otherwise; outcomes without a message say nothing.
+    struct OutcomeMessage {
+        bool done;
+        QString text;
+    };
+    using OutcomeMessages = std::map<app::ListOutcome, OutcomeMessage>;
+    void report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages);
     void buildCaptureMenu();
     void connectControls();
     void changeExaminingDoctors();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// What the login tab shows and what "登录" does, without widgets.
+namespace lumeso::ui {
+
+// The database box's text at start: the stored path with ".edb" added when the path does
+// not name it, or "数据库未指定" when no path is stored.
+QString databaseBoxText(const QString& storedPath);
+
+enum class LoginStep {
+    Unlock,             // the window was locked and the password is right
+    RefuseWhileLocked,  // locked and the password is wrong: "您输入的密码不正确。"
+    RefusePassword,     // "密码有误，请重新填写。"
+    AskForDatabase,     // no database named
+    OpenDatabase,
+};
+
+struct LoginAttempt {
+    bool databaseOpen = false;   // a database is open: the window is locked
+    bool passwordMatches = false;
+    // No login password is set and the box still shows "未设密码可直接登录".
+    bool untouchedWithoutPassword = false;
+    QString databaseText;        // the database box, ends trimmed
+};
+
+LoginStep loginStep(const LoginAttempt& attempt);
+
+}  // namespace lumeso::ui
