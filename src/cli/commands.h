@@ -15,6 +15,7 @@ int exportCommand(const QStringList& args);
 int wrapCommand(const QStringList& args);
 int reportCommand(const QStringList& args);
 int captureCommand(const QStringList& args);
+int templateCommand(const QStringList& args);
 
 // Writes a message to stderr and returns the failure status.
 int fail(const QString& message);

@@ -62,6 +62,16 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
                                                       24-bit BMP; S is a device path or 测试信号
                                                       (default the first capture device); the
                                                       region is in pixels of the 458 × 343 picture
+  template list FILE                                  a personal template file's organs, each
+                                                      entry under its organ after a tab
+  template show FILE ORGAN ENTRY                      the entry's description, then its conclusion
+  template save FILE ORGAN ENTRY DESCRIPTION CONCLUSION
+                                                      save as the template window's "保存" does
+  template rename FILE ORGAN [ENTRY] NEW_NAME         rename an organ, or an entry in its organ
+  template move-organ FILE ORGAN before|after TARGET  move an organ with its entries
+  template move-entry FILE ORGAN ENTRY before|after TARGET_ORGAN TARGET_ENTRY
+                                                      move an entry, also into another organ
+  template delete FILE ORGAN [ENTRY]                  delete an organ, or one entry
   help                                                this text
 
 Generated texts are printed exactly (CR LF kept, no newline added). Errors go to stderr
@@ -90,6 +100,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("wrap"), wrapCommand},
         {QStringLiteral("report"), reportCommand},
         {QStringLiteral("capture"), captureCommand},
+        {QStringLiteral("template"), templateCommand},
     };
     if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
         print(QString::fromUtf8(kHelp));
