@@ -63,11 +63,15 @@ bool hasTwoTableLayout(const QSqlDatabase& db) {
     return hasViewOver(db, contentColumnNames() + QStringList{columnName(kImage)});
 }
 
+// Names of 送检科室 and 地址 in tables of old versions.
+QString oldDepartmentName() { return QStringLiteral("科别"); }
+QString oldAddressName() { return QStringLiteral("住址"); }
+
 // Layouts written by earlier versions: the table with a column 科别 or 住址, or without
 // 地址标识.
 bool hasOldColumns(const QStringList& columns) {
-    return columns.contains(QStringLiteral("科别")) || columns.contains(QStringLiteral("住址"))
-           || !columns.contains(QStringLiteral("地址标识"));
+    return columns.contains(oldDepartmentName()) || columns.contains(oldAddressName())
+           || !columns.contains(columnName(kAddressKind));
 }
 
 // 超声库 as one table: with the 25 columns in their order, or with old columns.
@@ -391,8 +395,8 @@ bool convertToCurrentLayout(const QSqlDatabase& db) {
     const QStringList columns = tableColumns(db);
     const bool moved = hasTwoTableLayout(db)
                            ? separatePictures(db)
-                           : renameColumn(db, columns, QStringLiteral("科别"), columnName(kDepartment))
-                                 && renameColumn(db, columns, QStringLiteral("住址"), columnName(kAddress))
+                           : renameColumn(db, columns, oldDepartmentName(), columnName(kDepartment))
+                                 && renameColumn(db, columns, oldAddressName(), columnName(kAddress))
                                  && splitSingleTable(db);
     return moved && hasCurrentLayout(db) && finishCurrentLayout(db) && transaction.commit();
 }
