@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include "records/exam_store.h"
-#include "records/texts.h"
 #include "report/logo.h"
 #include "report/painter.h"
 #include "report/record_report.h"
@@ -53,9 +52,10 @@ int reportCommand(const QStringList& args) {
         return fail(kUsage);
 
     records::ExamStore store;
-    if (store.open(args.at(0)) != records::OpenError::None)
-        return fail(records::texts::openFailed());
-    if (store.needsUpgrade())
+    if (const records::OpenError error = store.open(args.at(0), records::Access::Automatic, records::Reads::Once);
+        error != records::OpenError::None)
+        return fail(records::openErrorMessage(error));
+    if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
     const std::optional<records::ExamRecord> exam = store.exam(index);
     if (!exam)
