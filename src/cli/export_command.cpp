@@ -70,7 +70,7 @@ int exportCommand(const QStringList& args) {
     }
 
     records::ExamStore store;
-    if (const records::OpenError error = store.open(args.at(0), records::Access::ReadOnly); error != records::OpenError::None)
+    if (const records::OpenError error = store.open(args.at(0), records::Access::ReadOnly, records::Reads::Once); error != records::OpenError::None)
         return fail(records::openErrorMessage(error));
     if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));

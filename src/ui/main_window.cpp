@@ -5,6 +5,7 @@
 #include "ui/capture/capture_view.h"
 #include "ui/dialogs.h"
 #include "ui/exam/exam_form_view.h"
+#include "ui/export/export_view.h"
 #include "ui/findings/findings_panel_view.h"
 #include "ui/global_hot_key.h"
 #include "ui/hints/window_hints.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -122,6 +124,14 @@ void MainWindow::createViews() {
     connect(m_examForm, &ExamFormView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_settingsTab, &SettingsTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
+
+    // "导出此人" exports the patient the record view shows.
+    m_exportView = new ExportView(form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(),
+                                  [form = form()] {
+                                      return ExportView::ShownPatient{
+                                          form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
+                                          form.control<QLineEdit>(roles::记录性别编辑框)->text()};
+                                  });
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);

@@ -21,6 +21,7 @@ namespace lumeso::ui {
 class Dialogs;
 class CaptureView;
 class ExamFormView;
+class ExportView;
 class FindingsPanelView;
 class LoginTabView;
 class NameListBoxes;
@@ -74,6 +75,7 @@ public:
     LoginTabView& loginTab() { return *m_loginTab; }
     SettingsTabView& settingsTab() { return *m_settingsTab; }
     ReportActions& reportActions() { return *m_reportActions; }
+    ExportView& exportView() { return *m_exportView; }
     CaptureView& captureView() { return *m_captureView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
@@ -126,6 +128,7 @@ private:
     LoginTabView* m_loginTab = nullptr;
     SettingsTabView* m_settingsTab = nullptr;
     ReportActions* m_reportActions = nullptr;
+    ExportView* m_exportView = nullptr;
     CaptureView* m_captureView = nullptr;
     WindowHints* m_hints = nullptr;
     bool m_videoRunning = false;
