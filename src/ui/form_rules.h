@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/startup.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -12,7 +14,7 @@
 // reminder about the picture folder. The window applies them; tests check them directly.
 namespace lumeso::ui {
 
-enum class Layout { Small = 1, Large = 2 };
+enum class Layout { Small = app::kSmallLayout, Large = app::kLargeLayout };
 
 // Control names carry the layout prefix in front of the role name.
 QString layoutPrefix(Layout layout);

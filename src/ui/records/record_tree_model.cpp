@@ -113,9 +113,9 @@ int RecordTreeModel::parentOf(int item) const {
     return parent ? parent->item : -1;
 }
 
-RecordTreeModel::NodeKind RecordTreeModel::nodeKind(int item) const {
-    if (records::isExamPicture(picture(item))) return NodeKind::Exam;
-    return parentOf(item) >= 0 ? NodeKind::Month : NodeKind::Year;
+records::NodeKind RecordTreeModel::nodeKind(int item) const {
+    if (records::isExamPicture(picture(item))) return records::NodeKind::Exam;
+    return parentOf(item) >= 0 ? records::NodeKind::Month : records::NodeKind::Year;
 }
 
 int RecordTreeModel::picture(int item) const { return contains(item) ? m_nodes[item]->picture : -1; }

@@ -33,8 +33,7 @@ public:
     void setPictures(int item, int picture, int selectedPicture);
 
     // Exam rows carry an exam picture; the others are months (under a year) or years.
-    enum class NodeKind { Exam, Month, Year };
-    NodeKind nodeKind(int item) const;
+    records::NodeKind nodeKind(int item) const;
 
     int itemCount() const { return static_cast<int>(m_nodes.size()); }
     bool contains(int item) const { return item >= 0 && item < itemCount(); }

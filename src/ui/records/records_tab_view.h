@@ -60,7 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using NodeKind = RecordTreeModel::NodeKind;
+    using NodeKind = records::NodeKind;
     void buildMenu();
     void onCurrentChanged(const QModelIndex& current);
     int writeExpanded(const QModelIndex& index, bool expanded);
