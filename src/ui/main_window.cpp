@@ -152,6 +152,7 @@ void MainWindow::createViews() {
     m_reportActions->setShownExamSource([this] { return m_recordsTab->shownRecord().number; });
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
+    connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
 
     auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);

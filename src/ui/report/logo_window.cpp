@@ -16,7 +16,6 @@ namespace {
 const QString kBrowseTitle = QStringLiteral("浏览自选标志");
 const QString kBrowseFilter = QStringLiteral("标志图片（*.bmp、*.jpg、*.gif）|*.bmp;*.jpg;*.gif;*.jpeg");
 const QString kUnreadable = QStringLiteral("无法读取所选的标志图片文件。");
-const QString kNotStored = QStringLiteral("标志设置未能写入设置文件，下次启动时将恢复原来的设置。");
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void LogoWindow::showPicture() {
 void LogoWindow::stored(bool written) {
     // Said once, not at every key typed into a box while the file stays unwritable.
     if (!written && !m_failureShown)
-        m_dialogs.notice(this, texts::kTitleNotice, kNotStored);
+        emit settingNotSaved();
     m_failureShown = !written;
 }
 

@@ -39,6 +39,8 @@ public:
 signals:
     // A logo was chosen here: "显示医疗标志" is ticked again.
     void logoChosen();
+    // The settings file did not take a change (said once until a change is stored again).
+    void settingNotSaved();
 
 private:
     // One adjustment row: its buttons, box and spinner, and the number it keeps.
@@ -60,7 +62,7 @@ private:
     bool pickCustom();
     void step(const Row& row, double millimetres);
     void storeRow(const Row& row);
-    // Tells the user when the settings file did not take a change.
+    // Reports a change the settings file did not take.
     void stored(bool written);
 
     std::unique_ptr<::Ui::LogoWindow> m_ui;

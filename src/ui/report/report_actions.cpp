@@ -205,6 +205,7 @@ void ReportActions::openLogoWindow() {
         m_logoWindow->setObjectName(QStringLiteral("选择医疗标志"));
         auto* logoBox = m_form.control<QCheckBox>(roles::显示标志选择框);
         connect(m_logoWindow, &LogoWindow::logoChosen, logoBox, [logoBox] { logoBox->setChecked(true); });
+        connect(m_logoWindow, &LogoWindow::settingNotSaved, this, &ReportActions::settingNotSaved);
     }
     m_logoWindow->openWindow();
 }

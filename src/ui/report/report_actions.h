@@ -66,6 +66,8 @@ public:
 signals:
     // "用16开纸打印" / "用A4纸打印": the settings tab stores and shows the choice.
     void paperChosen(bool a4);
+    // The logo window could not store a change in the settings file.
+    void settingNotSaved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "ui/report/report_actions.h"
 #include "ui/report/step_spinner.h"
 #include "ui/records/records_tab_view.h"
+#include "ui/window_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,6 +204,21 @@ private slots:
         QCOMPARE(f.settings.logoChoice(), app::LogoChoice::Custom);
         QVERIFY(in<QLabel>(window, "标志图片框")->pixmap().isNull());
         QVERIFY(f.window->reportActions().diagnosisReport().logo.picture.isNull());
+    }
+
+    // A settings file that cannot be written is said once, not at every key.
+    void unsavedLogoNumbers() {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        LogoWindow* window = openLogoWindow(f);
+        // A directory where the settings file's lock file goes: no write can take it.
+        const QString lock = f.settingsFile() + QStringLiteral(".lock");
+        QFile::remove(lock);
+        QVERIFY(QDir().mkdir(lock));
+        QTest::keyClicks(in<QLineEdit>(window, "纵移编辑框"), s("25"));
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.lastText(), texts::kSettingsNotSaved);
+        QCOMPARE(f.settings.logoOffsets().vertical, 2500);
     }
 
     void printMenuPerButton_data() { addLayouts(); }
