@@ -142,8 +142,10 @@ void CaptureView::connectControls() {
     connect(control<QPushButton>(roles::清空且删除按钮), &QPushButton::clicked, this, [this] { clearList(true); });
     connect(control<QPushButton>(roles::清空不删除按钮), &QPushButton::clicked, this, [this] { clearList(false); });
     for (roles::Role role : kFailureLabels) {
-        m_failureLabels.append(control<QLabel>(role));
-        m_failureLabels.last()->installEventFilter(this);
+        auto* label = control<QLabel>(role);
+        label->setToolTip(ct::kFailureTip);
+        label->installEventFilter(this);
+        m_failureLabels.append(label);
     }
     m_canvas->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
@@ -177,13 +179,14 @@ void CaptureView::showVideoState(VideoState state) {
     const bool running = state == VideoState::Running;
     for (roles::Role role : kVideoButtons)
         control<QWidget>(role)->setVisible(running);
+    if (m_form.layout == Layout::Large)
+        control<QWidget>(roles::视频背景标签)->setVisible(running);
+    // A stopped video keeps its last picture in place of the failure texts.
     if (state == VideoState::Stopped)
         return;
     for (roles::Role role : kFailureLabels)
         control<QWidget>(role)->setVisible(!running);
     control<QWidget>(roles::视频标签)->setVisible(running);
-    if (m_form.layout == Layout::Large)
-        control<QWidget>(roles::视频背景标签)->setVisible(running);
 }
 
 void CaptureView::showPreview() {

@@ -25,5 +25,7 @@ inline const QString kRegionTitle = QStringLiteral("提示：");
 inline const QString kRegionHint = QStringLiteral("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。");
 inline const QString kViewerTitle = QStringLiteral("图片");
 inline const QString kChooseProgram = QStringLiteral("选择程序");
+// Without a video the failure texts lead to the device and format dialogs.
+inline const QString kFailureTip = QStringLiteral("单击可选择视频设备（或测试信号）与视频格式");
 
 }  // namespace lumeso::ui::capture_texts

@@ -61,6 +61,8 @@ private slots:
         mime.setUrls({QUrl::fromLocalFile(still)});
         mime.setData(s("application/x-lumeso-still"), still.toUtf8());
         auto* canvas = f.control<QLabel>(s("诊断画板"));
+        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &enter);
         QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &drop);
         QCOMPARE(archive->text(), s("记录备案"));
