@@ -1,5 +1,6 @@
-// Draws the pictures of the help pages into PNG files: draw_pictures OUTPUT_FOLDER
-// Run at build time on the offscreen platform; the pictures are ours, drawn from boxes and arrows.
+// Draws the pictures of the help pages into PNG files: draw_pictures OUTPUT_FOLDER WIDTH
+// Run at build time on the offscreen platform; the pictures are ours, drawn from boxes and arrows
+// on a 1080-pixel-wide plan and scaled to WIDTH as vectors, so small text stays sharp.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -79,10 +80,15 @@ void drawArrow(QPainter& p, const Arrow& arrow) {
     p.drawText(labelRect, alignment | Qt::AlignVCenter | Qt::TextWordWrap, arrow.label);
 }
 
-bool drawPicture(const QString& path, QSize size, const std::vector<Box>& boxes, const std::vector<Arrow>& arrows) {
-    QImage image(size, QImage::Format_RGB32);
+constexpr double kPlanWidth = 1080;
+
+bool drawPicture(const QString& path, QSize plan, int width, const std::vector<Box>& boxes,
+                 const std::vector<Arrow>& arrows) {
+    const double scale = width / kPlanWidth;
+    QImage image(width, qRound(plan.height() * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     for (const Arrow& arrow : arrows)
@@ -94,7 +100,7 @@ bool drawPicture(const QString& path, QSize size, const std::vector<Box>& boxes,
 }
 
 // Ultrasound machine → capture device → computer → printer, with the cables named.
-bool drawCables(const QString& folder) {
+bool drawCables(const QString& folder, int width) {
     const std::vector<Box> boxes = {
         {QRectF(20, 40, 230, 130), u("超声诊断仪"), u("视频输出口：BNC（复合视频）、S端子或HDMI"), kDevice},
         {QRectF(420, 40, 240, 130), u("视频采集卡 / USB采集器"), u("PCIe采集卡装在机箱内；USB采集器插在USB口"), kDevice},
@@ -108,11 +114,11 @@ bool drawCables(const QString& folder) {
         {QPointF(945, 170), QPointF(945, 300), u("USB打印线或网线")},
         {QPointF(860, 170), QPointF(660, 320), u("HDMI/DP/VGA")},
     };
-    return drawPicture(QDir(folder).filePath(u("cable.png")), QSize(1080, 450), boxes, arrows);
+    return drawPicture(QDir(folder).filePath(u("cable.png")), QSize(1080, 450), width, boxes, arrows);
 }
 
 // The road of one exam through the tabs, two rows of steps.
-bool drawExamRoad(const QString& folder) {
+bool drawExamRoad(const QString& folder, int width) {
     const struct {
         const char* title;
         const char* detail;
@@ -128,13 +134,13 @@ bool drawExamRoad(const QString& folder) {
     };
     std::vector<Box> boxes;
     std::vector<Arrow> arrows;
-    const double width = 220, height = 110, gap = 60;
+    const double boxWidth = 220, boxHeight = 110, gap = 60;
     for (int i = 0; i < 8; ++i) {
         const int row = i / 4;
         const int column = row == 0 ? i % 4 : 3 - i % 4;
-        const double x = 20 + column * (width + gap);
-        const double y = 20 + row * (height + 80);
-        boxes.push_back({QRectF(x, y, width, height), u(steps[i].title), u(steps[i].detail), i == 7 ? kComputer : kStep});
+        const double x = 20 + column * (boxWidth + gap);
+        const double y = 20 + row * (boxHeight + 80);
+        boxes.push_back({QRectF(x, y, boxWidth, boxHeight), u(steps[i].title), u(steps[i].detail), i == 7 ? kComputer : kStep});
     }
     for (int i = 0; i + 1 < 8; ++i) {
         const QRectF a = boxes[static_cast<size_t>(i)].rect;
@@ -146,7 +152,7 @@ bool drawExamRoad(const QString& folder) {
         else
             arrows.push_back({QPointF(a.left(), a.center().y()), QPointF(b.right(), b.center().y()), QString()});
     }
-    return drawPicture(QDir(folder).filePath(u("exam_road.png")), QSize(1080, 320), boxes, arrows);
+    return drawPicture(QDir(folder).filePath(u("exam_road.png")), QSize(1080, 320), width, boxes, arrows);
 }
 
 }  // namespace
@@ -154,8 +160,9 @@ bool drawExamRoad(const QString& folder) {
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2)
+    const int width = args.size() == 3 ? args[2].toInt() : 0;
+    if (width <= 0)
         return 2;
     QDir().mkpath(args[1]);
-    return drawCables(args[1]) && drawExamRoad(args[1]) ? 0 : 1;
+    return drawCables(args[1], width) && drawExamRoad(args[1], width) ? 0 : 1;
 }

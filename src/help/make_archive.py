@@ -3,6 +3,8 @@
 
     make_archive.py --layout small|large --pages DIR --pictures DIR --output FILE.chm [--chmcmd PATH]
 
+The pictures folder holds the layout's own drawings (drawn at the width its browser box takes).
+
 Page sources are UTF-8 HTML bodies whose first element is the <h1> title; the archive holds
 them as complete GBK pages. A character GBK cannot hold stops the build rather than turning
 into a question mark. Each <h2> gets an anchor and an index entry.
@@ -23,10 +25,11 @@ SHELVES = [
 ]
 TITLE = "Lumeso超声工作站使用帮助"
 
-# What differs between the versions: the small layout's browser box is 944 pixels wide.
+# What differs between the versions besides the pictures: the small layout's browser box is
+# 944 pixels wide, the large one's 1212.
 LAYOUTS = {
-    "small": {"PAGE_FONT": "10pt", "TABLE_FONT": "9pt", "PICTURE_WIDTH": "860"},
-    "large": {"PAGE_FONT": "11pt", "TABLE_FONT": "10pt", "PICTURE_WIDTH": "1080"},
+    "small": {"PAGE_FONT": "10pt", "TABLE_FONT": "9pt"},
+    "large": {"PAGE_FONT": "11pt", "TABLE_FONT": "10pt"},
 }
 
 PAGE = """<html>

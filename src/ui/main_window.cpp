@@ -8,6 +8,7 @@
 #include "ui/export/export_view.h"
 #include "ui/findings/findings_panel_view.h"
 #include "ui/global_hot_key.h"
+#include "ui/help/help_pages_view.h"
 #include "ui/hints/window_hints.h"
 #include "ui/login/login_tab_view.h"
 #include "ui/name_list_boxes.h"
@@ -20,6 +21,7 @@
 #include "ui_main_small.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -120,6 +122,12 @@ void MainWindow::createViews() {
     connect(m_settingsTab, &SettingsTabView::templateButtonShown, m_examForm, &ExamFormView::showTemplateButton);
     connect(m_settingsTab, &SettingsTabView::logoWindowRequested, this, &MainWindow::logoWindowRequested);
     connect(m_settingsTab, &SettingsTabView::hint, this, &MainWindow::showHint);
+
+    // The help archive lives beside the executable.
+    auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
+    connect(this, &MainWindow::pageTabShown, helpPages, [helpPages](int tab) {
+        helpPages->showShelf(tab == KnowledgeTab ? help::Shelf::Knowledge : help::Shelf::Help);
+    });
 
     connect(m_examForm, &ExamFormView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);

@@ -299,15 +299,21 @@ for role, cls, caption, g in bottom_row:
     add(role, cls, "设置页", caption, g, both(130, 40, g))
 
 # ---- knowledge and help tabs --------------------------------------------------------------
+# A row of page buttons in a group box above each browser box; the first page is checked.
+CHECKED = {"checked": "<bool>true</bool>"}
 knowledge = ["参考值", "头颅", "颈部", "胸部", "腹部", "外阴", "四肢", "体表", "妇科", "孕产"]
+add("知识选项分组框", "QGroupBox", "知识页", "选项", (24, 6, 944, 54), (12, 8, 1212, 58))
 for i, name in enumerate(knowledge):
-    add(f"{name}单选框", "QRadioButton", "知识页", name, (8, 8 + i * 28, 90, 22))
-add("知识超文本浏览框", "QTextBrowser", "知识页", None, (104, 4, 886, 648), (104, 4, 1126, 784))
+    add(f"{name}单选框", "QRadioButton", "知识选项分组框", name, (16 + i * 92, 22, 80, 22), (20 + i * 118, 24, 96, 22),
+        **(CHECKED if i == 0 else {}))
+add("知识超文本浏览框", "QTextBrowser", "知识页", None, (24, 68, 944, 540), (12, 74, 1212, 712))
 help_pages = [("欢迎使用单选框", "欢迎使用"), ("设备连接单选框", "设备连接"), ("使用方法单选框", "软件使用"),
               ("技术支持单选框", "技术支持"), ("其他软件单选框", "其他软件")]
+add("帮助分组框", "QGroupBox", "帮助页", "帮助", (24, 6, 944, 54), (12, 8, 1212, 58))
 for i, (role, caption) in enumerate(help_pages):
-    add(role, "QRadioButton", "帮助页", caption, (8, 8 + i * 28, 90, 22))
-add("帮助超文本浏览框", "QTextBrowser", "帮助页", None, (104, 4, 886, 648), (104, 4, 1126, 784))
+    add(role, "QRadioButton", "帮助分组框", caption, (16 + i * 110, 22, 96, 22), (20 + i * 140, 24, 110, 22),
+        **(CHECKED if i == 0 else {}))
+add("帮助超文本浏览框", "QTextBrowser", "帮助页", None, (24, 68, 944, 544), (12, 74, 1212, 712))
 
 
 # ---- writing ------------------------------------------------------------------------------
