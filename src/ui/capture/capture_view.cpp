@@ -437,9 +437,6 @@ bool CaptureView::handleCanvasEvent(QEvent* event) {
     case QEvent::ContextMenu:
         m_canvasMenu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    case QEvent::Enter:
-        emit hint(ct::kDiagnosisPictureHint);
-        return false;
     default:
         return false;
     }

@@ -10,7 +10,6 @@ inline const QString kVideoNotStarted = QStringLiteral("视频未启动");
 inline const QString kVideoStopped = QStringLiteral("视频已停止");
 inline const QString kCaptureHint = QStringLiteral("如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。");
 inline const QString kListHint = QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
-inline const QString kDiagnosisPictureHint = QStringLiteral("诊断图片为一幅时双击可清除，诊断图片为两幅时，其中一幅图片被双击，可将其清除。");
 inline const QString kListMenu = QStringLiteral("图片列表右键");
 inline const QString kViewPicture = QStringLiteral("查看图片");
 inline const QString kOpenWith = QStringLiteral("打开方式");
