@@ -181,6 +181,7 @@ inline constexpr Role 清空搜索按钮{u"清空搜索按钮"};
 inline constexpr Role 搜索结果超级列表框{u"搜索结果超级列表框"};
 inline constexpr Role 导出科组合框{u"导出科组合框"};
 inline constexpr Role 甲日期框{u"甲日期框"};
+inline constexpr Role 至标签{u"至标签"};
 inline constexpr Role 乙日期框{u"乙日期框"};
 inline constexpr Role 导出按钮{u"导出按钮"};
 inline constexpr Role 调节器{u"调节器"};
