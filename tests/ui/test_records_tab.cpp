@@ -87,6 +87,7 @@ private slots:
     void menuSnapsToThirtyPixelRows();
     void countsAreShownInANotice();
     void deletionsSelectTheNextItem();
+    void shownRecordFollowsTableOrder();
     void monthDeletionAskedFirst();
     void archivedExamJoinsTheTreeSelectedAndShown();
     void searchRefusalsAndBoxes();
@@ -245,6 +246,30 @@ void RecordsTabTest::deletionsSelectTheNextItem() {
     QVERIFY(tab.shownName().isEmpty());
 }
 
+void RecordsTabTest::shownRecordFollowsTableOrder() {
+    RecordsTab tab;
+    tab.tree()->expandAll();
+    tab.click(Li);
+    QCOMPARE(tab.view->shownRecord().index, static_cast<int>(Li));
+    // 张三 goes: 王五 moves up into its place and is shown; the view remembers its place in
+    // table order, not its 项目编号 (王五 was filed fourth and keeps 4).
+    tab.view->selectItem(Zhang);
+    tab.trigger("删除此项");
+    QCOMPARE(tab.shownName(), s("王五"));
+    QCOMPARE(tab.view->shownRecord().index, 2);
+    QCOMPARE(tab.fixture.store.exam(tab.view->shownRecord().index)->name, s("王五"));
+    // 赵六, the only exam of April: the month is selected and shown empty. The exam last
+    // shown is gone and its place holds another row, so none is remembered.
+    tab.view->selectItem(5);
+    tab.trigger("删除此项");
+    QVERIFY(tab.shownName().isEmpty());
+    QCOMPARE(tab.view->shownRecord().index, -1);
+    // Clicking a node keeps the exam last shown.
+    tab.click(3);  // 李四 now
+    tab.click(March);
+    QCOMPARE(tab.view->shownRecord().itemName, s("12—李四"));
+}
+
 void RecordsTabTest::monthDeletionAskedFirst() {
     RecordsTab tab;
     tab.tree()->expandAll();
@@ -293,6 +318,9 @@ void RecordsTabTest::archivedExamJoinsTheTreeSelectedAndShown() {
 
 void RecordsTabTest::searchRefusalsAndBoxes() {
     RecordsTab tab;
+    const std::pair<const char*, const char*> captions[] = {
+        {"搜姓名标签", "患者姓名"}, {"开单人标签", "送检医师"}, {"报告人标签", "检查医师"}, {"排除标签", "不含"}};
+    for (const auto& [role, caption] : captions) QCOMPARE(tab.control<QLabel>(role)->text(), s(caption));
     tab.control<QPushButton>("搜索按钮")->click();
     QCOMPARE(tab.dialogs.shown.constLast().title, s("提示"));
     QCOMPARE(tab.dialogs.lastText(), s("您还没有输入要搜索的内容呢~"));
@@ -366,6 +394,8 @@ void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {
     QTest::mouseClick(tab.results()->viewport(), Qt::LeftButton, {}, tab.results()->visualItemRect(line).center());
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Li));
     QVERIFY(tab.tree()->isExpanded(tab.view->model().indexOf(March)));
+    // An exam row has nothing to open: the tree does not hold it expanded.
+    QVERIFY(!tab.tree()->isExpanded(tab.view->model().indexOf(Li)));
     QCOMPARE(tab.shownName(), s("李四"));
     // A year node found by the keyword is chosen, expanded and empties the view.
     tab.control<QLineEdit>("搜姓名编辑框")->clear();

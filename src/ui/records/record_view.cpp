@@ -42,7 +42,7 @@ void RecordView::setAddressLabel(const QString& label) {
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
-    m_shown = {exam.number, exam.itemName};
+    m_shown = {exam.index, exam.itemName};
     m_form.control<QLineEdit>(roles::记录姓名编辑框)->setText(exam.name);
     if (const QString sex = records::sexText(exam.sex); !sex.isEmpty())
         m_form.control<QLineEdit>(roles::记录性别编辑框)->setText(sex);

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace lumeso::ui {
 
-// The exam last shown in the record view; the record report and the exports read it.
+// The exam the record view shows; the record report reads it. Its record number in table
+// order is index + 1.
 struct ShownRecord {
-    int number = 0;    // 项目编号
+    int index = -1;    // 项目索引; -1 while the view shows no exam
     QString itemName;  // 项目名称
 };
 
@@ -24,6 +25,8 @@ public:
     // A year or month node, or a row that is gone: everything emptied, the date now.
     void showEmpty();
     const ShownRecord& shown() const { return m_shown; }
+    // Rows were renumbered: the place remembered may hold another exam now.
+    void forgetShown() { m_shown = {}; }
 
 private:
     void setAddressLabel(const QString& label);

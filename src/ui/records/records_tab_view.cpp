@@ -116,7 +116,8 @@ int RecordsTabView::selectedItem() const {
 
 void RecordsTabView::chooseItem(int item) {
     selectItem(item);
-    m_tree->expand(m_model.indexOf(item));
+    // Only year and month nodes open: the tree would report a childless exam row expanded.
+    if (const QModelIndex index = m_model.indexOf(item); m_model.hasChildren(index)) m_tree->expand(index);
     showRecord(item);
 }
 
@@ -213,6 +214,7 @@ void RecordsTabView::deleteSelected() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (const std::optional<int> next = m_store.deleteSubtree(item)) {
         m_model.remove(item);
+        m_view.forgetShown();
         if (*next >= 0) {
             selectItem(*next);
             showRecord(*next);
