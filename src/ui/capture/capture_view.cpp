@@ -94,10 +94,7 @@ CaptureView::CaptureView(Form form, app::Settings& settings, Dialogs& dialogs, c
     control<QLabel>(roles::视频标签)->setScaledContents(false);
 }
 
-CaptureView::~CaptureView() {
-    if (m_viewer)
-        delete m_viewer.data();
-}
+CaptureView::~CaptureView() = default;
 
 QImage CaptureView::diagnosisPicture() const {
     return m_session.images().composed();
