@@ -150,6 +150,18 @@ void TestCaptureView::videoStates() {
     start->click();
     QCOMPARE(f.caption(), s("视频"));
     QVERIFY(f.view->session().videoRunning());
+
+    // The source gives up (a device unplugged): the failure texts come, stills stop, the
+    // diagnosis picture still takes files.
+    emit f.view->session().source().failed();
+    QCOMPARE(f.caption(), s("视频未启动"));
+    QVERIFY(!f.control("无法连接原因标签")->isHidden());
+    QVERIFY(f.control("采集图像按钮")->isHidden());
+    QCOMPARE(running.last().first().toBool(), false);
+    f.view->captureStill(false);
+    QCOMPARE(f.list()->count(), 0);
+    f.drop(f.picture("甲.png", Qt::red), 100);
+    QVERIFY(!f.view->diagnosisPicture().isNull());
 }
 
 void TestCaptureView::noDevice() {
