@@ -63,6 +63,14 @@ void shortString(Bytes& out, const QString& text) {
     out.utf16(name);
 }
 
+// The text as a cell holds it: at most kMaxCellChars units, without a torn character pair.
+QStringView cellText(const QString& text) {
+    QStringView cell = QStringView(text).left(kMaxCellChars);
+    if (cell.size() < text.size() && cell.back().isHighSurrogate())
+        cell.chop(1);
+    return cell;
+}
+
 void xf(Bytes& out, int fontIndex, quint16 typeAndParent, quint8 alignment, quint8 usedAttributes) {
     Record record(out, kXf);
     out.u16(static_cast<quint16>(fontIndex));
@@ -186,7 +194,7 @@ void sst(Bytes& out, const QStringList& strings, quint32 references, quint32 str
         record = std::make_unique<Record>(out, kContinue);
     };
     for (qsizetype i = 0; i < strings.size(); ++i) {
-        const QStringView text = QStringView(strings.at(i)).left(kMaxCellChars);
+        const QStringView text = cellText(strings.at(i));
         // The 3-byte header and the first character stay together.
         if (room() < 3 + (text.isEmpty() ? 0 : 2))
             nextRecord();

@@ -70,6 +70,9 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             strings << mixedText(1 + (i * 37) % 700, i);
         strings << mixedText(9000, 1) << QString() << mixedText(20000, 2);
+        // Longer than a cell holds: cut before the pair that would be torn.
+        const QString tooLong = QString(biff8::kMaxCellChars - 1, u'长') + QStringLiteral("𠀀") + QStringLiteral("尾");
+        strings << tooLong;
 
         biff8::Bytes out;
         out.zeros(100);  // the table starts somewhere inside the stream
@@ -126,7 +129,7 @@ private slots:
                     text += QChar(u16At(bytes, at + 2 * u));
                 at += 2 * units;
             }
-            QCOMPARE(text, strings.at(i));
+            QCOMPARE(text, strings.at(i) == tooLong ? tooLong.left(biff8::kMaxCellChars - 1) : strings.at(i));
         }
         QCOMPARE(at, bytes.size());
     }
