@@ -16,6 +16,7 @@ int wrapCommand(const QStringList& args);
 int reportCommand(const QStringList& args);
 int captureCommand(const QStringList& args);
 int templateCommand(const QStringList& args);
+int dicomCommand(const QStringList& args);
 
 // Writes a message to stderr and returns the failure status.
 int fail(const QString& message);

@@ -72,6 +72,17 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   template move-entry FILE ORGAN ENTRY before|after TARGET_ORGAN TARGET_ENTRY
                                                       move an entry, also into another organ
   template delete FILE ORGAN [ENTRY]                  delete an organ, or one entry
+  dicom echo --host H --port P --aet AET              C-ECHO to a DICOM server; prints ok
+  dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]
+                                                      today's (or that day's) scheduled ultrasound
+                                                      procedures for the calling AE title: name,
+                                                      sex, patient ID, accession number, procedure
+  dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title T]
+                                                      sends the exam's picture and record report
+                                                      (PDF) to the PACS; prints the SOP instance
+                                                      UIDs sent. Every dicom command also takes
+                                                      --calling AET (default LUMESO) and
+                                                      --timeout SECONDS (default 10)
   help                                                this text
 
 Generated texts are printed exactly (CR LF kept, no newline added). Errors go to stderr
@@ -84,7 +95,7 @@ with exit status 2.
 int main(int argc, char* argv[]) {
     using namespace lumeso::cli;
     // Drawing a report needs fonts, which need a GUI application; no display is required.
-    const bool drawsText = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const bool drawsText = argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "dicom") == 0);
     if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =
@@ -101,6 +112,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("report"), reportCommand},
         {QStringLiteral("capture"), captureCommand},
         {QStringLiteral("template"), templateCommand},
+        {QStringLiteral("dicom"), dicomCommand},
     };
     if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
         print(QString::fromUtf8(kHelp));

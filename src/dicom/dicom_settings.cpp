@@ -1,0 +1,83 @@
+#include "dicom/dicom_settings.h"
+
+#include "common/ini.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumeso::dicom {
+
+namespace {
+
+const QString kSection = QStringLiteral("pacs");
+
+const QString kStationKey = QStringLiteral("bzae");
+
+// Each server's keys: the prefix followed by dz (host), dk (port) and ae (AE title).
+struct PeerKeys {
+    const char* prefix;
+    Peer PacsSettings::*peer;
+};
+const std::array<PeerKeys, 2> kPeers = {{
+    {"pacs", &PacsSettings::pacs},
+    {"gzlb", &PacsSettings::worklist},
+}};
+
+QString key(const PeerKeys& keys, const char* suffix) {
+    return QString::fromLatin1(keys.prefix) + QLatin1String(suffix);
+}
+
+bool isAeCharacter(QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\';
+}
+
+}  // namespace
+
+QString PacsSettings::callingAeTitle() const {
+    return stationAeTitle.isEmpty() ? QString::fromLatin1(kDefaultAeTitle) : stationAeTitle;
+}
+
+PacsSettings readPacsSettings(const QString& settingsFile) {
+    const ini::Snapshot file = ini::Snapshot::read(settingsFile);
+    PacsSettings settings;
+    settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
+    for (const PeerKeys& keys : kPeers) {
+        Peer& peer = settings.*keys.peer;
+        peer.host = file.value(kSection, key(keys, "dz")).trimmed();
+        peer.port = file.value(kSection, key(keys, "dk")).trimmed().toInt();
+        peer.aeTitle = file.value(kSection, key(keys, "ae")).trimmed();
+    }
+    return settings;
+}
+
+bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings) {
+    bool written = ini::writeValue(settingsFile, kSection, kStationKey, settings.stationAeTitle.trimmed());
+    for (const PeerKeys& keys : kPeers) {
+        const Peer& peer = settings.*keys.peer;
+        written = ini::writeValue(settingsFile, kSection, key(keys, "dz"), peer.host.trimmed()) && written;
+        written = ini::writeValue(settingsFile, kSection, key(keys, "dk"), peer.port > 0 ? QString::number(peer.port) : QString()) && written;
+        written = ini::writeValue(settingsFile, kSection, key(keys, "ae"), peer.aeTitle.trimmed()) && written;
+    }
+    return written;
+}
+
+QString aeTitleProblem(const QString& aeTitle, const QString& what) {
+    const QString trimmed = aeTitle.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("%1为空。").arg(what);
+    if (trimmed.size() > 16 || !std::all_of(trimmed.begin(), trimmed.end(), isAeCharacter))
+        return QStringLiteral("%1“%2”不能使用：AE名称只能由英文字母、数字和符号组成，最多16个字符。").arg(what, aeTitle);
+    return {};
+}
+
+QString peerProblem(const Peer& peer, const QString& what) {
+    if (peer.host.trimmed().isEmpty())
+        return QStringLiteral("%1的地址为空。").arg(what);
+    if (!std::all_of(peer.host.begin(), peer.host.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
+        return QStringLiteral("%1的地址“%2”不能使用：只能是英文主机名或IP地址。").arg(what, peer.host);
+    if (peer.port < 1 || peer.port > 65535)
+        return QStringLiteral("%1的端口应为1到65535之间的数。").arg(what);
+    return aeTitleProblem(peer.aeTitle, QStringLiteral("%1的AE名称").arg(what));
+}
+
+}  // namespace lumeso::dicom

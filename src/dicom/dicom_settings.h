@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Where the PACS and the worklist server are, kept in the settings file's section `pacs`.
+// Empty settings mean the hospital link is off.
+namespace lumeso::dicom {
+
+inline constexpr char kDefaultAeTitle[] = "LUMESO";
+
+struct Peer {
+    QString host;
+    int port = 0;
+    QString aeTitle;
+
+    bool configured() const { return !host.isEmpty() && port > 0 && !aeTitle.isEmpty(); }
+};
+
+struct PacsSettings {
+    QString stationAeTitle;  // this station's calling AE title
+    Peer pacs;
+    Peer worklist;
+
+    // The calling AE title used: the station's, or LUMESO when none is set.
+    QString callingAeTitle() const;
+    bool anyConfigured() const { return pacs.configured() || worklist.configured(); }
+};
+
+// A missing file or section reads as empty settings.
+PacsSettings readPacsSettings(const QString& settingsFile);
+// False when the file did not take the values.
+[[nodiscard]] bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings);
+
+// Why an AE title cannot be used (1 to 16 printable ASCII characters, no backslash), or
+// empty when it can. `what` names the field in the message.
+QString aeTitleProblem(const QString& aeTitle, const QString& what);
+// The same for a whole peer: host, port 1-65535 and AE title.
+QString peerProblem(const Peer& peer, const QString& what);
+
+}  // namespace lumeso::dicom
