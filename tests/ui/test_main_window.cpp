@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 
@@ -114,12 +115,14 @@ private slots:
     void archiveCaptionAndLearning();
     void newExamKeepsDepartment();
     void loginWithoutPassword();
+    void passwordBoxMasksEveryClick();
     void loginWithPasswordAndLocking();
     void loginRefusals();
     void upgradeDeclinedAndAccepted();
     void newDatabaseAndPasswordWindow();
     void examiningDoctors();
     void departmentsInFourBoxes();
+    void departmentListedTwiceAndUnsavedLists();
     void departmentDoctors();
     void passwordChange();
     void reportSettings();
@@ -436,6 +439,20 @@ void MainWindowTest::loginWithoutPassword() {
     QVERIFY(f.window->databaseOpen());
     QCOMPARE(f.store.path(), f.path(s("my exams/exams.edb")));
     QVERIFY(f.dialogs.shown.isEmpty());
+    // The typed path is remembered as a browsed one is.
+    QCOMPARE(app::Settings::load(f.settingsFile()).databasePath(), f.path(s("my exams/exams.edb")));
+}
+
+// Typed over without a click, the hint leaves the box unmasked; a click masks what it holds.
+void MainWindowTest::passwordBoxMasksEveryClick() {
+    WindowFixture f(Layout::Small);
+    auto* password = edit(f, "登陆码编辑框");
+    password->selectAll();
+    type(password, s("ab"));
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(password, Qt::LeftButton);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(password->text(), s("ab"));
 }
 
 void MainWindowTest::loginWithPasswordAndLocking() {
@@ -635,6 +652,48 @@ void MainWindowTest::departmentsInFourBoxes() {
     for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"}) QCOMPARE(items(combo(f, role)), expected);
     QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
     QCOMPARE(ini::keyNames(f.settingsFile(), s("sjks")), expected);
+}
+
+// A hand-edited file lists 内科 twice: deleting it takes every copy, and the boxes keep
+// showing exactly the list, so a later deletion takes the right item. A list change the file
+// does not take says so and changes no box.
+void MainWindowTest::departmentListedTwiceAndUnsavedLists() {
+    WindowFixture f(Layout::Small, [](const QString& file) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringEncoder("GBK").encode(s("[sjks]\r\n内科=\r\n外科=\r\n内科=\r\n儿科=\r\n")));
+    });
+    QCOMPARE(f.settings.departments(), (QStringList{s("内科"), s("外科"), s("内科"), s("儿科")}));
+    logIn(f);
+    const auto showsExactly = [&f](const QStringList& expected) {
+        for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
+            QCOMPARE(items(combo(f, role)), expected);
+        QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
+    };
+    showsExactly(f.settings.departments());
+    auto* name = combo(f, "送检科室设置组合框");
+    combo(f, "送检科室增删组合框")->setCurrentIndex(1);
+    name->setEditText(s("内科"));
+    button(f, "送检科室确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("此科室已从送检科室列表中删除。"));
+    showsExactly({s("外科"), s("儿科")});
+    name->setEditText(s("外科"));
+    button(f, "送检科室确定按钮")->click();
+    showsExactly({s("儿科")});
+
+    // The settings file turns into a folder: nothing can be written any more.
+    QVERIFY(QFile::remove(f.settingsFile()));
+    QVERIFY(QDir().mkpath(f.settingsFile()));
+    combo(f, "送检科室增删组合框")->setCurrentIndex(0);
+    name->setEditText(s("眼科"));
+    button(f, "送检科室确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
+    showsExactly({s("儿科")});
+    combo(f, "超声增删组合框")->setCurrentIndex(0);
+    combo(f, "超声医师设置组合框")->setEditText(s("钱医生"));
+    button(f, "超声医师确定按钮")->click();
+    QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
+    QVERIFY(items(combo(f, "检查医师组合框")).isEmpty());
 }
 
 void MainWindowTest::departmentDoctors() {

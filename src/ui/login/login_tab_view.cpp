@@ -50,10 +50,10 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
 }
 
 bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
-    // A click into the "no password" hint empties the box for typing a password.
+    // A click into the box always masks it; the "no password" hint goes to make room.
     if (watched == m_password && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_password->text() == texts::kNoPasswordHint) {
-        m_password->clear();
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (m_password->text() == texts::kNoPasswordHint) m_password->clear();
         m_password->setEchoMode(QLineEdit::Password);
     }
     return QObject::eventFilter(watched, event);
@@ -162,6 +162,8 @@ QString LoginTabView::openAndUpgrade(const QString& path) {
             return records::texts::openFailed();
         }
     }
+    // A path typed by hand is remembered like a browsed one, once it has opened.
+    if (path != m_settings.databasePath() && !m_settings.setDatabasePath(path)) emit settingNotSaved();
     m_databaseOpen = true;
     emit databaseOpened();
     for (roles::Role role : kDatabaseChoice) m_form.control<QWidget>(role)->hide();
