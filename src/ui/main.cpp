@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "records/exam_store.h"
+#include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/window_texts.h"
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[]) {
     using namespace lumeso;
     QApplication application(argc, argv);
+    ui::installChineseTranslations(application);
     const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
     std::variant<app::Startup, app::StartRefusal> started = app::Startup::begin(folders);
     if (const auto* refusal = std::get_if<app::StartRefusal>(&started)) {

@@ -13,6 +13,7 @@
 #include "ui/login/login_tab_view.h"
 #include "ui/name_list_boxes.h"
 #include "ui/records/records_tab_view.h"
+#include "ui/records/search_view.h"
 #include "ui/report/report_actions.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
@@ -96,7 +97,7 @@ void MainWindow::createViews() {
     const app::Settings& settings = m_context.settings;
     m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
-    m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names);
+    m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs);
     m_loginTab = new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
     m_settingsTab = new SettingsTabView(form(), m_context.settings, m_context.dialogs, *m_names);
     m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [&settings] {
@@ -114,6 +115,7 @@ void MainWindow::createViews() {
     connect(m_examForm, &ExamFormView::reportFontSizeChosen, m_settingsTab, &SettingsTabView::showReportFontSize);
     connect(m_examForm, &ExamFormView::hint, this, &MainWindow::showHint);
 
+    connect(&m_recordsTab->search(), &RecordSearchView::hint, this, &MainWindow::showHint);
     connect(m_loginTab, &LoginTabView::databaseOpened, m_recordsTab, &RecordsTabView::loadTree);
     connect(m_loginTab, &LoginTabView::databaseClosed, m_recordsTab, &RecordsTabView::clearTree);
     connect(m_loginTab, &LoginTabView::unlocked, this, &MainWindow::onUnlocked);

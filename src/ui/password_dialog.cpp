@@ -1,6 +1,7 @@
 #include "ui/password_dialog.h"
 
 #include "common/gbk.h"
+#include "ui/dialogs.h"
 #include "ui/window_texts.h"
 
 #include <QEvent>
@@ -31,7 +32,7 @@ QLineEdit* passwordBox(QWidget* parent, const char* name, QRect geometry) {
 
 }  // namespace
 
-PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent) {
+PasswordDialog::PasswordDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("是否设置软件登录密码窗口"));
     setWindowTitle(texts::kPasswordWindowCaption);
     setFixedSize(300, 132);
@@ -65,6 +66,7 @@ void PasswordDialog::confirm() {
     }
     const QString password = text::removeSpaces(m_password->text());
     if (password != text::removeSpaces(m_confirmation->text())) {
+        m_dialogs.notice(this, texts::kTitleNotice, texts::kNewPasswordsMismatch);
         m_password->clear();
         m_confirmation->clear();
         m_password->setFocus();

@@ -52,6 +52,15 @@ inline const QString kTitleDefault = QStringLiteral("报告单标题：超声影
 inline const QString kArchiveIdle = QStringLiteral("记录备案");
 inline const QString kArchiveFailed = QStringLiteral("记录失败！");
 inline const QString kArchiveDone = QStringLiteral("记录成功！");
+// Asked when "记录备案" is clicked again for an exam already filed.
+inline const QString kArchiveAgain = QStringLiteral("此检查已经记录，是否再记录一份？");
+// Asked before one exam is deleted; it names the exam by its 项目名称.
+inline QString deleteExamQuestion(const QString& itemName) {
+    return QStringLiteral("此操作将会删除“%1”的检查记录，请问是否继续？").arg(itemName);
+}
+inline const QString kNewPasswordsMismatch = QStringLiteral("两次输入的密码不一致");
+inline const QString kChooseAddOrDelete = QStringLiteral("请先选择“增加”或“删除”，再点击确定。");
+inline const QString kNothingFound = QStringLiteral("没有找到符合条件的记录。");
 inline const QString kAgeMenu = QStringLiteral("年龄单位右键");
 inline const QString kAddressMenu = QStringLiteral("地址标识右键");
 inline const QString kReportMenu = QStringLiteral("报告右键");

@@ -28,6 +28,8 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::WindowFixture;
+using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::type;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
@@ -68,14 +70,6 @@ void choose(QComboBox* box, int item) {
     box->hidePopup();
 }
 
-// Types text as keystrokes (the test keyboard knows no Chinese keys).
-void type(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
-
 void setSettings(const QString& file, const std::function<void(app::Settings&)>& change) {
     app::Settings settings(file);
     change(settings);
@@ -88,12 +82,6 @@ void logIn(WindowFixture& f) {
     edit(f, "数据库编辑框")->setText(path);
     button(f, "确定登录按钮")->click();
     QVERIFY(f.window->databaseOpen());
-}
-
-void addLayouts() {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("small") << Layout::Small;
-    QTest::newRow("large") << Layout::Large;
 }
 
 }  // namespace
@@ -588,8 +576,8 @@ void MainWindowTest::examiningDoctors() {
         auto* mode = combo(f, "超声增删组合框");
         auto* ok = button(f, "超声医师确定按钮");
         name->setEditText(s("李医生"));
-        ok->click();  // no mode chosen: nothing happens
-        QVERIFY(f.dialogs.shown.isEmpty());
+        ok->click();  // no mode chosen: the user is told to choose one
+        QCOMPARE(f.dialogs.lastText(), s("请先选择“增加”或“删除”，再点击确定。"));
         mode->setCurrentIndex(0);
         ok->click();
         QCOMPARE(f.dialogs.shown.last().title, s("操作成功"));

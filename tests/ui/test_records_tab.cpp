@@ -217,7 +217,8 @@ void RecordsTabTest::deletionsSelectTheNextItem() {
     // An exam with a later sibling: the sibling moves up into its place and is shown.
     tab.view->selectItem(Zhang);
     tab.trigger("删除此项");
-    QVERIFY(tab.dialogs.shown.isEmpty());  // no question for one exam
+    QCOMPARE(tab.dialogs.shown.constLast().title, s("询问"));  // the exam is named before it goes
+    QCOMPARE(tab.dialogs.lastText(), s("此操作将会删除“1—张三”的检查记录，请问是否继续？"));
     QCOMPARE(model.itemCount(), 9);
     QCOMPARE(tab.view->selectedItem(), 2);
     QCOMPARE(model.text(2), s("1—王五"));
@@ -390,7 +391,7 @@ void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {
     QCOMPARE(tab.results()->topLevelItemCount(), 1);
     QTreeWidgetItem* line = tab.results()->topLevelItem(0);
     QCOMPARE(QStringList({line->text(0), line->text(1), line->text(2), line->text(3)}),
-             QStringList({s("李四"), s("女"), s("2024年\\3月\\12—李四"), s("1")}));
+             QStringList({s("李四"), s("女"), s("2024年/3月/12—李四"), s("1")}));
     QTest::mouseClick(tab.results()->viewport(), Qt::LeftButton, {}, tab.results()->visualItemRect(line).center());
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Li));
     QVERIFY(tab.tree()->isExpanded(tab.view->model().indexOf(March)));

@@ -5,7 +5,10 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QTest>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -54,6 +57,21 @@ public:
     QString pathToChoose;
     std::function<void(QDialog&)> driveModal;
 };
+
+// Types text as keystrokes (the test keyboard knows no Chinese keys).
+inline void type(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+// Data rows "small" and "large" of a column "layout".
+inline void addLayouts() {
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("small") << Layout::Small;
+    QTest::newRow("large") << Layout::Large;
+}
 
 // A window over a settings file and a picture folder in a temporary folder.
 struct WindowFixture {

@@ -7,6 +7,7 @@
 #include "records/exam_store.h"
 #include "ui/address_row.h"
 #include "ui/combo_lists.h"
+#include "ui/dialogs.h"
 #include "ui/name_list_boxes.h"
 #include "ui/num_lock.h"
 #include "ui/window_texts.h"
@@ -52,15 +53,16 @@ constexpr roles::Role kNameBoxes[] = {roles::送检科室组合框, roles::送�
 
 }  // namespace
 
-ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names),
+ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
+                           Dialogs& dialogs)
+    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names), m_dialogs(dialogs),
       m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)) {
     buildMenus();
     m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
     applyAddressGeometry(settings.addressLabelText());
     applyReportFontSize(settings.reportFontSize());
     showTemplateButton(settings.templateButtonShown());
-    m_form.control<QDateTimeEdit>(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
+    setDateToNow();
     watchControls();
     connectControls();
 }
@@ -181,8 +183,11 @@ void ExamFormView::connectControls() {
         connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &ExamFormView::restoreArchiveCaption);
     for (roles::Role role : kNameBoxes)
         connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
-    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this,
-            &ExamFormView::restoreArchiveCaption);
+    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_settingDate) return;
+        m_dateSetByHand = true;
+        restoreArchiveCaption();
+    });
     for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
         connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this,
                 &ExamFormView::restoreArchiveCaption);
@@ -249,6 +254,8 @@ void ExamFormView::startNewExam(bool withCapture) {
     }
     for (roles::Role role : kPatientFields) m_form.control<QLineEdit>(role)->clear();
     for (const ReportBox& report : kReportBoxes) m_form.control<QPlainTextEdit>(report.box)->clear();
+    m_dateSetByHand = false;
+    setDateToNow();
     restoreArchiveCaption();
     m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
     if (withCapture) emit stillWanted();
@@ -256,7 +263,19 @@ void ExamFormView::startNewExam(bool withCapture) {
 
 void ExamFormView::restoreArchiveCaption() { m_archiveButton->setText(texts::kArchiveIdle); }
 
+void ExamFormView::setDateToNow() {
+    if (m_dateSetByHand) return;
+    m_settingDate = true;
+    m_form.control<QDateTimeEdit>(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
+    m_settingDate = false;
+}
+
 void ExamFormView::archiveExam() {
+    // "记录成功！" stays only while nothing on the form changed since the exam was filed.
+    if (m_archiveButton->text() == texts::kArchiveDone &&
+        !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
+        return;
+    setDateToNow();
     m_archiveButton->setEnabled(false);
     m_archiveButton->setText(texts::kArchiveFailed);
     m_archiveButton->repaint();

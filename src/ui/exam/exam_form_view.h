@@ -24,6 +24,7 @@ class ExamStore;
 
 namespace lumeso::ui {
 
+class Dialogs;
 class NameListBoxes;
 
 // The exam form of the diagnosis tab: patient fields and their menus, the department and
@@ -31,14 +32,16 @@ class NameListBoxes;
 class ExamFormView : public QObject {
     Q_OBJECT
 public:
-    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names);
+    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
+                 Dialogs& dialogs);
 
     // The point size of the three report boxes.
     void applyReportFontSize(int points);
     void showTemplateButton(bool shown);
     // "新建"; withCapture for its right button, which keeps the diagnosis picture.
     void startNewExam(bool withCapture);
-    // "记录备案": files the exam and learns its names.
+    // "记录备案": files the exam and learns its names; an exam filed already is filed again
+    // only when the user says so.
     void archiveExam();
     // The archive button's caption back to "记录备案".
     void restoreArchiveCaption();
@@ -74,12 +77,15 @@ private:
     void showRequestingDoctors(const QString& department, RequestingDoctorList list);
     void popupReportMenu(QPlainTextEdit* box, QPoint globalPos);
     void fileExam();
+    // The exam date follows the clock until the user sets it by hand.
+    void setDateToNow();
     void learnNames(const QString& department, const QString& requestingDoctor, const QString& examiningDoctor);
 
     Form m_form;
     app::Settings& m_settings;
     records::ExamStore& m_store;
     NameListBoxes& m_names;
+    Dialogs& m_dialogs;
     QHash<QObject*, EventHandler> m_handlers;
     QMenu* m_ageMenu = nullptr;
     QMenu* m_addressMenu = nullptr;
@@ -87,6 +93,8 @@ private:
     QHash<QPlainTextEdit*, QAction*> m_clearActions;  // report box → its "清空" item
     QPushButton* m_archiveButton = nullptr;
     QString m_rememberedDepartment;
+    bool m_dateSetByHand = false;
+    bool m_settingDate = false;
 };
 
 }  // namespace lumeso::ui

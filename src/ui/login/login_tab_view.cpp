@@ -44,9 +44,8 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
     connect(m_form.control<QPushButton>(roles::浏览数据库按钮), &QPushButton::clicked, this,
             &LoginTabView::browseDatabase);
     connect(m_form.control<QPushButton>(roles::确定登录按钮), &QPushButton::clicked, this, &LoginTabView::login);
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (m_databaseOpen) login();
-    });
+    // Enter in the password box is "登录", before the first login as well as when locked.
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginTabView::login);
 }
 
 bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
@@ -89,7 +88,7 @@ void LoginTabView::createDatabase() {
 }
 
 void LoginTabView::askForPassword() {
-    PasswordDialog dialog(m_form.root);
+    PasswordDialog dialog(m_dialogs, m_form.root);
     m_dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword()) return;
     m_password->setEchoMode(QLineEdit::Password);

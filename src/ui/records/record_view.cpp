@@ -31,6 +31,9 @@ RecordView::RecordView(QWidget* windowRoot, Layout layout)
     m_form.control<QDateTimeEdit>(roles::记录日期框)->setReadOnly(true);
     // Exam times are wall-clock times (records::wallClockFromText): shown as they are.
     m_form.control<QDateTimeEdit>(roles::记录日期框)->setTimeSpec(Qt::UTC);
+    // Empty or filled, the address row keeps one geometry: that of its label.
+    setAddressLabel(records::addressLabel(0));
+    showEmpty();
 }
 
 void RecordView::setAddressLabel(const QString& label) {
@@ -71,10 +74,9 @@ void RecordView::show(const records::ExamRecord& exam) {
 }
 
 void RecordView::showEmpty() {
-    // The department stays as it was.
+    // The department goes too: left standing it would read as the department of the node.
     for (roles::Role role : kLineBoxes)
-        if (role.name != roles::记录科室编辑框.name)
-            m_form.control<QLineEdit>(role)->clear();
+        m_form.control<QLineEdit>(role)->clear();
     for (roles::Role role : kTextBoxes)
         m_form.control<QPlainTextEdit>(role)->clear();
     m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC));

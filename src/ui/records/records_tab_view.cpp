@@ -202,13 +202,13 @@ void RecordsTabView::deleteSelected() {
     const int item = selectedItem();
     if (item < 0)
         return;
+    // Every deletion asks first; an exam is named, as the menu acts on the selected one.
     const NodeKind kind = m_model.nodeKind(item);
-    if (kind != NodeKind::Exam) {
-        const QString question =
-            kind == NodeKind::Month ? records::texts::deleteMonthQuestion() : records::texts::deleteYearQuestion();
-        if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
-            return;
-    }
+    const QString question = kind == NodeKind::Exam    ? texts::deleteExamQuestion(m_model.text(item))
+                             : kind == NodeKind::Month ? records::texts::deleteMonthQuestion()
+                                                       : records::texts::deleteYearQuestion();
+    if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
+        return;
     // A running search reads the rows that are about to be renumbered.
     m_search->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);

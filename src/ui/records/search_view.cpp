@@ -28,6 +28,9 @@ const QString kStopCaption = QStringLiteral("停止搜索");
 
 enum ResultColumn { NameColumn, SexColumn, PathColumn, NumberColumn };
 
+// The stored path joins its parts with backslashes, which read like a file path.
+QString shownPath(QString path) { return path.replace(u'\\', u'/'); }
+
 }  // namespace
 
 RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs,
@@ -117,6 +120,7 @@ void RecordSearchView::start() {
     m_clearButton->setText(kStopCaption);
     m_results->clear();
     m_hitsShown = 0;
+    emit hint({});
     m_search = std::make_unique<records::Search>(m_store, criteria);
     m_stepTimer.start();
 }
@@ -127,7 +131,7 @@ void RecordSearchView::step() {
     const bool more = m_search->step(kRowsPerStep);
     addHits();
     if (!more)
-        finish();
+        finish(true);
 }
 
 void RecordSearchView::addHits() {
@@ -136,13 +140,16 @@ void RecordSearchView::addHits() {
     for (; m_hitsShown < hits.size(); ++m_hitsShown) {
         const records::SearchHit& hit = hits[m_hitsShown];
         auto* line = new QTreeWidgetItem(
-            QStringList{hit.name, hit.sex, hit.path, QString::number(hit.number)});
+            QStringList{hit.name, hit.sex, shownPath(hit.path), QString::number(hit.number)});
         line->setIcon(NameColumn, treepictures::icon(hit.picture, hit.picture));
         line->setData(NameColumn, Qt::UserRole, hit.index);
         lines.append(line);
     }
-    if (!lines.isEmpty())
-        m_results->addTopLevelItems(lines);
+    if (lines.isEmpty())
+        return;
+    m_results->addTopLevelItems(lines);
+    // The path column grows to its longest line; the list scrolls sideways.
+    m_results->resizeColumnToContents(PathColumn);
 }
 
 void RecordSearchView::stop() {
@@ -150,14 +157,16 @@ void RecordSearchView::stop() {
         return;
     m_search->stop();
     addHits();
-    finish();
+    finish(false);
 }
 
-void RecordSearchView::finish() {
+void RecordSearchView::finish(bool completed) {
     m_stepTimer.stop();
     m_search.reset();
     m_searchButton->setText(kSearchCaption);
     m_clearButton->setText(kClearCaption);
+    if (completed && m_results->topLevelItemCount() == 0)
+        emit hint(texts::kNothingFound);
     emit finished();
 }
 

@@ -48,6 +48,8 @@ public:
 
 signals:
     void finished();
+    // For the status hint line: a search that found nothing says so.
+    void hint(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +57,7 @@ protected:
 private:
     void step();
     void addHits();
-    void finish();
+    void finish(bool completed);
     void turnScope(int steps);
     void onResultChosen(QTreeWidgetItem* line);
 

@@ -33,6 +33,9 @@ std::optional<app::ListChange> withoutMode(const QString& department, const QStr
     return withoutMode(doctor);
 }
 
+// "确定" pressed with a name but without 增加 or 删除 chosen.
+void askForMode(Dialogs& dialogs, QWidget* root) { dialogs.notice(root, texts::kTitleNotice, texts::kChooseAddOrDelete); }
+
 QStringList withoutEmpty(QStringList names) {
     names.removeAll(QString());
     return names;
@@ -53,6 +56,8 @@ SettingsTabView::SettingsTabView(Form form, app::Settings& settings, Dialogs& di
     m_form.control<QCheckBox>(roles::显示标志选择框)->setChecked(true);
     showCaptureCardMode(settings.captureCardMode());
     m_form.control<QCheckBox>(roles::显示个人模板按钮选择框)->setChecked(settings.templateButtonShown());
+    for (roles::Role role : {roles::原密码编辑框, roles::新密码编辑框, roles::再确认编辑框})
+        m_form.control<QLineEdit>(role)->setEchoMode(QLineEdit::Password);
     connectControls();
 }
 
@@ -164,7 +169,7 @@ void SettingsTabView::changeExaminingDoctors() {
         default: return withoutMode(name);
         }
     }();
-    if (!change) return;
+    if (!change) return askForMode(m_dialogs, m_form.root);
     if (change->outcome == app::ListOutcome::Added) m_names.addExaminingDoctor(text::removeSpaces(name));
     for (qsizetype position : change->removedPositions) m_names.removeExaminingDoctor(static_cast<int>(position));
     report(change, messages);
@@ -181,7 +186,7 @@ void SettingsTabView::changeDepartments() {
     };
     const QString department = m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText();
     const QString mode = m_form.control<QComboBox>(roles::送检科室增删组合框)->currentText();
-    if (mode != kAdd && mode != kDelete) return;
+    if (mode != kAdd && mode != kDelete) return askForMode(m_dialogs, m_form.root);
     const app::ListChange change =
         mode == kAdd ? m_settings.addDepartment(department) : m_settings.removeDepartment(department);
     if (change.outcome == app::ListOutcome::Added) m_names.addDepartment(text::removeSpaces(department));
@@ -210,7 +215,11 @@ void SettingsTabView::changeDepartmentDoctors() {
     const std::optional<app::ListChange> change = mode == kAdd ? m_settings.addDepartmentDoctor(department, doctor)
                                                   : mode == kDelete ? m_settings.removeDepartmentDoctor(department, doctor)
                                                                     : withoutMode(department, doctor);
-    if (!change) return;
+    if (!change) {
+        // With a mode chosen the doctor was listed already, or not listed: nothing to say.
+        if (mode != kAdd && mode != kDelete) askForMode(m_dialogs, m_form.root);
+        return;
+    }
     const QString shownDepartment = text::removeSpaces(department);
     const QString shownDoctor = text::removeSpaces(doctor);
     // A department typed here becomes a listed department, in every box.

@@ -1,0 +1,319 @@
+#include "../window_fixture.h"
+#include "conclusion/conclusion.h"
+#include "conclusion/remarks.h"
+#include "findings/description.h"
+#include "ui/chinese_translations.h"
+#include "ui/findings/findings_panel_view.h"
+#include "ui/records/records_tab_view.h"
+#include "ui/records/search_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using lumeso::ui::testing::WindowFixture;
+using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::type;
+
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QLineEdit* edit(const WindowFixture& f, const char* role) { return f.control<QLineEdit>(s(role)); }
+QComboBox* combo(const WindowFixture& f, const char* role) { return f.control<QComboBox>(s(role)); }
+QPushButton* button(const WindowFixture& f, const char* role) { return f.control<QPushButton>(s(role)); }
+QPlainTextEdit* textBox(const WindowFixture& f, const char* role) { return f.control<QPlainTextEdit>(s(role)); }
+QString hintLine(const WindowFixture& f) { return f.control<QLabel>(s("提示透明标签"))->text(); }
+QString boxText(const QString& stored) { return QString(stored).replace(s("\r\n"), s("\n")); }
+
+void triggerTreeMenu(const WindowFixture& f, const QString& caption) {
+    for (QAction* action : f.window->recordsTab().treeMenu()->actions()) {
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(s("no tree menu item ") + caption));
+}
+
+void search(const WindowFixture& f, const QString& name) {
+    QSignalSpy finished(&f.window->recordsTab().search(), &RecordSearchView::finished);
+    edit(f, "搜姓名编辑框")->setText(name);
+    button(f, "搜索按钮")->click();
+    QVERIFY(finished.wait(5000));
+}
+
+// A new database without a login password, and the login.
+void openNewDatabase(WindowFixture& f) {
+    f.dialogs.pathToChoose = f.path(s("day.edb"));
+    f.dialogs.driveModal = [](QDialog& dialog) { dialog.findChild<QPushButton*>(s("确认登录密码按钮"))->click(); };
+    button(f, "新建数据库按钮")->click();
+    button(f, "确定登录按钮")->click();
+    QVERIFY(f.window->databaseOpen());
+}
+
+}  // namespace
+
+class WalkthroughTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(installChineseTranslations(*qApp)); }
+    void oneExamFromNewDatabaseToDeletion_data() { addLayouts(); }
+    void oneExamFromNewDatabaseToDeletion();
+    void standardDialogsSpeakChinese();
+    void secondArchiveClickAsks();
+    void examDateFollowsTheClockUntilSetByHand();
+    void passwordFeedback();
+    void settingsAskForAMode();
+    void recordViewShowsNothingStale_data() { addLayouts(); }
+    void recordViewShowsNothingStale();
+};
+
+// The road of one exam: new database, login by Enter, form, picks, the three quick
+// buttons, archive, the record in the tree, a search, a deletion answered 否 and then 是.
+void WalkthroughTest::oneExamFromNewDatabaseToDeletion() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout);
+    f.dialogs.pathToChoose = f.path(s("day.edb"));
+    f.dialogs.driveModal = [&f](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>(s("单选框2"))->click();
+        dialog.findChild<QLineEdit*>(s("新密码编辑框"))->setText(s("abc"));
+        dialog.findChild<QLineEdit*>(s("新密码确认编辑框"))->setText(s("abc"));
+        dialog.findChild<QPushButton*>(s("确认登录密码按钮"))->click();
+    };
+    button(f, "新建数据库按钮")->click();
+    QVERIFY(QFile::exists(f.path(s("day.edb"))));
+    auto* password = edit(f, "登陆码编辑框");
+    password->setText(s("abc"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QVERIFY(f.window->databaseOpen());
+    QCOMPARE(f.control<QTabWidget>(s("主高级选择夹"))->currentIndex(), int(MainWindow::DiagnosisTab));
+
+    type(edit(f, "姓名编辑框"), s("王小明"));
+    QTest::mouseClick(edit(f, "性别编辑框"), Qt::LeftButton);
+    type(edit(f, "年龄编辑框"), s("45"));
+    combo(f, "送检科室组合框")->setEditText(s("内科"));
+    combo(f, "送检医师组合框")->setEditText(s("赵医生"));
+    combo(f, "检查医师组合框")->setEditText(s("钱医生"));
+    // Liver ticked; the right kidney's second disease picked.
+    f.control<QCheckBox>(s("肝脏选择框"))->click();
+    QTest::mousePress(f.control<QCheckBox>(s("右肾选择框")), Qt::RightButton);
+    f.control<QListWidget>(s("疾病选择列表框"))->item(1)->setCheckState(Qt::Checked);
+    button(f, "确认并退出按钮")->click();
+    const findings::Selection& picks = f.window->findingsPanel().selection();
+    for (const char* quick : {"快速描述按钮", "快速结论按钮", "快速备注按钮"}) button(f, quick)->click();
+    const QString description = findings::generateDescription(picks, findings::ReportType::Colour);
+    const QString conclusion = conclusion::generateConclusion(picks);
+    QVERIFY(description.contains(s("肝脏")) && description.contains(s("右肾")) && !conclusion.isEmpty());
+    QCOMPARE(textBox(f, "超声所见编辑框")->toPlainText(), boxText(description));
+    QCOMPARE(textBox(f, "超声提示编辑框")->toPlainText(), boxText(conclusion));
+    QCOMPARE(textBox(f, "备注编辑框")->toPlainText(), boxText(conclusion::quickRemarks(picks)));
+
+    button(f, "记录备案按钮")->click();
+    QCOMPARE(button(f, "记录备案按钮")->text(), s("记录成功！"));
+    QCOMPARE(f.store.rowCount(), 3);  // year, month, exam
+    const records::ExamRecord exam = *f.store.lastExam();
+    QCOMPARE(exam.name, s("王小明"));
+    QCOMPARE(records::sexText(exam.sex), s("男"));
+    QCOMPARE(exam.age, s("45"));
+    QCOMPARE(exam.department, s("内科"));
+    QCOMPARE(exam.description, description);
+    QCOMPARE(exam.conclusion, conclusion);
+    QVERIFY(qAbs(exam.time.secsTo(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC))) < 120);
+
+    RecordsTabView& records = f.window->recordsTab();
+    QCOMPARE(records.selectedItem(), 2);
+    QCOMPARE(edit(f, "记录姓名编辑框")->text(), s("王小明"));
+    const QString itemName = records.model().text(2);
+    QVERIFY(itemName.contains(s("王小明")));
+
+    f.control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::RecordsTab);
+    search(f, s("王小明"));
+    auto* results = f.control<QTreeWidget>(s("搜索结果超级列表框"));
+    QCOMPARE(results->topLevelItemCount(), 1);
+    const QString path = results->topLevelItem(0)->text(2);
+    QVERIFY2(path.count(u'/') == 2 && !path.contains(u'\\'), qPrintable(path));
+    QVERIFY(path.endsWith(itemName));
+    // The path column is as wide as its text.
+    QVERIFY(results->columnWidth(2) >= results->fontMetrics().horizontalAdvance(path));
+    search(f, s("李四"));
+    QCOMPARE(results->topLevelItemCount(), 0);
+    QCOMPARE(hintLine(f), s("没有找到符合条件的记录。"));
+
+    f.dialogs.answerYes = false;
+    triggerTreeMenu(f, s("删除此项"));
+    QCOMPARE(f.dialogs.shown.constLast().kind, s("question"));
+    QCOMPARE(f.dialogs.shown.constLast().title, s("询问"));
+    QCOMPARE(f.dialogs.lastText(), s("此操作将会删除“%1”的检查记录，请问是否继续？").arg(itemName));
+    QCOMPARE(f.store.rowCount(), 3);
+    f.dialogs.answerYes = true;
+    triggerTreeMenu(f, s("删除此项"));
+    QCOMPARE(f.store.rowCount(), 2);
+    QCOMPARE(records.model().itemCount(), 2);
+}
+
+void WalkthroughTest::standardDialogsSpeakChinese() {
+    QMessageBox box(QMessageBox::Question, s("询问"), s("是否继续？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    const std::pair<QMessageBox::StandardButton, const char*> buttons[] = {
+        {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}, {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}};
+    for (const auto& [which, caption] : buttons) {
+        const QString text = box.button(which)->text().remove(u'&');
+        QVERIFY2(text.startsWith(s(caption)), qPrintable(text));
+    }
+    QDialogButtonBox files(QDialogButtonBox::Save | QDialogButtonBox::Open);
+    QVERIFY(files.button(QDialogButtonBox::Save)->text().startsWith(s("保存")));
+    QVERIFY(files.button(QDialogButtonBox::Open)->text().startsWith(s("打开")));
+    QVERIFY(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat).startsWith(s("2026年12月13日")));
+}
+
+// "记录成功！" means the form was filed as it stands: another click asks first.
+void WalkthroughTest::secondArchiveClickAsks() {
+    WindowFixture f(Layout::Small);
+    openNewDatabase(f);
+    auto* archive = button(f, "记录备案按钮");
+    edit(f, "姓名编辑框")->setText(s("张三"));
+    edit(f, "性别编辑框")->setText(s("男"));
+    archive->click();
+    QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.lastText()));
+    QTRY_VERIFY(archive->isEnabled());
+    f.dialogs.answerYes = false;
+    archive->click();
+    QCOMPARE(f.dialogs.shown.constLast().title, s("询问"));
+    QCOMPARE(f.dialogs.lastText(), s("此检查已经记录，是否再记录一份？"));
+    QCOMPARE(f.store.rowCount(), 3);
+    QCOMPARE(archive->text(), s("记录成功！"));
+    f.dialogs.answerYes = true;
+    archive->click();
+    QCOMPARE(f.store.rowCount(), 4);
+    // After a change of the form the button files without asking.
+    QTRY_VERIFY(archive->isEnabled());
+    const qsizetype asked = f.dialogs.shown.size();
+    edit(f, "年龄编辑框")->setText(s("30"));
+    archive->click();
+    QCOMPARE(f.dialogs.shown.size(), asked);
+    QCOMPARE(f.store.rowCount(), 5);
+}
+
+void WalkthroughTest::examDateFollowsTheClockUntilSetByHand() {
+    WindowFixture f(Layout::Large);
+    openNewDatabase(f);
+    auto* date = f.control<QDateTimeEdit>(s("检查日期框"));
+    const QDateTime morning = QDateTime::currentDateTime().addSecs(-5 * 3600);
+    const auto filedTime = [&f] {
+        auto* archive = button(f, "记录备案按钮");
+        archive->click();
+        QTest::qWaitFor([archive] { return archive->isEnabled(); });
+        return f.store.lastExam()->time;
+    };
+    const auto isNow = [](const QDateTime& time) {
+        return qAbs(time.secsTo(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC))) < 120;
+    };
+    // The program started hours ago: the date box still shows that time.
+    {
+        const QSignalBlocker quiet(date);
+        date->setDateTime(morning);
+    }
+    edit(f, "姓名编辑框")->setText(s("张三"));
+    QVERIFY(isNow(filedTime()));
+    // A date the user set stays until "新建".
+    date->setDateTime(morning);
+    edit(f, "姓名编辑框")->setText(s("李四"));
+    QCOMPARE(filedTime().toString(s("yyyy-MM-dd HH:mm")), morning.toString(s("yyyy-MM-dd HH:mm")));
+    edit(f, "姓名编辑框")->setText(s("王五"));
+    QCOMPARE(filedTime().toString(s("yyyy-MM-dd HH:mm")), morning.toString(s("yyyy-MM-dd HH:mm")));
+    button(f, "新建按钮")->click();
+    QVERIFY(qAbs(date->dateTime().secsTo(QDateTime::currentDateTime())) < 120);
+    edit(f, "姓名编辑框")->setText(s("赵六"));
+    QVERIFY(isNow(filedTime()));
+}
+
+void WalkthroughTest::passwordFeedback() {
+    WindowFixture f(Layout::Small);
+    for (const char* role : {"原密码编辑框", "新密码编辑框", "再确认编辑框"})
+        QCOMPARE(edit(f, role)->echoMode(), QLineEdit::Password);
+    f.dialogs.pathToChoose = f.path(s("day.edb"));
+    f.dialogs.driveModal = [&f](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>(s("单选框2"))->click();
+        auto* first = dialog.findChild<QLineEdit*>(s("新密码编辑框"));
+        auto* second = dialog.findChild<QLineEdit*>(s("新密码确认编辑框"));
+        first->setText(s("abc"));
+        second->setText(s("abd"));
+        dialog.findChild<QPushButton*>(s("确认登录密码按钮"))->click();
+        QCOMPARE(f.dialogs.lastText(), s("两次输入的密码不一致"));
+        QVERIFY(dialog.result() != QDialog::Accepted && first->text().isEmpty());
+        dialog.reject();
+    };
+    button(f, "新建数据库按钮")->click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+}
+
+// "确定" with a name but no 增加 or 删除 chosen says what to choose, in every group.
+void WalkthroughTest::settingsAskForAMode() {
+    WindowFixture f(Layout::Small, [](const QString& file) {
+        app::Settings settings(file);
+        QVERIFY(settings.addDepartment(s("内科")).changed());
+    });
+    openNewDatabase(f);
+    combo(f, "超声医师设置组合框")->setEditText(s("李医生"));
+    combo(f, "送检科室设置组合框")->setEditText(s("外科"));
+    combo(f, "送检科室选择组合框")->setEditText(s("内科"));
+    combo(f, "送检医师选择组合框")->setEditText(s("王一"));
+    for (const char* ok : {"超声医师确定按钮", "送检科室确定按钮", "送检医师确定按钮"}) {
+        f.dialogs.shown.clear();
+        button(f, ok)->click();
+        QCOMPARE(f.dialogs.lastText(), s("请先选择“增加”或“删除”，再点击确定。"));
+    }
+    QCOMPARE(f.settings.departments(), QStringList{s("内科")});
+}
+
+// Before anything is shown the view reads today; a year node empties every field; the
+// address row stands where it stands when filled.
+void WalkthroughTest::recordViewShowsNothingStale() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout);
+    openNewDatabase(f);
+    auto* date = f.control<QDateTimeEdit>(s("记录日期框"));
+    QCOMPARE(date->date(), QDate::currentDate());
+    const auto addressRow = [&f] {
+        QList<QRect> row;
+        for (const char* role : {"记录地址标签", "记录地址编辑框", "记录科室标签", "记录科室编辑框"})
+            row << f.control<QWidget>(s(role))->geometry();
+        return row;
+    };
+    const QList<QRect> emptyRow = addressRow();
+    edit(f, "姓名编辑框")->setText(s("张三"));
+    combo(f, "送检科室组合框")->setEditText(s("内科"));
+    button(f, "记录备案按钮")->click();
+    QCOMPARE(edit(f, "记录科室编辑框")->text(), s("内科"));
+    QCOMPARE(addressRow(), emptyRow);
+    f.window->recordsTab().selectItem(0);
+    f.window->recordsTab().showRecord(0);
+    QVERIFY(edit(f, "记录姓名编辑框")->text().isEmpty());
+    QVERIFY(edit(f, "记录科室编辑框")->text().isEmpty());
+    QCOMPARE(addressRow(), emptyRow);
+}
+
+QTEST_MAIN(WalkthroughTest)
+#include "test_walkthrough.moc"
