@@ -7,20 +7,17 @@
 namespace lumeso::ui {
 
 // Moves an address row's controls to the geometry of its label text; the label itself stays
-// where the form put it and only changes its width.
+// where the form put it and only changes its width. shift: how far the row stands right of
+// the exam form's row (0 for the exam form itself).
 inline void placeAddressRow(QWidget* label, QWidget* address, QWidget* departmentLabel, QWidget* department,
-                            const AddressGeometry& geometry) {
-    const int left = label->x();
-    const auto place = [](QWidget* widget, std::optional<int> x, std::optional<int> width) {
-        widget->setGeometry(x.value_or(widget->x()), widget->y(), width.value_or(widget->width()), widget->height());
-    };
-    const auto fromLabel = [left](std::optional<int> offset) {
-        return offset ? std::optional<int>(left + *offset) : std::nullopt;
+                            const AddressGeometry& geometry, int shift = 0) {
+    const auto place = [shift](QWidget* widget, std::optional<int> x, std::optional<int> width) {
+        widget->setGeometry(x ? *x + shift : widget->x(), widget->y(), width.value_or(widget->width()), widget->height());
     };
     place(label, {}, geometry.labelWidth);
-    place(address, left + geometry.addressLeft, geometry.addressWidth);
-    place(departmentLabel, fromLabel(geometry.departmentLabelLeft), {});
-    place(department, fromLabel(geometry.departmentLeft), geometry.departmentWidth);
+    place(address, geometry.addressLeft, geometry.addressWidth);
+    place(departmentLabel, geometry.departmentLabelLeft, {});
+    place(department, geometry.departmentLeft, geometry.departmentWidth);
 }
 
 }  // namespace lumeso::ui

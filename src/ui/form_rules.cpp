@@ -21,21 +21,20 @@ namespace {
 struct AddressRowGeometry {
     Layout layout;
     bool narrow;  // a label text of 4 GBK bytes
-    int examFormAddressWidth;
-    int recordViewAddressWidth;
+    std::optional<int> examFormAddressWidth;
+    std::optional<int> recordViewAddressWidth;
     AddressGeometry geometry;  // its addressWidth comes from one of the two above
 };
 
-// Offsets from the label's left edge (the exam form's label stands at 256 small, 325 large).
 // In the small layout the address box keeps its width and the department controls move; in
 // the large layout the department controls stay.
 // clang-format off
 const AddressRowGeometry kAddressRows[] = {
-    //                     exam box  view box   label  box     dept label    dept box      dept width
-    {Layout::Small, true,  94,       94,        {26,   26, 0,  122,          148,          82}},
-    {Layout::Small, false, 94,       94,        {36,   36, 0,  132,          158,          72}},
-    {Layout::Large, true,  100,      106,       {26,   26, 0,  std::nullopt, std::nullopt, std::nullopt}},
-    {Layout::Large, false, 90,       96,        {36,   36, 0,  std::nullopt, std::nullopt, std::nullopt}},
+    //                     exam box      view box      label  box       dept label    dept box      dept width
+    {Layout::Small, true,  std::nullopt, std::nullopt, {26,   282, {},  378,          404,          82}},
+    {Layout::Small, false, std::nullopt, std::nullopt, {36,   292, {},  388,          414,          72}},
+    {Layout::Large, true,  100,          106,          {26,   351, {},  std::nullopt, std::nullopt, std::nullopt}},
+    {Layout::Large, false, 90,           96,           {36,   361, {},  std::nullopt, std::nullopt, std::nullopt}},
 };
 // clang-format on
 

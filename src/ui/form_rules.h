@@ -23,11 +23,12 @@ int clientHeight(Layout layout);
 // The two rows that show an address label: the exam form's and the record view's.
 enum class AddressRow { ExamForm, RecordView };
 // Where the address label, the address box and the department controls stand for a label
-// text, as offsets from the label's left edge. Unset members keep the form's own geometry.
+// text, in the frame of the exam form's row; the record view's row is a copy of that row
+// standing further right. Unset members keep the form's own geometry.
 struct AddressGeometry {
     int labelWidth = 0;
     int addressLeft = 0;
-    int addressWidth = 0;
+    std::optional<int> addressWidth;
     std::optional<int> departmentLabelLeft;
     std::optional<int> departmentLeft;
     std::optional<int> departmentWidth;

@@ -24,7 +24,7 @@ private slots:
 };
 
 void FormRulesTest::addressGeometry_data() {
-    // Offsets from the label's left edge; -1 for a geometry the form keeps.
+    // Positions in the exam form's row; -1 for a geometry the form keeps.
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<AddressRow>("row");
     QTest::addColumn<QString>("label");
@@ -36,15 +36,15 @@ void FormRulesTest::addressGeometry_data() {
     QTest::addColumn<int>("departmentWidth");
     const auto exam = AddressRow::ExamForm;
     const auto view = AddressRow::RecordView;
-    QTest::newRow("small 地址") << Layout::Small << exam << QStringLiteral("地址") << 26 << 26 << 94 << 122 << 148 << 82;
-    QTest::newRow("small 床号") << Layout::Small << view << QStringLiteral("床号") << 26 << 26 << 94 << 122 << 148 << 82;
-    QTest::newRow("small 住院号") << Layout::Small << exam << QStringLiteral("住院号") << 36 << 36 << 94 << 132 << 158 << 72;
-    QTest::newRow("small empty counts as wide") << Layout::Small << view << QString() << 36 << 36 << 94 << 132 << 158 << 72;
-    QTest::newRow("small two letters count as wide") << Layout::Small << exam << QStringLiteral("ab") << 36 << 36 << 94 << 132 << 158 << 72;
-    QTest::newRow("large 部位 form") << Layout::Large << exam << QStringLiteral("部位") << 26 << 26 << 100 << -1 << -1 << -1;
-    QTest::newRow("large 部位 view") << Layout::Large << view << QStringLiteral("部位") << 26 << 26 << 106 << -1 << -1 << -1;
-    QTest::newRow("large 门诊号 form") << Layout::Large << exam << QStringLiteral("门诊号") << 36 << 36 << 90 << -1 << -1 << -1;
-    QTest::newRow("large 门诊号 view") << Layout::Large << view << QStringLiteral("门诊号") << 36 << 36 << 96 << -1 << -1 << -1;
+    QTest::newRow("small 地址") << Layout::Small << exam << QStringLiteral("地址") << 26 << 282 << -1 << 378 << 404 << 82;
+    QTest::newRow("small 床号") << Layout::Small << view << QStringLiteral("床号") << 26 << 282 << -1 << 378 << 404 << 82;
+    QTest::newRow("small 住院号") << Layout::Small << exam << QStringLiteral("住院号") << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("small empty counts as wide") << Layout::Small << view << QString() << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("small two letters count as wide") << Layout::Small << exam << QStringLiteral("ab") << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("large 部位 form") << Layout::Large << exam << QStringLiteral("部位") << 26 << 351 << 100 << -1 << -1 << -1;
+    QTest::newRow("large 部位 view") << Layout::Large << view << QStringLiteral("部位") << 26 << 351 << 106 << -1 << -1 << -1;
+    QTest::newRow("large 门诊号 form") << Layout::Large << exam << QStringLiteral("门诊号") << 36 << 361 << 90 << -1 << -1 << -1;
+    QTest::newRow("large 门诊号 view") << Layout::Large << view << QStringLiteral("门诊号") << 36 << 361 << 96 << -1 << -1 << -1;
 }
 
 void FormRulesTest::addressGeometry() {
@@ -54,7 +54,7 @@ void FormRulesTest::addressGeometry() {
     const AddressGeometry g = lumeso::ui::addressGeometry(layout, row, label);
     QTEST(g.labelWidth, "labelWidth");
     QTEST(g.addressLeft, "boxLeft");
-    QTEST(g.addressWidth, "boxWidth");
+    QTEST(g.addressWidth.value_or(-1), "boxWidth");
     QTEST(g.departmentLabelLeft.value_or(-1), "departmentLabel");
     QTEST(g.departmentLeft.value_or(-1), "departmentLeft");
     QTEST(g.departmentWidth.value_or(-1), "departmentWidth");

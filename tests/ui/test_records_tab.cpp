@@ -90,6 +90,7 @@ private slots:
     void shownRecordFollowsTableOrder();
     void monthDeletionAskedFirst();
     void archivedExamJoinsTheTreeSelectedAndShown();
+    void recordViewAddressRowCopiesTheExamForm();
     void searchRefusalsAndBoxes();
     void searchStoppedHalfWayKeepsItsLines();
     void choosingAResultSelectsExpandsAndShows();
@@ -314,6 +315,31 @@ void RecordsTabTest::archivedExamJoinsTheTreeSelectedAndShown() {
             QCOMPARE(address->width(), 106);
         else
             QCOMPARE(tab.control<QLineEdit>("记录科室编辑框")->width(), 82);
+    }
+}
+
+// The record view's address row stands where the exam form's does, shifted as far right as
+// its label stands from the exam form's label; the small layout's address box keeps its width.
+void RecordsTabTest::recordViewAddressRowCopiesTheExamForm() {
+    for (Layout layout : {Layout::Small, Layout::Large}) {
+        RecordsTab tab(layout);
+        records::ExamForm exam = examOn(s("2025-02-03 08:30:00"), s("周九"), s("女"));
+        exam.addressLabel = s("住院号");
+        const std::optional<int> index = tab.fixture.store.archive(exam);
+        QVERIFY(index);
+        tab.view->addArchived(*index);
+        const int shift = tab.control<QLabel>("记录地址标签")->x() - tab.control<QLabel>("地址标签")->x();
+        auto* address = tab.control<QLineEdit>("记录地址编辑框");
+        QCOMPARE(tab.control<QLabel>("记录地址标签")->width(), 36);
+        QCOMPARE(address->x(), shift + (layout == Layout::Small ? 292 : 361));
+        if (layout == Layout::Small) {
+            QCOMPARE(tab.control<QLabel>("记录科室标签")->x(), shift + 388);
+            QCOMPARE(tab.control<QLineEdit>("记录科室编辑框")->geometry(), QRect(shift + 414, 6, 72, 24));
+            QCOMPARE(address->width(), 94);  // the form's own
+            QVERIFY(address->geometry().right() < tab.control<QLabel>("记录科室标签")->x());
+        } else {
+            QCOMPARE(address->width(), 96);
+        }
     }
 }
 

@@ -74,8 +74,8 @@ form_small = {
     "检查医师标签": (324, 47, 50, 18), "检查医师组合框": (376, 44, 110, 24),
     "超声所见透明标签": (6, 74, 480, 18), "个人模板按钮": (460, 72, 22, 22),
     "超声所见编辑框": (6, 92, 480, 146),
-    "超声提示透明标签": (6, 242, 200, 18), "超声提示编辑框": (6, 260, 480, 74),
-    "备注透明标签": (6, 338, 200, 18), "备注编辑框": (6, 356, 480, 38),
+    "超声提示透明标签": (6, 242, 200, 18), "超声提示编辑框": (6, 260, 480, 56),
+    "备注透明标签": (6, 320, 200, 18), "备注编辑框": (6, 338, 480, 58),
     "新建按钮": (6, 398, 80, 26), "记录备案按钮": (92, 398, 96, 26), "打印诊断报告按钮": (194, 398, 96, 26),
 }
 form_large = {
@@ -89,8 +89,8 @@ form_large = {
     "检查医师标签": (394, 51, 50, 18), "检查医师组合框": (446, 48, 146, 24),
     "超声所见透明标签": (8, 80, 584, 18), "个人模板按钮": (570, 78, 22, 22),
     "超声所见编辑框": (8, 98, 584, 180),
-    "超声提示透明标签": (8, 282, 200, 18), "超声提示编辑框": (8, 300, 584, 90),
-    "备注透明标签": (8, 394, 200, 18), "备注编辑框": (8, 412, 584, 48),
+    "超声提示透明标签": (8, 282, 200, 18), "超声提示编辑框": (8, 300, 584, 72),
+    "备注透明标签": (8, 376, 200, 18), "备注编辑框": (8, 394, 584, 68),
     "新建按钮": (8, 466, 90, 26), "记录备案按钮": (104, 466, 100, 26), "打印诊断报告按钮": (210, 466, 100, 26),
 }
 form_classes = {
@@ -114,13 +114,16 @@ for role, (cls, caption) in form_classes.items():
 
 # ---- diagnosis tab: video, pictures, captured images --------------------------------------
 # The capture-region bars are placed from the video picture's offset inside their parent:
-# small layout 11,42 (group at 10,28, picture at 1,14), large layout 38,14 (picture inside
+# small layout 11,42 (group at 10,22, picture at 1,20), large layout 38,14 (picture inside
 # the group). The small layout's video area therefore counts from 28 pixels above the page.
+# The group's caption stays clear of the black picture: above it in the small layout, at
+# the right end, over the buttons, in the large one.
 add("视频区外形框", "QWidget", "诊断页", None, (500, -28, 496, 684), None)
-add("视频分组框", "QGroupBox", "视频区外形框", "视频未启动", (10, 28, 460, 396), None)
-add("视频分组框", "QGroupBox", "诊断页", "视频未启动", None, (612, 0, 617, 365))
+add("视频分组框", "QGroupBox", "视频区外形框", "视频未启动", (10, 22, 460, 402), None)
+add("视频分组框", "QGroupBox", "诊断页", "视频未启动", None, (612, 0, 617, 365),
+    alignment="<set>Qt::AlignRight|Qt::AlignVCenter</set>")
 add("视频背景标签", "QLabel", "视频分组框", "", None, (38, 14, 458, 343))
-add("视频标签", "QLabel", "视频分组框", "", (1, 14, 458, 343), (38, 14, 458, 343))
+add("视频标签", "QLabel", "视频分组框", "", (1, 20, 458, 343), (38, 14, 458, 343))
 add("无法连接提示标签", "QLabel", "视频分组框", "      无法连接视频设备哦", (40, 60, 380, 24), (77, 60, 380, 24))
 add("无法连接原因标签", "QLabel", "视频分组框",
     "\r\n    1、您的视频设备没有安装驱动程序？\r\n\r\n    2、您的视频设备没有连接到电脑？或者接触不良？\r\n\r\n    3、其他软件正占用视频设备？请关闭其他工作站软件。\r\n\r\n    4、您还没有视频设备？",
@@ -128,7 +131,7 @@ add("无法连接原因标签", "QLabel", "视频分组框",
 video_buttons = [("启动视频按钮", "启动/停止"), ("视频格式按钮", "视频格式"), ("视频设备按钮", "视频设备"),
                  ("采集区域按钮", "采集区域"), ("采集图像按钮", "采集图像")]
 for i, (role, caption) in enumerate(video_buttons):
-    add(role, "QPushButton", "视频分组框", caption, (4 + i * 91, 362, 88, 28), (504, 20 + i * 40, 104, 32))
+    add(role, "QPushButton", "视频分组框", caption, (4 + i * 91, 367, 88, 28), (504, 20 + i * 40, 104, 32))
 for role in ("左标签", "右标签", "上标签", "下标签"):
     add(role, "QLabel", "视频区外形框", "", (0, 0, 5, 5), None)
     add(role, "QLabel", "视频分组框", "", None, (0, 0, 5, 5))
@@ -155,13 +158,25 @@ for i, (role, caption) in enumerate(quick):
     add(role, "QPushButton", "快捷模板页", caption, None, (8, 10 + i * 40, 82, 32))
 
 organ_boxes = []
-for line in arguments.organs.read_text(encoding="utf-8").splitlines():
-    if not line or line.startswith("#"):
-        continue
-    control, caption, page, row, column = line.split("\t")
+organ_lines = [line.split("\t") for line in arguments.organs.read_text(encoding="utf-8").splitlines()
+               if line and not line.startswith("#")]
+# Small layout: a box is as wide as its caption needs at the form font (a four-character
+# caption needs 76 pixels); a row that would run past the page goes on in the row below.
+SMALL_PAGE_RIGHT = 400
+small_place = {}
+for page, row in sorted({(int(page), int(row)) for _, _, page, row, _ in organ_lines}):
+    x, y = 4, 4 + (row - 1) * 24
+    for control, caption, *_ in sorted((l for l in organ_lines if (int(l[2]), int(l[3])) == (page, row)),
+                                       key=lambda l: int(l[4])):
+        width = 64 if len(caption) <= 3 else 76
+        if x + width > SMALL_PAGE_RIGHT:
+            x, y = 4, y + 24
+        small_place[control] = (x, y, width, 22)
+        x += width + 2
+for control, caption, page, row, column in organ_lines:
     page, row, column = int(page), int(row), int(column)
     organ_boxes.append(control)
-    small = (4 + (column - 1) * 66, 4 + (row - 1) * 24, 64, 22)
+    small = small_place[control]
     large_row = row + 4 * page
     large = (100 + (column - 1) * 82, 10 + (large_row - 1) * 40, 80, 24)
     add(control, "QCheckBox", f"器官页{page}", caption, small, None)
@@ -200,7 +215,7 @@ view = [
     ("记录性别标签", "QLabel", "性别", (318, 8, 26, 18)), ("记录性别编辑框", "QLineEdit", None, (346, 6, 30, 24)),
     ("记录年龄标签", "QLabel", "年龄", (382, 8, 26, 18)), ("记录年龄编辑框", "QLineEdit", None, (410, 6, 40, 24)),
     ("记录岁标签", "QLabel", "岁", (452, 8, 16, 18)),
-    ("记录地址标签", "QLabel", "地址", (472, 8, 36, 18)), ("记录地址编辑框", "QLineEdit", None, (510, 6, 100, 24)),
+    ("记录地址标签", "QLabel", "地址", (472, 8, 36, 18)), ("记录地址编辑框", "QLineEdit", None, (510, 6, 94, 24)),
     ("记录科室标签", "QLabel", "科室", (616, 8, 26, 18)), ("记录科室编辑框", "QLineEdit", None, (644, 6, 90, 24)),
     ("记录日期框", "QDateTimeEdit", None, (212, 36, 150, 24)),
     ("记录送检医师标签", "QLabel", "送检医师", (370, 38, 50, 18)), ("记录送检医师编辑框", "QLineEdit", None, (422, 36, 100, 24)),
@@ -211,8 +226,11 @@ view = [
     ("记录备注编辑框", "QPlainTextEdit", None, (212, 498, 522, 40)),
     ("打印记录报告按钮", "QPushButton", "打印报告", (212, 546, 96, 26)),
 ]
+# The large layout's report texts take the width up to the search group.
+large_view = {"记录描述编辑框": (252, 276, 732, 230), "记录结论编辑框": (252, 514, 732, 120),
+              "记录备注编辑框": (252, 642, 732, 60), "打印记录报告按钮": (252, 712, 96, 26)}
 for role, cls, caption, g in view:
-    records(role, cls, caption, g, both(40, 20, g))
+    records(role, cls, caption, g, large_view.get(role, both(40, 20, g)))
 add("搜索分组框", "QGroupBox", "记录页", "搜索", (742, 4, 250, 648), (992, 4, 242, 784))
 search = [
     ("搜姓名标签", "QLabel", "患者姓名", (8, 24, 50, 18)), ("搜姓名编辑框", "QLineEdit", None, (60, 22, 150, 24)),

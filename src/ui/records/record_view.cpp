@@ -39,9 +39,11 @@ RecordView::RecordView(QWidget* windowRoot, Layout layout)
 void RecordView::setAddressLabel(const QString& label) {
     auto* labelBox = m_form.control<QLabel>(roles::记录地址标签);
     labelBox->setText(label);
+    // The view's row copies the exam form's: it stands as far right of it as its label does.
+    const int shift = labelBox->x() - m_form.control<QLabel>(roles::地址标签)->x();
     placeAddressRow(labelBox, m_form.control<QLineEdit>(roles::记录地址编辑框), m_form.control<QLabel>(roles::记录科室标签),
                     m_form.control<QLineEdit>(roles::记录科室编辑框),
-                    addressGeometry(m_form.layout, AddressRow::RecordView, label));
+                    addressGeometry(m_form.layout, AddressRow::RecordView, label), shift);
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
