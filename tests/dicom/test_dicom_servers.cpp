@@ -1,0 +1,299 @@
+#include "dicom_servers.h"
+
+#include "dicom/exam_identity.h"
+#include "dicom/network.h"
+#include "records/exam_store.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumeso;
+
+namespace {
+
+const QString kCli = QStringLiteral(LUMESO_CLI);
+
+Run cli(const QStringList& arguments) {
+    return runProgram(kCli, QStringList{QStringLiteral("dicom")} + arguments);
+}
+
+QStringList peerArguments(int port, const QString& aeTitle) {
+    return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port),
+            QStringLiteral("--aet"), aeTitle, QStringLiteral("--timeout"), QStringLiteral("5")};
+}
+
+// The value dcmdump shows for a tag: the text in brackets, or the number or UID name.
+QString attribute(const QString& dump, const QString& tag) {
+    const QRegularExpression line(QStringLiteral("^\\(%1\\) \\w\\w (?:\\[([^\\]]*)\\]|(\\S+))").arg(QRegularExpression::escape(tag)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(dump);
+    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+}
+
+// A worklist file made by dump2dcm from dump text.
+bool writeWorklistFile(const QString& folder, const QString& name, const QString& dump) {
+    const QString text = QDir(folder).filePath(name + QStringLiteral(".dump"));
+    QFile file(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dump.toUtf8()) < 0)
+        return false;
+    file.close();
+    const Run made = runProgram(QStringLiteral("dump2dcm"), {text, QDir(folder).filePath(name + QStringLiteral(".wl"))});
+    return made.status == 0 && QFile::remove(text);
+}
+
+QString worklistDump(const QString& patient, const QString& extra, const QString& station, const QString& modality,
+                     const QDate& day) {
+    return QStringLiteral(
+               "(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
+               "(0040,0100) SQ\n(fffe,e000) -\n"
+               "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
+               "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
+               "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
+        .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+QByteArray jpeg(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(30, 160, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+}  // namespace
+
+class TestDicomServers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        for (const char* tool : {"storescp", "wlmscpfs", "dump2dcm", "dcmdump", "dcm2pdf", "pdftotext"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    }
+
+    // Each way a C-ECHO can end, in words.
+    void echoAnswersInWords() {
+        QTemporaryDir dir;
+        DicomServer answering(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS")}, dir.path());
+        DicomServer refusing(QStringLiteral("storescp"), {QStringLiteral("--refuse")}, dir.path());
+        QVERIFY(answering.ready() && refusing.ready());
+        // Takes the connection but never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+
+        const Run ok = cli(QStringList{QStringLiteral("echo")} + peerArguments(answering.port(), QStringLiteral("PACS")));
+        QCOMPARE(ok.status, 0);
+        QCOMPARE(ok.out, QStringLiteral("ok\n"));
+
+        struct Failure {
+            const char* name;
+            QStringList arguments;
+            QString words;
+        };
+        const QList<Failure> failures = {
+            {"refused", peerArguments(refusing.port(), QStringLiteral("PACS")), QStringLiteral("拒绝了连接")},
+            {"nothing listening", peerArguments(freePort(), QStringLiteral("PACS")), QStringLiteral("没有服务在监听")},
+            {"no answer",
+             peerArguments(silent.serverPort(), QStringLiteral("PACS")).mid(0, 6) + QStringList{QStringLiteral("--timeout"), QStringLiteral("1")},
+             QStringLiteral("超时")},
+            {"calling title outside Latin-1",
+             peerArguments(answering.port(), QStringLiteral("PACS")) + QStringList{QStringLiteral("--calling"), QStringLiteral("超声室")},
+             QStringLiteral("本站AE名称“超声室”不能使用")},
+            {"called title outside Latin-1", peerArguments(answering.port(), QStringLiteral("影像")), QStringLiteral("AE名称“影像”不能使用")},
+        };
+        for (const Failure& failure : failures) {
+            const Run run = cli(QStringList{QStringLiteral("echo")} + failure.arguments);
+            QVERIFY2(run.status == 2, failure.name);
+            QVERIFY2(run.out.isEmpty(), failure.name);
+            QVERIFY2(run.err.contains(failure.words), qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(failure.name), run.err)));
+        }
+    }
+
+    // Today's ultrasound items for this station, in the form's terms; another station's,
+    // another modality's and another day's items stay out.
+    void worklistGivesThisStationsItems() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("WLM"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile lock(QDir(folder).filePath(QStringLiteral("lockfile")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        const QDate today = QDate::currentDate();
+        const QString zhang = QStringLiteral(
+            "(0008,0050) SH [ACC001]\n(0010,0010) PN [Zhang^San=张^三]\n(0010,0020) LO [P0001]\n"
+            "(0010,0030) DA [19800315]\n(0010,0040) CS [M]\n(0020,000d) UI [1.2.826.0.1.3680043.2.1]\n"
+            "(0032,1032) PN [李^四]\n(0032,1033) LO [消化内科]\n(0032,1060) LO [腹部超声]");
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"),
+                                  worklistDump(zhang, QStringLiteral("(0038,0010) LO [ADM77]"), QStringLiteral("LUMESO"), QStringLiteral("US"), today)));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("doe"),
+                                  worklistDump(QStringLiteral("(0008,0050) SH [ACC002]\n(0010,0010) PN [Doe^Jane]\n(0010,0020) LO [P0002]\n"
+                                                              "(0010,0040) CS [F]\n(0010,1010) AS [006M]\n(0032,1060) LO [Breast]"),
+                                               QString(), QStringLiteral("LUMESO"), QStringLiteral("US"), today)));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("other_station"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Other^Station]\n(0010,0020) LO [P0003]"), QString(),
+                                               QStringLiteral("US_ROOM2"), QStringLiteral("US"), today)));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("ct"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Computed^Tomography]\n(0010,0020) LO [P0004]"), QString(),
+                                               QStringLiteral("LUMESO"), QStringLiteral("CT"), today)));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("tomorrow"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Next^Day]\n(0010,0020) LO [P0005]"), QString(),
+                                               QStringLiteral("LUMESO"), QStringLiteral("US"), today.addDays(1))));
+        // Items here carry only what the test needs.
+        DicomServer server(QStringLiteral("wlmscpfs"), {QStringLiteral("-s"), QStringLiteral("-csk"), QStringLiteral("-dfr"), QStringLiteral("-dfp"), dir.path()}, dir.path());
+        QVERIFY(server.ready());
+
+        const Run listed = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")));
+        QCOMPARE(listed.status, 0);
+        QStringList lines = listed.out.split(u'\n');
+        QCOMPARE(lines.takeLast(), QString());
+        lines.sort();
+        QCOMPARE(lines, (QStringList{QStringLiteral("Doe Jane\t女\tP0002\tACC002\tBreast"), QStringLiteral("张三\t男\tP0001\tACC001\t腹部超声")}));
+
+        const Run nextDay = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")) +
+                                QStringList{QStringLiteral("--date"), today.addDays(1).toString(Qt::ISODate)});
+        QCOMPARE(nextDay.out, QStringLiteral("Next Day\t\tP0005\t\t腹部\n"));
+
+        const auto items = dicom::queryWorklist({{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("WLM")}}, {today, QStringLiteral("LUMESO")});
+        QVERIFY2(items, qPrintable(items.error()));
+        QCOMPARE(items->size(), 2);
+        const auto zhangItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) { return i.patientId == QLatin1String("P0001"); });
+        QVERIFY(zhangItem != items->end());
+        QCOMPARE(zhangItem->birthDate, QDate(1980, 3, 15));
+        QCOMPARE(zhangItem->age.number, dicom::ageOn(QDate(1980, 3, 15), today).number);
+        QCOMPARE(zhangItem->age.unit, QStringLiteral("岁"));
+        QCOMPARE(zhangItem->department, QStringLiteral("消化内科"));
+        QCOMPARE(zhangItem->requestingDoctor, QStringLiteral("李四"));
+        QCOMPARE(zhangItem->studyInstanceUid, QStringLiteral("1.2.826.0.1.3680043.2.1"));
+        QCOMPARE(zhangItem->addressLabel(), QStringLiteral("住院号"));
+        const auto doeItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) { return i.patientId == QLatin1String("P0002"); });
+        QVERIFY(doeItem != items->end());
+        QCOMPARE(doeItem->addressLabel(), QStringLiteral("门诊号"));
+
+        const Run unknown = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("NOT_HERE")));
+        QCOMPARE(unknown.status, 2);
+        QVERIFY2(unknown.err.contains(QStringLiteral("拒绝了连接")), qPrintable(unknown.err));
+    }
+
+    // An archived exam reaches the PACS as a picture and a report in one study; a PACS that
+    // is down loses nothing, and sending again replaces the same objects.
+    void sendReachesThePacs() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("检查.edb"));
+        const QString received = dir.filePath(QStringLiteral("pacs"));
+        QVERIFY(QDir().mkpath(received));
+        int plainIndex = 0;
+        int linkedIndex = 0;
+        {
+            records::ExamStore store;
+            QVERIFY(records::ExamStore::create(db));
+            QCOMPARE(store.open(db), records::OpenError::None);
+            records::ExamForm exam;
+            exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 15, 30));
+            exam.name = QStringLiteral("欧阳娜娜");
+            exam.sex = QStringLiteral("女");
+            exam.age = QStringLiteral("33");
+            exam.ageUnit = QStringLiteral("岁");
+            exam.addressLabel = QStringLiteral("住院号");
+            exam.address = QStringLiteral("ZY1024");
+            exam.department = QStringLiteral("妇科");
+            exam.requestingDoctor = QStringLiteral("钱医生");
+            exam.examiningDoctor = QStringLiteral("孙医生");
+            exam.description = QStringLiteral("子宫大小正常。");
+            exam.conclusion = QStringLiteral("子宫未见异常");
+            exam.picture = QImage::fromData(jpeg(320, 240));
+            plainIndex = *store.archive(exam);
+            exam.name = QStringLiteral("张三");
+            exam.sex = QStringLiteral("男");
+            exam.picture = QImage();
+            linkedIndex = *store.archive(exam);
+            dicom::WorklistItem item;
+            item.patientId = QStringLiteral("P0001");
+            item.accessionNumber = QStringLiteral("ACC001");
+            item.studyInstanceUid = QStringLiteral("1.2.826.0.1.3680043.2.1");
+            item.requestedProcedure = QStringLiteral("腹部超声");
+            QVERIFY(dicom::linkWorklistItem(store.database(), *store.exam(linkedIndex), item));
+        }
+        const auto send = [&](int port, int index) {
+            return cli(QStringList{QStringLiteral("send"), db, QString::number(index)} + peerArguments(port, QStringLiteral("PACS")));
+        };
+
+        const Run down = send(freePort(), plainIndex);
+        QCOMPARE(down.status, 2);
+        QVERIFY2(down.err.contains(QStringLiteral("没有服务在监听")), qPrintable(down.err));
+        QVERIFY(runProgram(kCli, {QStringLiteral("db"), QStringLiteral("show"), db, QString::number(plainIndex)})
+                    .out.contains(QStringLiteral("欧阳娜娜")));
+
+        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received}, dir.path());
+        QVERIFY(pacs.ready());
+        const Run sent = send(pacs.port(), plainIndex);
+        QVERIFY2(sent.status == 0, qPrintable(sent.err));
+        const QStringList uids = sent.out.trimmed().split(u'\n');
+        QCOMPARE(uids.size(), 2);
+
+        const QString image = QDir(received).filePath(QStringLiteral("SC.") + uids.at(0));
+        const QString report = QDir(received).filePath(QStringLiteral("PDF.") + uids.at(1));
+        const QString imageDump = runProgram(QStringLiteral("dcmdump"), {image}).out;
+        const QString reportDump = runProgram(QStringLiteral("dcmdump"), {report}).out;
+        for (const QString& dump : {imageDump, reportDump}) {
+            QCOMPARE(attribute(dump, QStringLiteral("0008,0005")), QStringLiteral("ISO_IR 192"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,0010")), QStringLiteral("欧阳娜娜"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,0020")), QStringLiteral("ZY1024"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,0040")), QStringLiteral("F"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,1010")), QStringLiteral("033Y"));
+            QCOMPARE(attribute(dump, QStringLiteral("0008,0020")), QStringLiteral("20240709"));
+            QCOMPARE(attribute(dump, QStringLiteral("0008,0030")), QStringLiteral("101530"));
+            QCOMPARE(attribute(dump, QStringLiteral("0008,0090")), QStringLiteral("钱医生"));
+            QCOMPARE(attribute(dump, QStringLiteral("0032,1033")), QStringLiteral("妇科"));
+        }
+        QCOMPARE(attribute(imageDump, QStringLiteral("0020,000d")), attribute(reportDump, QStringLiteral("0020,000d")));
+        QVERIFY(attribute(imageDump, QStringLiteral("0020,000e")) != attribute(reportDump, QStringLiteral("0020,000e")));
+        QCOMPARE(attribute(imageDump, QStringLiteral("0008,0016")), QStringLiteral("=SecondaryCaptureImageStorage"));
+        QCOMPARE(attribute(imageDump, QStringLiteral("0008,0018")), uids.at(0));
+        QCOMPARE(attribute(imageDump, QStringLiteral("0028,0010")), QStringLiteral("240"));
+        QCOMPARE(attribute(imageDump, QStringLiteral("0028,0011")), QStringLiteral("320"));
+        QCOMPARE(attribute(imageDump, QStringLiteral("0028,0004")), QStringLiteral("RGB"));
+        QCOMPARE(attribute(reportDump, QStringLiteral("0008,0016")), QStringLiteral("=EncapsulatedPDFStorage"));
+
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QCOMPARE(runProgram(QStringLiteral("dcm2pdf"), {report, pdf}).status, 0);
+        QFile pdfFile(pdf);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        const QByteArray pdfBytes = pdfFile.readAll();
+        QVERIFY(pdfBytes.startsWith("%PDF-"));
+        QVERIFY(pdfBytes.trimmed().endsWith("%%EOF"));
+        QCOMPARE(attribute(reportDump, QStringLiteral("0042,0015")).toLongLong(), pdfBytes.size());
+        const QString pdfText = runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out;
+        QVERIFY2(pdfText.contains(QStringLiteral("子宫大小正常")), qPrintable(pdfText));
+
+        // Sent again: the same objects, replaced in place.
+        const Run again = send(pacs.port(), plainIndex);
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out, sent.out);
+        QCOMPARE(QDir(received).entryList(QDir::Files).size(), 2);
+
+        // Taken from the worklist: the item's patient, accession number and study; no
+        // picture, so the report alone.
+        const Run linked = send(pacs.port(), linkedIndex);
+        QVERIFY2(linked.status == 0, qPrintable(linked.err));
+        const QStringList linkedUids = linked.out.trimmed().split(u'\n');
+        QCOMPARE(linkedUids.size(), 1);
+        const QString linkedDump = runProgram(QStringLiteral("dcmdump"), {QDir(received).filePath(QStringLiteral("PDF.") + linkedUids.at(0))}).out;
+        QCOMPARE(attribute(linkedDump, QStringLiteral("0010,0020")), QStringLiteral("P0001"));
+        QCOMPARE(attribute(linkedDump, QStringLiteral("0008,0050")), QStringLiteral("ACC001"));
+        QCOMPARE(attribute(linkedDump, QStringLiteral("0020,000d")), QStringLiteral("1.2.826.0.1.3680043.2.1"));
+        QCOMPARE(attribute(linkedDump, QStringLiteral("0008,1030")), QStringLiteral("腹部超声"));
+    }
+
+private:
+    QTemporaryDir runtime_;
+};
+
+QTEST_GUILESS_MAIN(TestDicomServers)
+#include "test_dicom_servers.moc"
