@@ -52,6 +52,7 @@ inline const QString kTitleDefault = QStringLiteral("报告单标题：超声影
 inline const QString kArchiveIdle = QStringLiteral("记录备案");
 inline const QString kArchiveFailed = QStringLiteral("记录失败！");
 inline const QString kArchiveDone = QStringLiteral("记录成功！");
+inline const QString kNameOrSexMissing = QStringLiteral("姓名或性别未填写，是否继续记录？");
 // Asked when "记录备案" is clicked again for an exam already filed.
 inline const QString kArchiveAgain = QStringLiteral("此检查已经记录，是否再记录一份？");
 // Asked before one exam is deleted; it names the exam by its 项目名称.

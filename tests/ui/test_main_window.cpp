@@ -101,6 +101,7 @@ private slots:
     void reportMenuAndCaptions();
     void archiveCaptionAndLearning_data() { addLayouts(); }
     void archiveCaptionAndLearning();
+    void archiveAsksWithoutNameOrSex();
     void newExamKeepsDepartment();
     void loginWithoutPassword();
     void passwordBoxMasksEveryClick();
@@ -373,6 +374,40 @@ void MainWindowTest::archiveCaptionAndLearning() {
     QTRY_VERIFY(archive->isEnabled());
     archive->click();
     QCOMPARE(archive->text(), s("记录失败！"));
+}
+
+// An exam without a name or a sex is filed only when the user says so; an empty sex files
+// as female.
+void MainWindowTest::archiveAsksWithoutNameOrSex() {
+    WindowFixture f(Layout::Small);
+    logIn(f);
+    auto* archive = button(f, "记录备案按钮");
+    const QString question = s("姓名或性别未填写，是否继续记录？");
+    struct Case {
+        const char* name;
+        const char* sex;
+        bool asked;
+    };
+    for (const Case& c : {Case{"", "男", true}, Case{"张三", " ", true}, Case{"张三", "女", false}}) {
+        edit(f, "姓名编辑框")->setText(s(c.name));
+        edit(f, "性别编辑框")->setText(s(c.sex));
+        f.dialogs.shown.clear();
+        f.dialogs.answerYes = false;
+        const int rows = f.store.rowCount();
+        archive->click();
+        QCOMPARE(f.dialogs.lastText() == question, c.asked);
+        QCOMPARE(f.store.rowCount() == rows, c.asked);  // "否" files nothing
+    }
+    edit(f, "性别编辑框")->clear();
+    f.dialogs.answerYes = true;
+    button(f, "新建按钮")->click();
+    edit(f, "姓名编辑框")->setText(s("李四"));
+    QTRY_VERIFY(archive->isEnabled());
+    archive->click();
+    QCOMPARE(f.dialogs.lastText(), question);
+    QCOMPARE(f.dialogs.shown.constLast().title, s("询问"));
+    QCOMPARE(f.store.lastExam()->name, s("李四"));
+    QCOMPARE(f.store.lastExam()->sex, 2);
 }
 
 void MainWindowTest::newExamKeepsDepartment() {

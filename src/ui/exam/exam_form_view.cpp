@@ -275,6 +275,11 @@ void ExamFormView::archiveExam() {
     if (m_archiveButton->text() == texts::kArchiveDone &&
         !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
         return;
+    // Without a name or a sex the exam would be filed as nobody, or as a woman, unnoticed.
+    if ((text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()).isEmpty() ||
+         text::removeSpaces(m_form.control<QLineEdit>(roles::性别编辑框)->text()).isEmpty()) &&
+        !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kNameOrSexMissing))
+        return;
     setDateToNow();
     m_archiveButton->setEnabled(false);
     m_archiveButton->setText(texts::kArchiveFailed);
