@@ -3,7 +3,7 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 
-#include "file_helpers.h"
+#include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "common/gbk.h"
 
-#include "file_helpers.h"
+#include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,21 +1,16 @@
 #include "capture_fixture.h"
 
-#include <QProcess>
+#include "support/cli_run.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString err;
-};
+using Run = lumeso::test::CliRun;
 
 Run cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LUMESO_CLI), QStringList{QStringLiteral("capture")} + args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return lumeso::test::runCli(QStringList{QStringLiteral("capture")} + args);
 }
 
 const QString kTestSignal = QStringLiteral("测试信号");

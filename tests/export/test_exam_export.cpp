@@ -1,4 +1,4 @@
-#include "../app/file_helpers.h"
+#include "support/file_helpers.h"
 #include "../records/records_fixture.h"
 #include "export/exam_export.h"
 #include "export/texts.h"

@@ -1,23 +1,13 @@
-#include "../app/file_helpers.h"
+#include "support/cli_run.h"
+#include "support/file_helpers.h"
 #include "workbook_reader.h"
 
 #include <QTemporaryDir>
 
+using Run = lumeso::test::CliRun;
+using lumeso::test::runCli;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LUMESO_CLI), args);
-    process.waitForFinished(30000);
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
 
 QStringList namesIn(const QString& workbook) {
     QStringList names;
@@ -35,26 +25,26 @@ private slots:
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("库.edb"));
         const QString out = dir.filePath(QStringLiteral("出.xls"));
-        QCOMPARE(cli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
         const QList<QStringList> exams = {
             {QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("内科")},
             {QStringLiteral("2024-03-02 08:00:00"), QStringLiteral("张三"), QStringLiteral("女"), QStringLiteral("外科")},
             {QStringLiteral("2024-03-03 08:00:00"), QStringLiteral("李四"), QStringLiteral("男"), QStringLiteral("内科")},
         };
         for (const QStringList& e : exams)
-            QCOMPARE(cli({QStringLiteral("db"), QStringLiteral("archive"), db, QStringLiteral("--date"), e[0],
+            QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("archive"), db, QStringLiteral("--date"), e[0],
                           QStringLiteral("--name"), e[1], QStringLiteral("--sex"), e[2], QStringLiteral("--department"), e[3]})
                          .status,
                      0);
         const QStringList base = {QStringLiteral("export-xls"), db, out, QStringLiteral("--from"), QStringLiteral("2024-03-03"),
                                   QStringLiteral("--to"), QStringLiteral("2024-03-01")};
 
-        Run run = cli(base);
+        Run run = runCli(base);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, QStringLiteral("3\n"));
         QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("李四")}));
 
-        run = cli(base + QStringList{QStringLiteral("--department"), QStringLiteral("内 科"), QStringLiteral("--person"),
+        run = runCli(base + QStringList{QStringLiteral("--department"), QStringLiteral("内 科"), QStringLiteral("--person"),
                                      QStringLiteral("张三"), QStringLiteral("--sex"), QStringLiteral("男")});
         QCOMPARE(run.out, QStringLiteral("1\n"));
         QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三")}));
@@ -77,7 +67,7 @@ private slots:
              QStringLiteral("数据库")},
         };
         for (const auto& [args, message] : refusals) {
-            run = cli(args);
+            run = runCli(args);
             QCOMPARE(run.status, 2);
             QCOMPARE(run.out, QString());
             QVERIFY2(run.err.contains(message), qPrintable(run.err));

@@ -1,4 +1,4 @@
-#include "../app/file_helpers.h"
+#include "support/file_helpers.h"
 #include "export/biff8.h"
 #include "export/compound_file.h"
 #include "export/workbook.h"

@@ -1,22 +1,16 @@
 // lumeso-cli describe: the text printed byte for byte, and the refusals.
-#include <QProcess>
+#include "support/cli_run.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = lumeso::test::CliRun;
 
 Run describe(const QStringList& args) {
-    QProcess cli;
-    cli.start(QStringLiteral(LUMESO_CLI), QStringList{u"describe"_s} + args);
-    cli.waitForFinished();
-    return {cli.exitCode(), cli.readAllStandardOutput(), cli.readAllStandardError()};
+    return lumeso::test::runCli(QStringList{u"describe"_s} + args);
 }
 
 }  // namespace
@@ -26,16 +20,16 @@ class TestDescribeCommand : public QObject {
 private slots:
     void printsTheTextExactly() {
         const Run run = describe({u"right_leg_vessels"_s, u"--bmode"_s, u"liver"_s});
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QString(u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，肝外胆管内径mm。"_s + u"\r\n    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    右侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s).toUtf8());
-        QVERIFY(run.out.contains("\r\n    "));
-        QVERIFY(run.out.endsWith("。"));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.bytes, QString(u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，肝外胆管内径mm。"_s + u"\r\n    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    右侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s).toUtf8());
+        QVERIFY(run.bytes.contains("\r\n    "));
+        QVERIFY(run.bytes.endsWith("。"));
     }
 
     void uncheckedPicksAndEmptyText() {
         const Run run = describe({u"--unticked"_s, u"uterus:y"_s, u"left_adnexa"_s});
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.bytes.isEmpty());
     }
 
     void refusals_data() {
@@ -52,9 +46,9 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         const Run run = describe(args);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.bytes.isEmpty());
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
     }
 };
 

@@ -1,30 +1,19 @@
 #include "records_fixture.h"
 
 #include "records/texts.h"
+#include "support/cli_run.h"
+#include "support/file_helpers.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
+
+using lumeso::test::readBytes;
+using Run = lumeso::test::CliRun;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 Run cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LUMESO_CLI), QStringList{QStringLiteral("db")} + args);
-    process.waitForFinished(30000);
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return lumeso::test::runCli(QStringList{QStringLiteral("db")} + args);
 }
 
 }  // namespace
@@ -129,7 +118,7 @@ private slots:
         const Run notDatabase = cli({QStringLiteral("rows"), notImage});
         QCOMPARE(notDatabase.status, 2);
         QCOMPARE(notDatabase.err, lumeso::records::texts::openFailed() + u'\n');
-        QCOMPARE(fileBytes(notImage), QByteArray("not a picture"));
+        QCOMPARE(readBytes(notImage), QByteArray("not a picture"));
     }
 };
 

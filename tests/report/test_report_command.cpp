@@ -1,4 +1,5 @@
 #include "records/exam_store.h"
+#include "support/cli_run.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,20 +11,8 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run cli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(LUMESO_CLI), args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return Run{process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = lumeso::test::CliRun;
+using lumeso::test::runCli;
 
 QString run(const QString& program, const QStringList& args) {
     QProcess process;
@@ -38,12 +27,12 @@ class TestReportCommand : public QObject {
     Q_OBJECT
 private slots:
     void wrapReadsStandardInput() {
-        const Run wrapped = cli({QStringLiteral("wrap"), QStringLiteral("6")}, QStringLiteral("一二三，四\r\nab").toUtf8());
+        const Run wrapped = runCli({QStringLiteral("wrap"), QStringLiteral("6")}, QStringLiteral("一二三，四\r\nab").toUtf8());
         QCOMPARE(wrapped.status, 0);
-        QCOMPARE(QString::fromUtf8(wrapped.out), QStringLiteral("一二\r\n三，四\r\nab"));
+        QCOMPARE(wrapped.out, QStringLiteral("一二\r\n三，四\r\nab"));
         for (const QStringList& bad : {QStringList{QStringLiteral("wrap")}, QStringList{QStringLiteral("wrap"), QStringLiteral("0")},
                                        QStringList{QStringLiteral("wrap"), QStringLiteral("x")}})
-            QCOMPARE(cli(bad).status, 2);
+            QCOMPARE(runCli(bad).status, 2);
     }
 
     // The record report of an archived exam: its texts, and its stored JPEG in the picture box.
@@ -81,7 +70,7 @@ private slots:
         store.close();
 
         const QString pdf = dir.filePath(QStringLiteral("报告.pdf"));
-        const Run made = cli({QStringLiteral("report"), db, QString::number(*index), QStringLiteral("--paper"), paper,
+        const Run made = runCli({QStringLiteral("report"), db, QString::number(*index), QStringLiteral("--paper"), paper,
                               QStringLiteral("--pdf"), pdf});
         QVERIFY2(made.status == 0, qPrintable(made.err));
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -116,7 +105,7 @@ private slots:
              QStringLiteral("a4"), QStringLiteral("--pdf"), pdf},
         };
         for (const QStringList& args : bad) {
-            const Run refused = cli(args);
+            const Run refused = runCli(args);
             QCOMPARE(refused.status, 2);
             QVERIFY(!refused.err.isEmpty());
         }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtTest>
 
-// Small file helpers shared by the app tests.
+// Small file helpers shared by the tests.
 namespace lumeso::test {
 
 inline QString u(const char* utf8) {

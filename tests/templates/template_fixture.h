@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/gbk.h"
+#include "support/file_helpers.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,17 +14,6 @@ inline QByteArray gbkLines(const QStringList& lines) {
     for (const QString& line : lines)
         bytes += gbk::encode(line) + "\r\n";
     return bytes;
-}
-
-inline QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // Two organs share an identical entry line, and a value quotes a section header: a rename

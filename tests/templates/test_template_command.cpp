@@ -1,6 +1,7 @@
 #include "template_fixture.h"
 
-#include <QProcess>
+#include "support/cli_run.h"
+
 #include <QtTest>
 
 using lumeso::test::gbkLines;
@@ -14,18 +15,13 @@ QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = lumeso::test::CliRun;
 
+// The messages compare without their closing line break.
 Run cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LUMESO_CLI), QStringList{u("template")} + args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    Run run = lumeso::test::runCli(QStringList{u("template")} + args);
+    run.err = run.err.trimmed();
+    return run;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "../../app/file_helpers.h"
+#include "support/file_helpers.h"
 #include "../../export/workbook_reader.h"
 #include "../../records/records_fixture.h"
 #include "records/schema.h"
@@ -72,12 +72,6 @@ struct ExportWindow : WindowFixture {
         return names;
     }
 };
-
-void addLayouts() {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("small") << Layout::Small;
-    QTest::newRow("large") << Layout::Large;
-}
 
 }  // namespace
 
