@@ -24,6 +24,8 @@ bool isTabPage(const QWidget* widget) {
 
 WindowHints::WindowHints(Form form, const app::Settings& settings)
     : QObject(form.root), m_form(form), m_settings(settings) {
+    // The line lies over the tab bar and, like a transparent label, lets the mouse through.
+    m_form.control<QLabel>(roles::提示透明标签)->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Widgets without mouse tracking drop plain mouse moves before their own filters; the
     // application's filters still see them.
     qApp->installEventFilter(this);

@@ -238,6 +238,11 @@ void WindowHintsTest::everyControlShowsItsHint() {
         }
         QCOMPARE(role + u'=' + f.hintOver(role), role + u'=' + text);
     }
+    // The hint line itself lets the mouse through to the tab bar, which clears it.
+    auto* line = f.control<QLabel>(QStringLiteral("提示透明标签"));
+    f.window->showHint(QStringLiteral("×"));
+    moveTo(line, QPoint(line->width() - 2, line->height() / 2));
+    QCOMPARE(f.hint(), QString());
 }
 
 void WindowHintsTest::hintsFollowTheWindowState() {
