@@ -23,6 +23,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::ScriptedDialogs;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
@@ -95,27 +96,20 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint global, Qt::MouseButto
 class TestCaptureView : public QObject {
     Q_OBJECT
 private slots:
-    void videoStates_data() { bothLayouts(); }
+    void videoStates_data() { addLayouts(); }
     void videoStates();
-    void noDevice_data() { bothLayouts(); }
+    void noDevice_data() { addLayouts(); }
     void noDevice();
-    void stillsAndTheirList_data() { bothLayouts(); }
+    void stillsAndTheirList_data() { addLayouts(); }
     void stillsAndTheirList();
-    void diagnosisImages_data() { bothLayouts(); }
+    void diagnosisImages_data() { addLayouts(); }
     void diagnosisImages();
     void newExam();
-    void captureRegion_data() { bothLayouts(); }
+    void captureRegion_data() { addLayouts(); }
     void captureRegion();
     void viewer();
     void openWith();
     void deviceAndFormatDialogs();
-
-private:
-    static void bothLayouts() {
-        QTest::addColumn<Layout>("layout");
-        QTest::newRow("small") << Layout::Small;
-        QTest::newRow("large") << Layout::Large;
-    }
 };
 
 void TestCaptureView::videoStates() {

@@ -15,6 +15,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
@@ -32,11 +33,7 @@ QString s(const char* text) {
 class TestCaptureWindow : public QObject {
     Q_OBJECT
 private slots:
-    void archiveStoresTheComposedPicture_data() {
-        QTest::addColumn<Layout>("layout");
-        QTest::newRow("small") << Layout::Small;
-        QTest::newRow("large") << Layout::Large;
-    }
+    void archiveStoresTheComposedPicture_data() { addLayouts(); }
     void archiveStoresTheComposedPicture() {
         QFETCH(Layout, layout);
         WindowFixture f(layout, [](const QString& file) {

@@ -15,6 +15,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
@@ -66,11 +67,7 @@ private slots:
     void init() { removeArchive(); }
     void cleanupTestCase() { removeArchive(); }
 
-    void firstVisitsShowTheFirstPagesAndWriteTheArchive_data() {
-        QTest::addColumn<Layout>("layout");
-        QTest::newRow("small") << Layout::Small;
-        QTest::newRow("large") << Layout::Large;
-    }
+    void firstVisitsShowTheFirstPagesAndWriteTheArchive_data() { addLayouts(); }
     void firstVisitsShowTheFirstPagesAndWriteTheArchive() {
         QFETCH(Layout, layout);
         WindowFixture f(layout);

@@ -24,6 +24,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
@@ -31,12 +32,6 @@ Q_DECLARE_METATYPE(lumeso::ui::Layout)
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
-
-void addLayouts() {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("small") << Layout::Small;
-    QTest::newRow("large") << Layout::Large;
-}
 
 // Logging in unlocks the tabs that hold the print buttons and the logo check box.
 void logIn(WindowFixture& f) {

@@ -21,6 +21,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
@@ -131,12 +132,6 @@ void hover(QWidget* widget) {
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
-}
-
-void addLayouts() {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("small") << Layout::Small;
-    QTest::newRow("large") << Layout::Large;
 }
 
 const QStringList kDefaultOrgans = {s("肝脏"), s("胆囊"), s("胰腺")};
