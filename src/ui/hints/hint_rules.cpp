@@ -167,9 +167,10 @@ std::optional<QString> rangeHint(const RangeRow& row, const QString& caption) {
     return std::nullopt;
 }
 
-}  // namespace
-
+// Horizontal position on `超声所见透明标签` from which the template button appears.
 int templateButtonThreshold(Layout layout) { return layout == Layout::Small ? 438 : 570; }
+
+}  // namespace
 
 Reaction mouseOver(QStringView role, Layout layout, const WindowState& state, int x) {
     const auto found = entries().constFind(role.toString());

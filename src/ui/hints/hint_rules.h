@@ -36,7 +36,4 @@ struct Reaction {
 // search-range control while the caption names no range, gives an empty reaction.
 Reaction mouseOver(QStringView role, Layout layout, const WindowState& state, int x);
 
-// Horizontal position on `超声所见透明标签` from which the template button appears.
-int templateButtonThreshold(Layout layout);
-
 }  // namespace lumeso::ui::hints
