@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "records/exam.h"
 
 #include <QRegularExpression>
 
@@ -420,13 +421,11 @@ bool Settings::setDatabasePath(const QString& path) {
 }
 
 QStringList Settings::addressLabels() {
-    return {QStringLiteral("地址"), QStringLiteral("住院号"), QStringLiteral("门诊号"), QStringLiteral("床号"),
-            QStringLiteral("部位")};
+    return records::addressLabels();
 }
 
 QString Settings::addressLabelText(int index) {
-    const QStringList labels = addressLabels();
-    return index >= 0 && index < labels.size() ? labels.at(index) : QString();
+    return records::addressLabel(index);
 }
 
 QString Settings::addressLabelText() const {

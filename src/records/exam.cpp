@@ -11,12 +11,6 @@ const QStringList& ageUnits() {
     return units;
 }
 
-const QStringList& addressLabels() {
-    static const QStringList labels = {QStringLiteral("地址"), QStringLiteral("住院号"), QStringLiteral("门诊号"),
-                                       QStringLiteral("床号"), QStringLiteral("部位")};
-    return labels;
-}
-
 QString entryOrEmpty(const QStringList& list, int code) {
     return code >= 0 && code < list.size() ? list.at(code) : QString();
 }
@@ -45,6 +39,12 @@ std::optional<int> addressKind(const QString& label) {
     if (position < 0)
         return std::nullopt;
     return static_cast<int>(position);
+}
+
+const QStringList& addressLabels() {
+    static const QStringList labels = {QStringLiteral("地址"), QStringLiteral("住院号"), QStringLiteral("门诊号"),
+                                       QStringLiteral("床号"), QStringLiteral("部位")};
+    return labels;
 }
 
 QString addressLabel(int kind) { return entryOrEmpty(addressLabels(), kind); }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -59,5 +60,6 @@ QString ageUnitText(int code);
 // 地址标识: 0 "地址", 1 "住院号", 2 "门诊号", 3 "床号", 4 "部位"; none for another label.
 std::optional<int> addressKind(const QString& label);
 QString addressLabel(int kind);
+const QStringList& addressLabels();
 
 }  // namespace lumeso::records
