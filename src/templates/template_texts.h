@@ -36,19 +36,6 @@ inline const QString kDelete = QStringLiteral("删除此项");
 inline const QString kFontSize = QStringLiteral("字体大小");
 inline const QString kClear = QStringLiteral("清空");
 
-// The "字体大小" items and their point sizes.
-struct FontSizeItem {
-    QString caption;
-    int points;
-};
-inline const FontSizeItem kFontSizes[] = {
-    {QStringLiteral("小五9磅"), 9},
-    {QStringLiteral("默认10磅"), 10},
-    {QStringLiteral("五号11磅"), 11},
-    {QStringLiteral("小四12磅"), 12},
-    {QStringLiteral("四号14磅"), 14},
-};
-
 // Mouse-over hints of the editors: edit state, call state in the window, call state on
 // the folder page.
 struct HintRow {

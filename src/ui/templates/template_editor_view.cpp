@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "templates/template_texts.h"
 #include "ui/dialogs.h"
+#include "ui/form_rules.h"
 #include "ui/records/tree_pictures.h"
 
 #include <QAbstractItemDelegate>
@@ -89,9 +90,10 @@ void TemplateEditorView::buildMenus() {
 
     m_boxMenu = new QMenu(owner);
     QMenu* sizes = m_boxMenu->addMenu(texts::kFontSize);
-    for (const texts::FontSizeItem& item : texts::kFontSizes) {
-        const int points = item.points;
-        sizes->addAction(item.caption, this, [this, points] {
+    const QList<QString> captions = fontSizeMenuCaptions();
+    for (std::size_t item = 0; item < kFontSizes.size(); ++item) {
+        const int points = kFontSizes[item];
+        sizes->addAction(captions.at(static_cast<qsizetype>(item)), this, [this, points] {
             applyFontSize(points);
             m_storeFontSize(points);
         });
