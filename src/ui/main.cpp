@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "capture/stills.h"
 #include "records/exam_store.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
         const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
         ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
                               {startup->settings(), store, dialogs,
-                               QDir(folders.desktopFolder).filePath(ui::texts::kPictureFolder), QDir::homePath()});
+                               capture::stillFolder(folders.desktopFolder), QDir::homePath()});
         window.open();
         application.exec();
     }

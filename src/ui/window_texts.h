@@ -70,7 +70,6 @@ inline const QString kClear = QStringLiteral("清空");
 inline const QString kCaptureMenu = QStringLiteral("采集方式右键");
 inline const QString kCaptureCard = QStringLiteral("通过采集卡取图");
 inline const QString kCaptureVideoWindow = QStringLiteral("通过视频框取图");
-inline const QString kPictureFolder = QStringLiteral("超声检查图片");
 inline const QString kMale = QStringLiteral("男");
 inline const QString kFemale = QStringLiteral("女");
 
