@@ -67,24 +67,6 @@ QString paperHint(bool a4) {
     return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K;
 }
 
-CaptureRegionBars captureRegionBars(Layout layout, int regionLeft, int regionTop, int regionWidth,
-                                    int regionHeight) {
-    // Offset of the video picture inside the bars' parent.
-    const int ox = layout == Layout::Small ? 11 : 38;
-    const int oy = layout == Layout::Small ? 42 : 14;
-    constexpr int thickness = 5;
-    const int spanX = regionWidth + 2 * thickness;
-    const int spanY = regionHeight + 2 * thickness;
-    const int leftX = regionLeft + ox - thickness;
-    const int topY = regionTop + oy - thickness;
-    return {
-        QRect(leftX, topY, thickness, spanY),
-        QRect(regionLeft + regionWidth + ox, topY, thickness, spanY),
-        QRect(leftX, topY, spanX, thickness),
-        QRect(leftX, regionTop + regionHeight + oy, spanX, thickness),
-    };
-}
-
 int centredTop(int workAreaBottom, int windowHeight) {
     return workAreaBottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));
 }

@@ -3,7 +3,6 @@
 #include "app/startup.h"
 
 #include <QList>
-#include <QRect>
 #include <QString>
 #include <QTime>
 
@@ -44,14 +43,6 @@ int fontSizeItem(int points);
 QList<QString> fontSizeMenuCaptions();
 
 QString paperHint(bool a4);
-
-// The four bars around the capture region: left, right, top, bottom. The region is in
-// pixels of the video picture; the bars are placed in the frame of their parent widget.
-struct CaptureRegionBars {
-    QRect left, right, top, bottom;
-};
-CaptureRegionBars captureRegionBars(Layout layout, int regionLeft, int regionTop, int regionWidth,
-                                    int regionHeight);
 
 // Top of a window of that outer height centred vertically in a work area whose bottom
 // edge (exclusive) is workAreaBottom.

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -74,13 +73,6 @@ MainWindow::MainWindow(Layout layout, WindowContext context) : m_layout(layout),
     setWindowTitle(texts::kWindowCaption);
     form().control<QTabWidget>(roles::主高级选择夹)->setCurrentIndex(LoginTab);
     hideAtStart();
-    if (layout == Layout::Large) {
-        QFont font = form().control<QPlainTextEdit>(roles::模板夹描述编辑框)->font();
-        font.setPointSize(context.settings.templateFolderFontSize());
-        for (roles::Role role : {roles::模板夹描述编辑框, roles::模板夹结论编辑框})
-            form().control<QPlainTextEdit>(role)->setFont(font);
-    }
-    placeCaptureBars();
     // The diagnosis picture takes dropped picture files.
     form().control<QLabel>(roles::诊断画板)->setAcceptDrops(true);
     createViews();
@@ -175,20 +167,6 @@ void MainWindow::createViews() {
 
 void MainWindow::hideAtStart() {
     for (roles::Role role : kHiddenAtStart) form().control<QWidget>(role)->hide();
-}
-
-void MainWindow::placeCaptureBars() {
-    const app::CaptureRegion& region = m_context.settings.captureRegion();
-    const CaptureRegionBars bars = captureRegionBars(m_layout, region.left, region.top, region.width, region.height);
-    const std::pair<roles::Role, QRect> placed[] = {
-        {roles::左标签, bars.left}, {roles::右标签, bars.right}, {roles::上标签, bars.top}, {roles::下标签, bars.bottom}};
-    for (const auto& [role, geometry] : placed) {
-        auto* bar = form().control<QLabel>(role);
-        bar->setGeometry(geometry);
-        bar->setAutoFillBackground(true);
-        bar->setStyleSheet(QStringLiteral("background: rgb(0, 0, 255);"));
-        bar->raise();
-    }
 }
 
 bool MainWindow::databaseOpen() const { return m_loginTab->databaseOpen(); }

@@ -109,7 +109,6 @@ private:
     void createViews();
     void placeWindow();
     void hideAtStart();
-    void placeCaptureBars();
     void onTabChanged(int tab);
     void setWorkTabsEnabled(bool enabled);
     void onUnlocked();

@@ -16,7 +16,6 @@ private slots:
     void addressGeometry_data();
     void addressGeometry();
     void fontSizeItems();
-    void captureBars();
     void reminder_data();
     void reminder();
     void folderSizeCountsNestedFiles();
@@ -63,22 +62,6 @@ void FormRulesTest::addressGeometry() {
 void FormRulesTest::fontSizeItems() {
     const QList<std::pair<int, int>> cases{{9, 0}, {10, 1}, {11, 2}, {12, 3}, {14, 4}, {13, -1}, {0, -1}};
     for (const auto& [points, item] : cases) QCOMPARE(fontSizeItem(points), item);
-}
-
-void FormRulesTest::captureBars() {
-    // Region 10,20 100x50: bars just outside the edges, offsets 11,42 (small) / 38,14 (large).
-    const CaptureRegionBars small = captureRegionBars(Layout::Small, 10, 20, 100, 50);
-    QCOMPARE(small.left.x(), 10 + 11 - 5);
-    QCOMPARE(small.right.x(), 10 + 100 + 11);
-    QCOMPARE(small.top.y(), 20 + 42 - 5);
-    QCOMPARE(small.bottom.y(), 20 + 50 + 42);
-    QCOMPARE(small.left.width(), 5);
-    QCOMPARE(small.top.height(), 5);
-    const CaptureRegionBars large = captureRegionBars(Layout::Large, 0, 0, 458, 343);
-    QCOMPARE(large.left.x(), 33);
-    QCOMPARE(large.right.x(), 458 + 38);
-    QCOMPARE(large.top.y(), 9);
-    QCOMPARE(large.bottom.y(), 343 + 14);
 }
 
 void FormRulesTest::reminder_data() {
