@@ -410,21 +410,8 @@ constexpr const char* k_mid_late_pregnancy[] = {
     "致死性软骨发育不全",  // v
     "胎死宫内",  // w
 };
-constexpr const char* k_right_leg_vessels[] = {
-    "动脉硬化闭塞症",  // a
-    "闭塞性脉管炎",  // b
-    "急性动脉栓塞",  // c
-    "真性动脉瘤",  // d
-    "假性动脉瘤",  // e
-    "夹层动脉瘤",  // f
-    "动静脉瘘",  // g
-    "深静脉瓣功能不全",  // h
-    "穿静脉瓣功能不全",  // i
-    "浅静脉瓣功能不全",  // j
-    "深静脉血栓形成",  // k
-    "血栓性静脉炎",  // l
-};
-constexpr const char* k_left_leg_vessels[] = {
+// Both legs pick from one list.
+constexpr const char* k_leg_vessels[] = {
     "动脉硬化闭塞症",  // a
     "闭塞性脉管炎",  // b
     "急性动脉栓塞",  // c
@@ -499,8 +486,8 @@ constexpr std::array<OrganInfo, kOrganCount> kOrgans = {{
     {Organ::early_pregnancy, "early_pregnancy", "早孕选择框", "早孕", 0, 4, 2, k_early_pregnancy},
     {Organ::early_mid_pregnancy, "early_mid_pregnancy", "早中孕选择框", "早中孕", 0, 4, 3, k_early_mid_pregnancy},
     {Organ::mid_late_pregnancy, "mid_late_pregnancy", "中晚孕选择框", "中晚孕", 0, 4, 4, k_mid_late_pregnancy},
-    {Organ::right_leg_vessels, "right_leg_vessels", "右腿选择框", "右腿血管", 1, 2, 2, k_right_leg_vessels},
-    {Organ::left_leg_vessels, "left_leg_vessels", "左腿选择框", "左腿血管", 1, 2, 3, k_left_leg_vessels},
+    {Organ::right_leg_vessels, "right_leg_vessels", "右腿选择框", "右腿血管", 1, 2, 2, k_leg_vessels},
+    {Organ::left_leg_vessels, "left_leg_vessels", "左腿选择框", "左腿血管", 1, 2, 3, k_leg_vessels},
     {Organ::body_surface, "body_surface", "体表选择框", "体表检查", 1, 2, 4, k_body_surface},
     {Organ::pleural_effusion, "pleural_effusion", "胸水选择框", "胸腔积液", 1, 2, 5, {}},
     {Organ::ascites, "ascites", "腹水选择框", "腹腔积液", 1, 2, 6, {}},
