@@ -2,6 +2,7 @@
 
 #include "records/schema.h"
 #include "records/sql.h"
+#include "support/file_helpers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,19 +17,10 @@
 #include <unistd.h>
 
 using namespace lumeso::records;
+using lumeso::test::readBytes;
+using lumeso::test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Builds a database with a table of an older layout through a separate connection.
 void writeOldDatabase(const QString& path, const QString& createSql, const QStringList& inserts) {
@@ -100,6 +92,18 @@ void convertedOnOpen(StoreFixture& f) {
     QCOMPARE(schemaVersion(f.store), kSchemaVersion);
     f.store.close();
     QCOMPARE(f.store.open(f.path), OpenError::None);
+}
+
+// The exam both converted older layouts hold at tree row 2, taken on that day.
+void firstConvertedExam(StoreFixture& f, const QString& time) {
+    const ExamRecord first = *f.store.exam(2);
+    QCOMPARE(first.number, 3);
+    QCOMPARE(first.name, QStringLiteral("甲"));
+    QCOMPARE(first.addressKind, 4);
+    QCOMPARE(first.address, QStringLiteral("左乳"));
+    QCOMPARE(first.description, QStringLiteral("描述\r\n"));
+    QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
+    QCOMPARE(first.time, wallClockFromText(time));
 }
 
 }  // namespace
@@ -312,10 +316,10 @@ private slots:
     void openFailuresLeaveTheFileAlone() {
         QFETCH(QByteArray, content);
         StoreFixture f;
-        writeFile(f.path, content);
+        writeBytes(f.path, content);
         QTEST(int(f.store.open(f.path)), "error");
         QVERIFY(!f.store.isOpen());
-        QCOMPARE(fileBytes(f.path), content);
+        QCOMPARE(readBytes(f.path), content);
     }
 
     void missingTruncatedForeignAndBusyFilesFail() {
@@ -336,11 +340,11 @@ private slots:
         QCOMPARE(second.open(f.path), OpenError::InUse);
         f.store.close();
 
-        const QByteArray whole = fileBytes(f.path);
+        const QByteArray whole = readBytes(f.path);
         const QString cut = f.dir.filePath(QStringLiteral("截断.edb"));
-        writeFile(cut, whole.left(whole.size() / 2));
+        writeBytes(cut, whole.left(whole.size() / 2));
         QCOMPARE(second.open(cut), OpenError::Damaged);
-        QCOMPARE(fileBytes(cut), whole.left(whole.size() / 2));
+        QCOMPARE(readBytes(cut), whole.left(whole.size() / 2));
 
         const QString foreign = f.dir.filePath(QStringLiteral("别的.edb"));
         writeOldDatabase(foreign, QStringLiteral("CREATE TABLE 超声库 (编号 INTEGER, 内容 TEXT)"), {});
@@ -355,9 +359,9 @@ private slots:
 
     void createReplacesAFileOnlyWhenAskedAndIdle() {
         StoreFixture f;
-        writeFile(f.path, "old content");
+        writeBytes(f.path, "old content");
         QCOMPARE(ExamStore::create(f.path, ExistingFile::Keep), CreateResult::Exists);
-        QCOMPARE(fileBytes(f.path), QByteArray("old content"));
+        QCOMPARE(readBytes(f.path), QByteArray("old content"));
         QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::Created);
         QCOMPARE(f.store.open(f.path), OpenError::None);
         QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"))));
@@ -383,7 +387,7 @@ private slots:
         QVERIFY(f.createAndOpen());
         QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
         f.store.close();
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readBytes(f.path);
 
         QCOMPARE(f.store.open(f.path, Access::ReadOnly), OpenError::None);
         QVERIFY(f.store.isReadOnly());
@@ -401,7 +405,7 @@ private slots:
         QCOMPARE(f.store.deleteSubtree(2).error(), WriteError::ReadOnly);
         QCOMPARE(f.store.treeRow(0)->picture, 4);
         f.store.close();
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readBytes(f.path), before);
     }
 
     void aFileThatCannotBeWrittenOpensReadOnly() {
@@ -456,7 +460,7 @@ private slots:
         ::close(savedStderr);
         QCOMPARE(archived.error(), WriteError::Failed);
         QCOMPARE(f.store.rowCount(), 0);
-        const QString logged = QString::fromUtf8(fileBytes(log.fileName()));
+        const QString logged = QString::fromUtf8(readBytes(log.fileName()));
         QVERIFY2(logged.contains(QStringLiteral("内容表拒绝写入")), qPrintable(logged));
         QVERIFY2(!logged.contains(QStringLiteral("欧阳患者")), qPrintable(logged));
     }
@@ -524,14 +528,9 @@ private slots:
                                 {2, 1, QStringLiteral("7—甲")}, {3, 1, QStringLiteral("9—乙")}};
         QCOMPARE(shapeOf(f.store), upgraded);
         QCOMPARE(f.store.treeRow(0)->picture, 6);
-        const ExamRecord first = *f.store.exam(2);
-        QCOMPARE(first.number, 3);
-        QCOMPARE(first.name, QStringLiteral("甲"));
-        QCOMPARE(first.addressKind, 4);
-        QCOMPARE(first.address, QStringLiteral("左乳"));
-        QCOMPARE(first.description, QStringLiteral("描述\r\n"));
-        QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
-        QCOMPARE(first.time, wallClockFromText(QStringLiteral("2020-05-07 10:00:00")));
+        firstConvertedExam(f, QStringLiteral("2020-05-07 10:00:00"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
         QCOMPARE(f.store.exam(3)->sex, 1);
 
@@ -579,14 +578,9 @@ private slots:
         QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2026年")}, {1, 0, QStringLiteral("12月")},
                                           {2, 1, QStringLiteral("13—甲")}, {3, 1, QStringLiteral("13—乙")}}));
         QCOMPARE(f.store.treeRow(1)->picture, 6);
-        const ExamRecord first = *f.store.exam(2);
-        QCOMPARE(first.number, 3);
-        QCOMPARE(first.name, QStringLiteral("甲"));
-        QCOMPARE(first.addressKind, 4);
-        QCOMPARE(first.address, QStringLiteral("左乳"));
-        QCOMPARE(first.description, QStringLiteral("描述\r\n"));
-        QCOMPARE(first.time, wallClockFromText(QStringLiteral("2026-12-13 10:00:00")));
-        QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
+        firstConvertedExam(f, QStringLiteral("2026-12-13 10:00:00"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(f.store.exam(3)->name, QStringLiteral("乙"));
         QVERIFY(f.store.exam(3)->picture.isEmpty());
         QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_内容")), 4);
@@ -602,10 +596,10 @@ private slots:
         // table.
         StoreFixture f;
         writeTwoTableDatabase(f.path, QStringLiteral("CREATE TABLE 超声库_图象 (别的 INTEGER)"));
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readBytes(f.path);
         QCOMPARE(f.store.open(f.path), OpenError::NotConverted);
         QVERIFY(!f.store.isOpen());
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readBytes(f.path), before);
         QCOMPARE(openErrorMessage(OpenError::NotConverted), QStringLiteral("数据库需要更新格式，但无法写入此文件。"));
     }
 };
