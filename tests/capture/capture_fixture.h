@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/file_helpers.h"
+
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QRect>
 
@@ -24,10 +25,7 @@ inline QImage solid(QSize size, QColor colour) {
     return image;
 }
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using lumeso::test::readBytes;
 
 // Bits per pixel of a BMP file (header field at byte 28).
 inline int bmpBitsPerPixel(const QByteArray& bmp) {

@@ -26,7 +26,7 @@ private slots:
         Run run = cli({QStringLiteral("--source"), kTestSignal, whole});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
-        QCOMPARE(capture_test::bmpBitsPerPixel(capture_test::fileBytes(whole)), 24);
+        QCOMPARE(capture_test::bmpBitsPerPixel(capture_test::readBytes(whole)), 24);
         QCOMPARE(QImage(whole).size(), QSize(720, 576));
 
         const QString cut = dir.filePath(QStringLiteral("右半.bmp"));

@@ -49,8 +49,8 @@ private slots:
         QCOMPARE(saved.error, QString());
         QCOMPARE(saved.path, QDir(folder).filePath(QStringLiteral("2024-3-5 9-7-2.bmp")));
         const QString note = QDir(folder).filePath(texts::kReadmeName);
-        QCOMPARE(fileBytes(note), readmeBytes());
-        const QByteArray bmp = fileBytes(saved.path);
+        QCOMPARE(readBytes(note), readmeBytes());
+        const QByteArray bmp = readBytes(saved.path);
         QCOMPARE(bmpBitsPerPixel(bmp), 24);
         QCOMPARE(QImage::fromData(bmp).size(), QSize(360, 576));
 
@@ -59,7 +59,7 @@ private slots:
         edited.write("mine");
         edited.close();
         saved = saveStill(solid(QSize(100, 80), Qt::red), folder, when);
-        QCOMPARE(fileBytes(note), QByteArray("mine"));
+        QCOMPARE(readBytes(note), QByteArray("mine"));
         QCOMPARE(QImage(saved.path).size(), QSize(100, 80));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
     }

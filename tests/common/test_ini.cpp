@@ -1,5 +1,6 @@
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,10 @@
 #include <optional>
 
 using namespace lumeso;
+using lumeso::test::readBytes;
+using lumeso::test::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray gbkBytes(const char* utf8) {
     return gbk::encode(QString::fromUtf8(utf8));

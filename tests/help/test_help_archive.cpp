@@ -1,6 +1,7 @@
 #include "help/help_archive.h"
 
 #include "common/gbk.h"
+#include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,12 @@
 #include <QtTest>
 
 using namespace lumeso::help;
+using lumeso::test::readBytes;
 
 namespace {
 
 QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

@@ -1,12 +1,15 @@
 // The committed forms, role constants and organ list are what the generator writes from the
 // organ catalogue now. LUMESO_REGENERATE=1 rewrites them in the source tree instead.
 #include "findings/catalogue.h"
+#include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using lumeso::test::readBytes;
 
 namespace {
 
@@ -20,11 +23,6 @@ QByteArray organListFromCatalogue() {
         list += QByteArray(organ.control) + '\t' + organ.caption + '\t' + QByteArray::number(organ.smallPage) + '\t' +
                 QByteArray::number(organ.smallRow) + '\t' + QByteArray::number(organ.smallColumn) + '\n';
     return list;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool write(const QString& path, const QByteArray& content) {
@@ -56,9 +54,9 @@ void FormsGeneratedTest::committedFilesAreCurrent() {
     if (regenerate) return;
 
     for (const QString& name : {QStringLiteral("main_small.ui"), QStringLiteral("main_large.ui"), QStringLiteral("roles.h")})
-        QVERIFY2(contentOf(QDir(out).filePath(name)) == contentOf(QDir(kForms).filePath(name)),
+        QVERIFY2(readBytes(QDir(out).filePath(name)) == readBytes(QDir(kForms).filePath(name)),
                  qPrintable(name + QStringLiteral(" is stale: run make_forms.py")));
-    QVERIFY2(contentOf(organs) == contentOf(kForms + QStringLiteral("/organ_boxes.tsv")),
+    QVERIFY2(readBytes(organs) == readBytes(kForms + QStringLiteral("/organ_boxes.tsv")),
              "organ_boxes.tsv differs from the catalogue: run this test with LUMESO_REGENERATE=1");
 }
 

@@ -1,5 +1,6 @@
 #include "help/help_archive.h"
 #include "page_buttons.h"
+#include "support/file_helpers.h"
 #include "window_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,10 +32,7 @@ QString archiveFile() { return help::archivePath(QCoreApplication::applicationDi
 
 int layoutNumber(Layout layout) { return layout == Layout::Small ? 1 : 2; }
 
-QByteArray fileBytes() {
-    QFile f(archiveFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray fileBytes() { return lumeso::test::readBytes(archiveFile()); }
 
 void removeArchive() {
     QFile::remove(archiveFile());

@@ -2,6 +2,7 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "../window_fixture.h"
+#include "support/file_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::test::readBytes;
 using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
 
@@ -113,10 +115,7 @@ struct Fixture {
     }
 
     QString templateFile() const { return f.path(s("个人模板.txt")); }
-    QByteArray templateBytes() const {
-        QFile file(templateFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray templateBytes() const { return readBytes(templateFile()); }
     QPlainTextEdit* examBox(const char* role) const { return f.control<QPlainTextEdit>(s(role)); }
 
     Editor openWindow() const {
