@@ -2,6 +2,7 @@
 
 #include "conclusion/phrase.h"
 #include "findings/catalogue.h"
+#include "support/selection_words.h"
 
 #include <QTest>
 
@@ -12,24 +13,10 @@ using findings::Organ;
 
 namespace {
 
-// "liver:e right_kidney" ticks liver with picks "e" and right_kidney with none; a leading
-// "-" puts the picks on an unticked box.
-findings::Selection state(const QString& words) {
-    findings::Selection selection;
-    for (QString word : words.split(u' ', Qt::SkipEmptyParts)) {
-        const bool ticked = !word.startsWith(u'-');
-        if (!ticked)
-            word.remove(0, 1);
-        const QStringList parts = word.split(u':');
-        const std::optional<Organ> organ = findings::organByIdentifier(parts.first());
-        Q_ASSERT(organ);
-        selection.setTicked(*organ, ticked);
-        selection.setCodes(*organ, parts.value(1));
-    }
-    return selection;
+// "liver:e right_kidney" ticks liver with picks "e" and right_kidney with none.
+QString generate(const QString& words) {
+    return conclusion::generateConclusion(test::selectionOf(words.split(u' ', Qt::SkipEmptyParts)));
 }
-
-QString generate(const QString& words) { return conclusion::generateConclusion(state(words)); }
 
 using Builder = conclusion::Phrase (*)(const conclusion::PhraseInput&);
 

@@ -5,6 +5,7 @@
 #include "conclusion/conclusion.h"
 
 #include "findings/catalogue.h"
+#include "support/selection_words.h"
 
 #include <QTest>
 
@@ -14,15 +15,7 @@ namespace {
 
 // "right_eye:ad left_eye" ticks the right eye with picks "ad" and the left eye with none.
 QString conclude(const QString& ticks) {
-    findings::Selection selection;
-    for (const QString& tick : ticks.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList parts = tick.split(u':');
-        const std::optional<findings::Organ> organ = findings::organByIdentifier(parts.first());
-        Q_ASSERT(organ);
-        selection.setTicked(*organ, true);
-        selection.setCodes(*organ, parts.value(1));
-    }
-    return conclusion::generateConclusion(selection);
+    return conclusion::generateConclusion(test::selectionOf(ticks.split(u' ', Qt::SkipEmptyParts)));
 }
 
 }  // namespace

@@ -54,19 +54,4 @@ inline void verifyCleanJoins(Organ organ, const QString& allCodes, const QString
     }
 }
 
-// The findings state of ticked boxes written "organ" or "organ:codes".
-inline lumeso::findings::Selection tickedSelection(const QStringList& ticks) {
-    lumeso::findings::Selection selection;
-    for (const QString& tick : ticks) {
-        const std::optional<Organ> organ = lumeso::findings::organByIdentifier(tick.section(u':', 0, 0));
-        if (!organ) {
-            QTest::qFail(qPrintable(QStringLiteral("unknown organ ") + tick), __FILE__, __LINE__);
-            continue;
-        }
-        selection.setTicked(*organ, true);
-        selection.setCodes(*organ, tick.section(u':', 1));
-    }
-    return selection;
-}
-
 }  // namespace describer_test

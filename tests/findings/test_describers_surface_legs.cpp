@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "findings/description.h"
+#include "support/selection_words.h"
 
 using namespace lumeso::findings;
 
@@ -145,7 +146,7 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(ReportType, type);
         QFETCH(QString, text);
-        QCOMPARE(generateDescription(describer_test::tickedSelection(ticks), type), text);
+        QCOMPARE(generateDescription(lumeso::test::selectionOf(ticks), type), text);
     }
 };
 

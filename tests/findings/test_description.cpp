@@ -4,6 +4,7 @@
 // taken from describe(), so these cases check the arrangement, not that describer.
 #include "findings/describer.h"
 #include "findings/description.h"
+#include "support/selection_words.h"
 
 #include <QTest>
 
@@ -11,22 +12,6 @@ using namespace lumeso::findings;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// "liver" ticks the liver; "liver:be" ticks it with those picks; "-uterus:y" leaves the box
-// unticked but sets its picks.
-Selection state(const QStringList& words) {
-    Selection s;
-    for (QString word : words) {
-        const bool unticked = word.startsWith(u'-');
-        if (unticked)
-            word.remove(0, 1);
-        const QStringList parts = word.split(u':');
-        const Organ organ = *organByIdentifier(parts.first());
-        s.setTicked(organ, !unticked);
-        s.setCodes(organ, parts.value(1));
-    }
-    return s;
-}
 
 QString desc(Organ organ, const QString& codes, ReportType type, const QString& side = {}) {
     return describe(organ, codes, type, side).text;
@@ -190,7 +175,7 @@ private slots:
         QFETCH(QStringList, organs);
         QFETCH(ReportType, type);
         QFETCH(QString, expected);
-        QCOMPARE(generateDescription(state(organs), type), expected);
+        QCOMPARE(generateDescription(lumeso::test::selectionOf(organs), type), expected);
     }
 
     // The arrangement above leans on these results of the adnexa describer.

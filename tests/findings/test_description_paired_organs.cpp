@@ -1,4 +1,5 @@
 #include "findings/description.h"
+#include "support/selection_words.h"
 
 #include <QTest>
 
@@ -80,14 +81,7 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(ReportType, type);
         QFETCH(QString, text);
-        Selection selection;
-        for (const QString& tick : ticks) {
-            const std::optional<Organ> organ = organByIdentifier(tick.section(u':', 0, 0));
-            QVERIFY(organ);
-            selection.setTicked(*organ, true);
-            selection.setCodes(*organ, tick.section(u':', 1));
-        }
-        QCOMPARE(generateDescription(selection, type), text);
+        QCOMPARE(generateDescription(lumeso::test::selectionOf(ticks), type), text);
     }
 };
 
