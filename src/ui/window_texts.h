@@ -62,6 +62,8 @@ inline QString deleteExamQuestion(const QString& itemName) {
 inline const QString kNewPasswordsMismatch = QStringLiteral("两次输入的密码不一致");
 inline const QString kChooseAddOrDelete = QStringLiteral("请先选择“增加”或“删除”，再点击确定。");
 inline const QString kNothingFound = QStringLiteral("没有找到符合条件的记录。");
+// Any line of Chinese: it measures the height of a line of the report boxes.
+inline const QString kRemarksProbe = QStringLiteral("备注");
 inline const QString kAgeMenu = QStringLiteral("年龄单位右键");
 inline const QString kAddressMenu = QStringLiteral("地址标识右键");
 inline const QString kReportMenu = QStringLiteral("报告右键");

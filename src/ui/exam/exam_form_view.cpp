@@ -21,7 +21,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lumeso::ui {
 
@@ -56,7 +62,8 @@ constexpr roles::Role kNameBoxes[] = {roles::送检科室组合框, roles::送�
 ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
                            Dialogs& dialogs)
     : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names), m_dialogs(dialogs),
-      m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)) {
+      m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
+      m_remarksHeight(form.control<QPlainTextEdit>(roles::备注编辑框)->height()) {
     buildMenus();
     m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
     applyAddressGeometry(settings.addressLabelText());
@@ -200,6 +207,18 @@ void ExamFormView::applyReportFontSize(int points) {
         font.setPointSize(points);
         box->setFont(font);
     }
+    // The low remarks box shows whole lines only: it takes the most lines its place holds.
+    // A line of Chinese text is as high as the fallback font makes it, so it is measured.
+    auto* remarks = m_form.control<QPlainTextEdit>(roles::备注编辑框);
+    QTextDocument probe;
+    probe.setDocumentLayout(new QPlainTextDocumentLayout(&probe));
+    probe.setDefaultFont(remarks->font());
+    probe.setDocumentMargin(0);
+    probe.setPlainText(texts::kRemarksProbe);
+    const double line = probe.documentLayout()->blockBoundingRect(probe.firstBlock()).height();
+    const int chrome = 2 * remarks->frameWidth() + 2 * static_cast<int>(remarks->document()->documentMargin());
+    const int lines = std::max(1, static_cast<int>((m_remarksHeight - chrome) / line));
+    remarks->resize(remarks->width(), chrome + static_cast<int>(std::ceil(lines * line)));
 }
 
 void ExamFormView::showTemplateButton(bool shown) { m_form.control<QWidget>(roles::个人模板按钮)->setVisible(shown); }

@@ -92,6 +92,7 @@ private:
     QMenu* m_reportMenu = nullptr;
     QHash<QPlainTextEdit*, QAction*> m_clearActions;  // report box → its "清空" item
     QPushButton* m_archiveButton = nullptr;
+    int m_remarksHeight;  // the remarks box's place in the form
     QString m_rememberedDepartment;
     bool m_dateSetByHand = false;
     bool m_settingDate = false;

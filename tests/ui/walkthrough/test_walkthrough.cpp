@@ -7,6 +7,7 @@
 #include "ui/records/records_tab_view.h"
 #include "ui/records/search_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -88,6 +91,8 @@ private slots:
     void settingsAskForAMode();
     void recordViewShowsNothingStale_data() { addLayouts(); }
     void recordViewShowsNothingStale();
+    void remarksShowWholeLinesAtEverySize_data() { addLayouts(); }
+    void remarksShowWholeLinesAtEverySize();
 };
 
 // The road of one exam: new database, login by Enter, form, picks, the three quick
@@ -313,6 +318,24 @@ void WalkthroughTest::recordViewShowsNothingStale() {
     QVERIFY(edit(f, "记录姓名编辑框")->text().isEmpty());
     QVERIFY(edit(f, "记录科室编辑框")->text().isEmpty());
     QCOMPARE(addressRow(), emptyRow);
+}
+
+// At every size of the report menu the remarks box holds two or more lines and no part line.
+void WalkthroughTest::remarksShowWholeLinesAtEverySize() {
+    QFETCH(Layout, layout);
+    WindowFixture f(layout);
+    auto* remarks = textBox(f, "备注编辑框");
+    auto* sizes = f.window->findChild<QMenu*>(s("报告右键"))->findChild<QMenu*>();
+    QVERIFY(sizes);
+    for (QAction* size : sizes->actions()) {
+        size->trigger();
+        remarks->setPlainText(s("第一行\n第二行\n第三行"));  // laid out in the new size
+        const QRectF line = remarks->document()->documentLayout()->blockBoundingRect(remarks->document()->firstBlock());
+        const int shown = remarks->height() - 2 * remarks->frameWidth() - 2 * int(remarks->document()->documentMargin());
+        const int lines = int(shown / line.height());
+        QVERIFY2(lines >= 2 && shown - lines * line.height() < 1,
+                 qPrintable(size->text() + s(": %1 of %2").arg(shown).arg(line.height())));
+    }
 }
 
 QTEST_MAIN(WalkthroughTest)
