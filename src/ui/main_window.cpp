@@ -17,6 +17,9 @@
 #include "ui/report/report_actions.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
+#include "ui/dicom/hospital_link_view.h"
+#include "ui/dicom/pacs_settings_view.h"
+#include "report/record_report.h"
 #include "ui/window_texts.h"
 #include "ui_main_large.h"
 #include "ui_main_small.h"
@@ -163,6 +166,20 @@ void MainWindow::createViews() {
 
     auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);
+
+    // The hospital link: its settings group, and on the diagnosis tab only while configured.
+    auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
+    auto* hospitalLink = new HospitalLinkView(form(), m_context.store, m_context.dialogs, [this](const records::ExamRecord& exam) {
+        const app::Settings& settings = m_context.settings;
+        return report::recordReport(exam, settings.reportTitle(), m_reportActions->diagnosisReport().logo,
+                                    settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
+    });
+    hospitalLink->applySettings(pacsSettings->settings());
+    connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
+    connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
+    connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::forgetWorklistItem);
+    connect(m_examForm, &ExamFormView::examArchived, hospitalLink, &HospitalLinkView::examArchived);
 }
 
 void MainWindow::hideAtStart() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QDir>
 #include <QProcess>
 #include <QTcpServer>
@@ -20,7 +23,8 @@ inline int freePort() {
 class DicomServer {
 public:
     // program [arguments…] port, run in folder.
-    DicomServer(const QString& program, const QStringList& arguments, const QString& folder) : port_(freePort()) {
+    DicomServer(const QString& program, const QStringList& arguments, const QString& folder, int port = freePort())
+        : port_(port) {
         process_.setWorkingDirectory(folder);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
@@ -74,4 +78,56 @@ inline Run runProgram(const QString& program, const QStringList& arguments) {
     }
     return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The value dcmdump shows for a tag: the text in brackets, or the number or UID name.
+inline QString attribute(const QString& dump, const QString& tag) {
+    const QRegularExpression line(QStringLiteral("^\\(%1\\) \\w\\w (?:\\[([^\\]]*)\\]|(\\S+))").arg(QRegularExpression::escape(tag)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(dump);
+    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+}
+
+// A worklist file made by dump2dcm from dump text.
+inline bool writeWorklistFile(const QString& folder, const QString& name, const QString& dump) {
+    const QString text = QDir(folder).filePath(name + QStringLiteral(".dump"));
+    QFile file(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dump.toUtf8()) < 0)
+        return false;
+    file.close();
+    const Run made = runProgram(QStringLiteral("dump2dcm"), {text, QDir(folder).filePath(name + QStringLiteral(".wl"))});
+    return made.status == 0 && QFile::remove(text);
+}
+
+inline QString worklistDump(const QString& patient, const QString& extra, const QString& station, const QString& modality,
+                     const QDate& day) {
+    return QStringLiteral(
+               "(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
+               "(0040,0100) SQ\n(fffe,e000) -\n"
+               "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
+               "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
+               "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
+        .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+// The worklist folder of an AE title under root, with the lock file the server wants; empty
+// when it could not be made.
+inline QString worklistFolder(const QString& root, const QString& aeTitle) {
+    const QString folder = QDir(root).filePath(aeTitle);
+    QFile lock(QDir(folder).filePath(QStringLiteral("lockfile")));
+    return QDir().mkpath(folder) && lock.open(QIODevice::WriteOnly) ? folder : QString();
+}
+
+// An inpatient scheduled for today at the station LUMESO, with a Chinese ideographic name.
+inline QString zhangSanToday() {
+    return worklistDump(QStringLiteral("(0008,0050) SH [ACC001]\n(0010,0010) PN [Zhang^San=张^三]\n(0010,0020) LO [P0001]\n"
+                                       "(0010,0030) DA [19800315]\n(0010,0040) CS [M]\n(0020,000d) UI [1.2.826.0.1.3680043.2.1]\n"
+                                       "(0032,1032) PN [李^四]\n(0032,1033) LO [消化内科]\n(0032,1060) LO [腹部超声]"),
+                        QStringLiteral("(0038,0010) LO [ADM77]"), QStringLiteral("LUMESO"), QStringLiteral("US"),
+                        QDate::currentDate());
+}
+
+// wlmscpfs serving the worklist folders under root (items carry only what the tests need).
+inline QStringList worklistServerArguments(const QString& root) {
+    return {QStringLiteral("-s"), QStringLiteral("-csk"), QStringLiteral("-dfr"), QStringLiteral("-dfp"), root};
 }

@@ -27,36 +27,6 @@ QStringList peerArguments(int port, const QString& aeTitle) {
             QStringLiteral("--aet"), aeTitle, QStringLiteral("--timeout"), QStringLiteral("5")};
 }
 
-// The value dcmdump shows for a tag: the text in brackets, or the number or UID name.
-QString attribute(const QString& dump, const QString& tag) {
-    const QRegularExpression line(QStringLiteral("^\\(%1\\) \\w\\w (?:\\[([^\\]]*)\\]|(\\S+))").arg(QRegularExpression::escape(tag)),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(dump);
-    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-}
-
-// A worklist file made by dump2dcm from dump text.
-bool writeWorklistFile(const QString& folder, const QString& name, const QString& dump) {
-    const QString text = QDir(folder).filePath(name + QStringLiteral(".dump"));
-    QFile file(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dump.toUtf8()) < 0)
-        return false;
-    file.close();
-    const Run made = runProgram(QStringLiteral("dump2dcm"), {text, QDir(folder).filePath(name + QStringLiteral(".wl"))});
-    return made.status == 0 && QFile::remove(text);
-}
-
-QString worklistDump(const QString& patient, const QString& extra, const QString& station, const QString& modality,
-                     const QDate& day) {
-    return QStringLiteral(
-               "(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
-               "(0040,0100) SQ\n(fffe,e000) -\n"
-               "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
-               "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
-               "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
-        .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")));
-}
-
 QByteArray jpeg(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(QColor(30, 160, 90));
@@ -120,18 +90,10 @@ private slots:
     // another modality's and another day's items stay out.
     void worklistGivesThisStationsItems() {
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("WLM"));
-        QVERIFY(QDir().mkpath(folder));
-        QFile lock(QDir(folder).filePath(QStringLiteral("lockfile")));
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.close();
+        const QString folder = worklistFolder(dir.path(), QStringLiteral("WLM"));
+        QVERIFY(!folder.isEmpty());
         const QDate today = QDate::currentDate();
-        const QString zhang = QStringLiteral(
-            "(0008,0050) SH [ACC001]\n(0010,0010) PN [Zhang^San=张^三]\n(0010,0020) LO [P0001]\n"
-            "(0010,0030) DA [19800315]\n(0010,0040) CS [M]\n(0020,000d) UI [1.2.826.0.1.3680043.2.1]\n"
-            "(0032,1032) PN [李^四]\n(0032,1033) LO [消化内科]\n(0032,1060) LO [腹部超声]");
-        QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"),
-                                  worklistDump(zhang, QStringLiteral("(0038,0010) LO [ADM77]"), QStringLiteral("LUMESO"), QStringLiteral("US"), today)));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"), zhangSanToday()));
         QVERIFY(writeWorklistFile(folder, QStringLiteral("doe"),
                                   worklistDump(QStringLiteral("(0008,0050) SH [ACC002]\n(0010,0010) PN [Doe^Jane]\n(0010,0020) LO [P0002]\n"
                                                               "(0010,0040) CS [F]\n(0010,1010) AS [006M]\n(0032,1060) LO [Breast]"),
@@ -145,8 +107,7 @@ private slots:
         QVERIFY(writeWorklistFile(folder, QStringLiteral("tomorrow"),
                                   worklistDump(QStringLiteral("(0010,0010) PN [Next^Day]\n(0010,0020) LO [P0005]"), QString(),
                                                QStringLiteral("LUMESO"), QStringLiteral("US"), today.addDays(1))));
-        // Items here carry only what the test needs.
-        DicomServer server(QStringLiteral("wlmscpfs"), {QStringLiteral("-s"), QStringLiteral("-csk"), QStringLiteral("-dfr"), QStringLiteral("-dfp"), dir.path()}, dir.path());
+        DicomServer server(QStringLiteral("wlmscpfs"), worklistServerArguments(dir.path()), dir.path());
         QVERIFY(server.ready());
 
         const Run listed = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")));

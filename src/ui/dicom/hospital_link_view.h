@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dicom/dicom_settings.h"
+#include "dicom/worklist.h"
+#include "records/exam.h"
+#include "report/report_data.h"
+#include "ui/dicom/background.h"
+#include "ui/form_roles.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+
+namespace lumeso::records {
+class ExamStore;
+}
+
+namespace lumeso::ui {
+
+class Dialogs;
+
+// The hospital link on the diagnosis tab, shown only while it is configured: "工作列表"
+// takes the patient from today's worklist into the exam form, and each archived exam is
+// sent to the PACS in the background, its state beside the buttons ("发送中…", "已发送", or
+// a failure that a click sends again).
+class HospitalLinkView : public QObject {
+    Q_OBJECT
+public:
+    // The record report of an archived exam as the print button would make it.
+    using ReportSource = std::function<report::ReportData(const records::ExamRecord&)>;
+
+    HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report);
+
+    void applySettings(const dicom::PacsSettings& settings);
+    // "新建": the worklist item chosen for the last patient no longer applies.
+    void forgetWorklistItem() { m_chosen.reset(); }
+    // Ties the exam to the chosen worklist item and sends it when a PACS is configured.
+    void examArchived(int index);
+    void queryWorklist();
+
+    QPushButton* worklistButton() const { return m_worklistButton; }
+    QPushButton* sendState() const { return m_sendState; }
+
+signals:
+    void hint(const QString& text);
+
+private:
+    void fillForm(const dicom::WorklistItem& item);
+    void send(int index, int number);
+    void showFailure(const QString& error);
+
+    Form m_form;
+    records::ExamStore& m_store;
+    Dialogs& m_dialogs;
+    ReportSource m_report;
+    dicom::PacsSettings m_settings;
+    std::optional<dicom::WorklistItem> m_chosen;
+    QPushButton* m_worklistButton = nullptr;
+    QPushButton* m_sendState = nullptr;
+    int m_failedIndex = -1;   // the exam a click on the failure sends again
+    int m_failedNumber = 0;
+    BackgroundWork m_work;
+};
+
+}  // namespace lumeso::ui

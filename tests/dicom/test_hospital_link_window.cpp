@@ -1,0 +1,209 @@
+#include "dicom_servers.h"
+#include "../ui/window_fixture.h"
+
+#include "dicom/dicom_settings.h"
+#include "ui/dicom/hospital_link_view.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using namespace lumeso::ui::testing;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+void logIn(WindowFixture& f) {
+    const QString path = f.path(QStringLiteral("exams.edb"));
+    QVERIFY(records::ExamStore::create(path));
+    f.control<QLineEdit>(s("数据库编辑框"))->setText(path);
+    f.control<QPushButton>(s("确定登录按钮"))->click();
+    QVERIFY(f.window->databaseOpen());
+}
+
+// Writes the hospital link's settings before the window reads them.
+std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort) {
+    return [pacsPort, worklistPort](const QString& file) {
+        dicom::PacsSettings settings;
+        if (pacsPort > 0)
+            settings.pacs = {QStringLiteral("127.0.0.1"), pacsPort, QStringLiteral("PACS")};
+        if (worklistPort > 0)
+            settings.worklist = {QStringLiteral("127.0.0.1"), worklistPort, QStringLiteral("WLM")};
+        QVERIFY(dicom::writePacsSettings(file, settings));
+    };
+}
+
+void archive(WindowFixture& f) {
+    auto* button = f.control<QPushButton>(s("记录备案按钮"));
+    QTRY_VERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(button->text(), s("记录成功！"));
+}
+
+}  // namespace
+
+class TestHospitalLinkWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8()); }
+
+    // Nothing configured: the diagnosis tab is as before and nothing is sent; the settings
+    // group stands inside its page beside the other groups.
+    void offWhenNotConfigured_data() { addLayouts(); }
+    void offWhenNotConfigured() {
+        QFETCH(Layout, layout);
+        WindowFixture f(layout);
+        logIn(f);
+        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
+        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        QVERIFY(worklist && state);
+        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("张三"));
+        f.control<QLineEdit>(s("性别编辑框"))->setText(s("男"));
+        archive(f);
+        QVERIFY(worklist->isHidden() && state->isHidden());
+
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::SettingsTab);
+        auto* group = f.control<QGroupBox>(s("PACS工作列表组"));
+        QVERIFY(group);
+        QWidget* page = group->parentWidget();
+        QVERIFY2(page->rect().contains(group->geometry()), qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 %6").arg(group->x()).arg(group->y()).arg(group->width()).arg(group->height()).arg(page->width()).arg(page->height())));
+        for (QWidget* other : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != group && !other->isHidden())
+                QVERIFY2(!other->geometry().intersects(group->geometry()), qPrintable(other->objectName()));
+        }
+        for (QWidget* inside : group->findChildren<QWidget*>())
+            QVERIFY2(group->rect().contains(inside->geometry()), qPrintable(inside->objectName()));
+    }
+
+    // The settings group stores what is typed and tests a connection in words; a complete
+    // worklist row brings the worklist button.
+    void settingsGroupStoresAndTests() {
+        QTemporaryDir servers;
+        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS")}, servers.path());
+        QVERIFY(pacs.ready());
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        const auto type = [&](const char* role, const QString& text) {
+            auto* box = f.control<QLineEdit>(s(role));
+            QVERIFY2(box, role);
+            box->setText(text);
+            emit box->editingFinished();
+        };
+        type("PACS地址编辑框", QStringLiteral("127.0.0.1"));
+        type("PACS端口编辑框", QString::number(pacs.port()));
+        type("PACSAE编辑框", QStringLiteral("PACS"));
+        type("本站AE编辑框", QStringLiteral("US_ROOM1"));
+        const dicom::PacsSettings stored = dicom::readPacsSettings(f.settingsFile());
+        QCOMPARE(stored.pacs, (dicom::Peer{QStringLiteral("127.0.0.1"), pacs.port(), QStringLiteral("PACS")}));
+        QCOMPARE(stored.stationAeTitle, QStringLiteral("US_ROOM1"));
+
+        auto* test = f.control<QPushButton>(s("PACS测试连接按钮"));
+        test->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
+        QCOMPARE(f.dialogs.lastText(), s("连接成功：PACS（PACS）已应答。"));
+        QVERIFY(test->isEnabled());
+
+        type("工作列表AE编辑框", s("工作列表"));
+        auto* worklistTest = f.control<QPushButton>(s("工作列表测试连接按钮"));
+        f.dialogs.shown.clear();
+        worklistTest->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
+        QVERIFY2(f.dialogs.lastText().contains(s("地址为空")), qPrintable(f.dialogs.lastText()));
+
+        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
+        QVERIFY(worklist->isHidden());
+        type("工作列表地址编辑框", QStringLiteral("127.0.0.1"));
+        type("工作列表端口编辑框", QStringLiteral("4242"));
+        type("工作列表AE编辑框", QStringLiteral("WLM"));
+        QVERIFY(!worklist->isHidden());
+    }
+
+    // The user takes the patient from the worklist, archives, and the exam reaches the PACS
+    // under the worklist's patient and study.
+    void worklistToPacs() {
+        QTemporaryDir servers;
+        const QString folder = worklistFolder(servers.path(), QStringLiteral("WLM"));
+        QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"), zhangSanToday()));
+        DicomServer worklistServer(QStringLiteral("wlmscpfs"), worklistServerArguments(servers.path()), servers.path());
+        const QString received = servers.filePath(QStringLiteral("pacs"));
+        QVERIFY(QDir().mkpath(received));
+        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received},
+                         servers.path());
+        QVERIFY(worklistServer.ready() && pacs.ready());
+
+        WindowFixture f(Layout::Small, linkedTo(pacs.port(), worklistServer.port()));
+        logIn(f);
+        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
+        QVERIFY(!worklist->isHidden());
+        int rows = 0;
+        f.dialogs.driveModal = [&rows](QDialog& dialog) {
+            auto* table = dialog.findChild<QTableWidget*>(s("工作列表表格"));
+            rows = table->rowCount();
+            table->selectRow(0);
+            dialog.accept();
+        };
+        worklist->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"), 15000);
+        QCOMPARE(rows, 1);
+        QCOMPARE(f.control<QLineEdit>(s("性别编辑框"))->text(), s("男"));
+        QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(), dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
+        QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("岁"));
+        QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("住院号"));
+        QCOMPARE(f.control<QLineEdit>(s("地址编辑框"))->text(), s("P0001"));
+        QCOMPARE(f.control<QComboBox>(s("送检科室组合框"))->currentText(), s("消化内科"));
+        QCOMPARE(f.control<QComboBox>(s("送检医师组合框"))->currentText(), s("李四"));
+
+        archive(f);
+        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        // No diagnosis picture was captured: the report alone.
+        const QStringList files = QDir(received).entryList({QStringLiteral("SC.*"), QStringLiteral("PDF.*")}, QDir::Files);
+        QCOMPARE(files, QStringList{QStringLiteral("PDF.") + files.value(0).mid(4)});
+        for (const QString& file : files) {
+            const QString dump = runProgram(QStringLiteral("dcmdump"), {QDir(received).filePath(file)}).out;
+            QCOMPARE(attribute(dump, QStringLiteral("0020,000d")), QStringLiteral("1.2.826.0.1.3680043.2.1"));
+            QCOMPARE(attribute(dump, QStringLiteral("0008,0050")), QStringLiteral("ACC001"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,0020")), QStringLiteral("P0001"));
+            QCOMPARE(attribute(dump, QStringLiteral("0010,0010")), s("张三"));
+        }
+    }
+
+    // A PACS that is down: the exam stays archived, the failure is said in words, and a
+    // click sends it once the PACS is back.
+    void pacsDownThenRetry() {
+        QTemporaryDir servers;
+        const int port = freePort();
+        WindowFixture f(Layout::Large, linkedTo(port, 0));
+        logIn(f);
+        QVERIFY(f.control<QPushButton>(s("工作列表按钮"))->isHidden());
+        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("李四"));
+        f.control<QLineEdit>(s("性别编辑框"))->setText(s("女"));
+        archive(f);
+        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("发送失败，重发"), 15000);
+        QVERIFY2(state->toolTip().contains(s("没有服务在监听")), qPrintable(state->toolTip()));
+        QCOMPARE(f.store.lastExam()->name, s("李四"));
+
+        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), servers.path()},
+                         servers.path(), port);
+        QVERIFY(pacs.ready());
+        state->click();
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
+    }
+
+private:
+    QTemporaryDir runtime_;
+};
+
+QTEST_MAIN(TestHospitalLinkWindow)
+#include "test_hospital_link_window.moc"
