@@ -14,6 +14,7 @@ struct Peer {
     QString aeTitle;
 
     bool configured() const { return !host.isEmpty() && port > 0 && !aeTitle.isEmpty(); }
+    bool operator==(const Peer&) const = default;
 };
 
 struct PacsSettings {
@@ -24,6 +25,7 @@ struct PacsSettings {
     // The calling AE title used: the station's, or LUMESO when none is set.
     QString callingAeTitle() const;
     bool anyConfigured() const { return pacs.configured() || worklist.configured(); }
+    bool operator==(const PacsSettings&) const = default;
 };
 
 // A missing file or section reads as empty settings.
