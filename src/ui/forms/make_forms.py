@@ -115,10 +115,11 @@ for role, (cls, caption) in form_classes.items():
 # ---- diagnosis tab: video, pictures, captured images --------------------------------------
 # The capture-region bars are placed from the video picture's offset inside their parent:
 # small layout 11,42 (group at 10,22, picture at 1,20), large layout 38,14 (picture inside
-# the group). The small layout's video area therefore counts from 28 pixels above the page.
+# the group). The small layout's video area therefore counts from 22 pixels above the page,
+# so that the group's top edge is the page's.
 # The group's caption stays clear of the black picture: above it in the small layout, at
 # the right end, over the buttons, in the large one.
-add("视频区外形框", "QWidget", "诊断页", None, (500, -28, 496, 684), None)
+add("视频区外形框", "QWidget", "诊断页", None, (500, -22, 496, 678), None)
 add("视频分组框", "QGroupBox", "视频区外形框", "视频未启动", (10, 22, 460, 402), None)
 add("视频分组框", "QGroupBox", "诊断页", "视频未启动", None, (612, 0, 617, 365),
     alignment="<set>Qt::AlignRight|Qt::AlignVCenter</set>")

@@ -59,6 +59,8 @@ private slots:
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         QVERIFY(caption.width() >= group->fontMetrics().horizontalAdvance(group->title()));
+        // Nor does the top edge of the page cut it.
+        QVERIFY(group->mapTo(f.control<QWidget>(QStringLiteral("诊断页")), caption.topLeft()).y() >= 0);
         for (const QWidget* picture : group->findChildren<QLabel*>())
             if (picture->objectName().contains(QStringLiteral("视频")) && picture->objectName().endsWith(QStringLiteral("标签")))
                 QVERIFY2(!picture->geometry().intersects(caption), qPrintable(picture->objectName()));
