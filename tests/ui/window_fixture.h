@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QDir>
 #include <QStringList>
@@ -85,6 +87,15 @@ struct WindowFixture {
 
     QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }
     QString path(const QString& name) const { return folder.filePath(name); }
+
+    // Logs in as a user does, on a new database file of that name in the folder.
+    void logIn(const QString& database = QStringLiteral("exams.edb")) {
+        const QString file = path(database);
+        QVERIFY(records::ExamStore::create(file, records::ExistingFile::Keep) == records::CreateResult::Created);
+        control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(file);
+        control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
+        QVERIFY(window->databaseOpen());
+    }
 
     // Tests reach controls by objectName, as the user sees them.
     template <typename T>

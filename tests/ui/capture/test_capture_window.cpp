@@ -39,11 +39,7 @@ private slots:
         WindowFixture f(layout, [](const QString& file) {
             ini::writeValue(file, s("set"), s("spsb"), capture::texts::kTestSignal);
         });
-        const QString db = f.path(s("exams.edb"));
-        QVERIFY(records::ExamStore::create(db));
-        f.control<QLineEdit>(s("数据库编辑框"))->setText(db);
-        f.control<QPushButton>(s("确定登录按钮"))->click();
-        QVERIFY(f.window->databaseOpen());
+        f.logIn();
 
         CaptureView& view = f.window->captureView();
         view.startVideo();

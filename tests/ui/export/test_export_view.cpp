@@ -35,10 +35,7 @@ struct ExportWindow : WindowFixture {
                   QVERIFY(settings.addDepartment(s(department)).changed());
           }) {
         // Logged in as a user does, on the records tab.
-        QVERIFY(records::ExamStore::create(path(s("库.edb")), records::ExistingFile::Keep) == records::CreateResult::Created);
-        control<QLineEdit>(s("数据库编辑框"))->setText(path(s("库.edb")));
-        control<QPushButton>(s("确定登录按钮"))->click();
-        QVERIFY(window->databaseOpen());
+        logIn(s("库.edb"));
         control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::RecordsTab);
         dialogs.pathToChoose = path(s("导出.xls"));
     }

@@ -35,11 +35,7 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 // Logging in unlocks the tabs that hold the print buttons and the logo check box.
 void logIn(WindowFixture& f) {
-    const QString path = f.path(QStringLiteral("exams.edb"));
-    QVERIFY(records::ExamStore::create(path));
-    f.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(path);
-    f.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
-    QVERIFY(f.window->databaseOpen());
+    f.logIn();
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 }
