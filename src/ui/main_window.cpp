@@ -174,6 +174,7 @@ void MainWindow::createViews() {
         return report::recordReport(exam, settings.reportTitle(), m_reportActions->diagnosisReport().logo,
                                     settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
     });
+    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
     hospitalLink->applySettings(pacsSettings->settings());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);

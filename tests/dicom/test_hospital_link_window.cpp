@@ -3,6 +3,7 @@
 
 #include "dicom/dicom_settings.h"
 #include "ui/dicom/hospital_link_view.h"
+#include "ui/records/records_tab_view.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,11 +64,12 @@ private slots:
         logIn(f);
         auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
         auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
-        QVERIFY(worklist && state);
+        auto* recordSend = f.control<QPushButton>(s("发送到PACS按钮"));
+        QVERIFY(worklist && state && recordSend);
         f.control<QLineEdit>(s("姓名编辑框"))->setText(s("张三"));
         f.control<QLineEdit>(s("性别编辑框"))->setText(s("男"));
         archive(f);
-        QVERIFY(worklist->isHidden() && state->isHidden());
+        QVERIFY(worklist->isHidden() && state->isHidden() && recordSend->isHidden());
 
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -198,6 +200,16 @@ private slots:
         QVERIFY(pacs.ready());
         state->click();
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
+
+        // From the records tab: the exam shown, sent again in place.
+        auto* recordSend = f.control<QPushButton>(s("发送到PACS按钮"));
+        QVERIFY(!recordSend->isHidden());
+        f.window->recordsTab().showRecord(f.store.rowCount() - 1);
+        f.dialogs.shown.clear();
+        recordSend->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.lastText(), s("已发送"), 15000);
+        QVERIFY(recordSend->isEnabled());
         QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
     }
 

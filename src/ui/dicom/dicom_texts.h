@@ -24,6 +24,8 @@ inline const QString kQuerying = QStringLiteral("查询中…");
 inline const QString kNoItems = QStringLiteral("今天没有本机的超声检查预约。");
 inline const QString kChooseTitle = QStringLiteral("工作列表");
 
+inline const QString kSendButton = QStringLiteral("发送到PACS");
+inline const QString kNoExamShown = QStringLiteral("请先在记录树中选择一次检查。");
 inline const QString kSending = QStringLiteral("发送中…");
 inline const QString kSent = QStringLiteral("已发送");
 inline const QString kSendFailed = QStringLiteral("发送失败，重发");

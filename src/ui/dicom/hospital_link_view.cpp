@@ -49,8 +49,15 @@ HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs
     m_sendState->setFlat(true);
     m_sendState->setGeometry(m_worklistButton->geometry().right() + 5, print->y(),
                              left + room - m_worklistButton->geometry().right() - 5, print->height());
+    // On the records tab, beside the record report's print button.
+    auto* printRecord = form.control<QPushButton>(roles::打印记录报告按钮);
+    m_recordSend = new QPushButton(dicom_texts::kSendButton, printRecord->parentWidget());
+    m_recordSend->setObjectName(layoutPrefix(form.layout) + QStringLiteral("发送到PACS按钮"));
+    m_recordSend->setGeometry(printRecord->geometry().translated(printRecord->width() + 6, 0));
+    connect(m_recordSend, &QPushButton::clicked, this, &HospitalLinkView::sendShownExam);
     m_worklistButton->hide();
     m_sendState->hide();
+    m_recordSend->hide();
     connect(m_worklistButton, &QPushButton::clicked, this, &HospitalLinkView::queryWorklist);
     connect(m_sendState, &QPushButton::clicked, this, [this] {
         if (m_failedIndex >= 0)
@@ -61,6 +68,7 @@ HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs
 void HospitalLinkView::applySettings(const dicom::PacsSettings& settings) {
     m_settings = settings;
     m_worklistButton->setVisible(settings.worklist.configured());
+    m_recordSend->setVisible(settings.pacs.configured());
     if (!settings.pacs.configured())
         m_sendState->hide();
 }
@@ -118,36 +126,56 @@ void HospitalLinkView::examArchived(int index) {
 }
 
 void HospitalLinkView::send(int index, int number) {
-    const std::optional<records::ExamRecord> exam = m_store.exam(index);
-    if (!exam || exam->number != number) {
-        m_failedIndex = -1;
-        showFailure(dicom_texts::kExamGone);
-        return;
-    }
-    const dicom::Outcome<dicom::ExamPackage> package = dicom::packageExam(m_store.database(), *exam, m_report(*exam));
     m_failedIndex = index;
     m_failedNumber = number;
-    if (!package) {
-        showFailure(package.error());
-        return;
-    }
     m_sendState->show();
     m_sendState->setEnabled(false);
     m_sendState->setText(dicom_texts::kSending);
     m_sendState->setToolTip({});
+    sendInBackground(index, number, [this](const SendOutcome& sent) {
+        if (!sent) {
+            showFailure(sent.error());
+            return;
+        }
+        m_failedIndex = -1;
+        m_sendState->setEnabled(false);
+        m_sendState->setText(dicom_texts::kSent);
+    });
+}
+
+void HospitalLinkView::sendShownExam() {
+    const int index = m_shownExam ? m_shownExam() : -1;
+    const std::optional<records::ExamRecord> exam = index < 0 ? std::nullopt : m_store.exam(index);
+    if (!exam) {
+        m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoExamShown);
+        return;
+    }
+    m_recordSend->setEnabled(false);
+    m_recordSend->setText(dicom_texts::kSending);
+    sendInBackground(index, exam->number, [this](const SendOutcome& sent) {
+        m_recordSend->setEnabled(true);
+        m_recordSend->setText(dicom_texts::kSendButton);
+        if (sent)
+            m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kSent);
+        else
+            m_dialogs.warning(m_form.root, dicom_texts::kTitle, sent.error());
+    });
+}
+
+void HospitalLinkView::sendInBackground(int index, int number, std::function<void(const SendOutcome&)> done) {
+    const std::optional<records::ExamRecord> exam = m_store.exam(index);
+    if (!exam || exam->number != number) {
+        done(SendOutcome::failure(dicom_texts::kExamGone));
+        return;
+    }
+    const dicom::Outcome<dicom::ExamPackage> package = dicom::packageExam(m_store.database(), *exam, m_report(*exam));
+    if (!package) {
+        done(SendOutcome::failure(package.error()));
+        return;
+    }
     const dicom::Connection connection{m_settings.pacs, m_settings.callingAeTitle()};
-    using Sent = dicom::Outcome<QStringList>;
-    m_work.run<Sent>(
-        this, [connection, package = *package] { return dicom::sendExam(connection, package); },
-        [this](const Sent& sent) {
-            if (!sent) {
-                showFailure(sent.error());
-                return;
-            }
-            m_failedIndex = -1;
-            m_sendState->setEnabled(false);
-            m_sendState->setText(dicom_texts::kSent);
-        });
+    m_work.run<SendOutcome>(this, [connection, package = *package] { return dicom::sendExam(connection, package); },
+                            std::move(done));
 }
 
 void HospitalLinkView::showFailure(const QString& error) {
