@@ -21,14 +21,6 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-void logIn(WindowFixture& f) {
-    const QString path = f.path(QStringLiteral("exams.edb"));
-    QVERIFY(records::ExamStore::create(path));
-    f.control<QLineEdit>(s("数据库编辑框"))->setText(path);
-    f.control<QPushButton>(s("确定登录按钮"))->click();
-    QVERIFY(f.window->databaseOpen());
-}
-
 // Writes the hospital link's settings before the window reads them.
 std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort) {
     return [pacsPort, worklistPort](const QString& file) {
@@ -61,7 +53,7 @@ private slots:
     void offWhenNotConfigured() {
         QFETCH(Layout, layout);
         WindowFixture f(layout);
-        logIn(f);
+        f.logIn();
         auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
         auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
         auto* recordSend = f.control<QPushButton>(s("发送到PACS按钮"));
@@ -93,7 +85,7 @@ private slots:
         DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS")}, servers.path());
         QVERIFY(pacs.ready());
         WindowFixture f(Layout::Small);
-        logIn(f);
+        f.logIn();
         const auto type = [&](const char* role, const QString& text) {
             auto* box = f.control<QLineEdit>(s(role));
             QVERIFY2(box, role);
@@ -143,7 +135,7 @@ private slots:
         QVERIFY(worklistServer.ready() && pacs.ready());
 
         WindowFixture f(Layout::Small, linkedTo(pacs.port(), worklistServer.port()));
-        logIn(f);
+        f.logIn();
         auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
         QVERIFY(!worklist->isHidden());
         int rows = 0;
@@ -185,7 +177,7 @@ private slots:
         QTemporaryDir servers;
         const int port = freePort();
         WindowFixture f(Layout::Large, linkedTo(port, 0));
-        logIn(f);
+        f.logIn();
         QVERIFY(f.control<QPushButton>(s("工作列表按钮"))->isHidden());
         f.control<QLineEdit>(s("姓名编辑框"))->setText(s("李四"));
         f.control<QLineEdit>(s("性别编辑框"))->setText(s("女"));
