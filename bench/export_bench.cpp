@@ -43,16 +43,22 @@ long anonymousMegabytes() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString archive = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/lumeso_records_bench.edb");
-    const QString workbook = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/lumeso_export_bench.xls");
-    const records::Reads reads = argc > 3 && qstrcmp(argv[3], "once") == 0 ? records::Reads::Once : records::Reads::Repeatedly;
+    const QString archive =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/lumeso_records_bench.edb");
+    const QString workbook =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/lumeso_export_bench.xls");
+    const records::Reads reads =
+        argc > 3 && qstrcmp(argv[3], "once") == 0 ? records::Reads::Once : records::Reads::Repeatedly;
     records::ExamStore store;
     if (!QFile::exists(archive) || store.open(archive, records::Access::ReadOnly, reads) != records::OpenError::None) {
         std::fprintf(stderr, "no archive at %s: run records_bench first\n", qUtf8Printable(archive));
         return 1;
     }
-    std::printf("archive: %s, %d rows; after opening: peak memory %ld MB, heap %ld MB\n", qUtf8Printable(archive),
-                store.rowCount(), peakMegabytes(), anonymousMegabytes());
+    std::printf("archive: %s, %d rows; after opening: peak memory %ld MB, heap %ld MB\n",
+                qUtf8Printable(archive),
+                store.rowCount(),
+                peakMegabytes(),
+                anonymousMegabytes());
 
     const exporting::ExportFilter everything{QDate(1900, 1, 1), QDate(2100, 12, 31), QStringLiteral("所有科"), {}};
     for (int run = 1; run <= 3; ++run) {
@@ -70,8 +76,15 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "export failed: %s\n", qUtf8Printable(exporting::resultMessage(result, workbook)));
             return 1;
         }
-        std::printf("run %d: %d exams in %.2f s, %.1f MB written, %d progress calls; peak memory %ld MB, peak heap %ld MB\n",
-                    run, result.rows, seconds, QFile(workbook).size() / 1048576.0, progressCalls, peakMegabytes(), peakHeap);
+        std::printf(
+            "run %d: %d exams in %.2f s, %.1f MB written, %d progress calls; peak memory %ld MB, peak heap %ld MB\n",
+            run,
+            result.rows,
+            seconds,
+            QFile(workbook).size() / 1048576.0,
+            progressCalls,
+            peakMegabytes(),
+            peakHeap);
     }
     return 0;
 }

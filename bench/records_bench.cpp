@@ -53,8 +53,15 @@ const char* const kSentences[] = {
     "左心室舒张功能减低，各瓣膜形态结构未见明显异常。",
     "双侧乳腺腺体层结构紊乱，回声不均，未见明显占位性病变。",
 };
-const char* const kConclusions[] = {"脂肪肝", "胆囊结石", "右肾囊肿", "前列腺增生", "甲状腺结节",
-                                    "肝胆胰脾双肾未见明显异常", "颈动脉斑块形成", "乳腺增生", "子宫附件未见明显异常"};
+const char* const kConclusions[] = {"脂肪肝",
+                                    "胆囊结石",
+                                    "右肾囊肿",
+                                    "前列腺增生",
+                                    "甲状腺结节",
+                                    "肝胆胰脾双肾未见明显异常",
+                                    "颈动脉斑块形成",
+                                    "乳腺增生",
+                                    "子宫附件未见明显异常"};
 const char* const kSurnames = "王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗";
 const char* const kGiven = "伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华";
 const char* const kDepartments[] = {"内科", "外科", "妇产科", "儿科", "泌尿外科", "体检中心", "急诊科"};
@@ -138,19 +145,33 @@ void buildArchive(const QString& path) {
             const int count = (y == kYears - 1 && m == 12) ? kExams - made : perMonth;
             for (int e = 0; e < count; ++e, ++made) {
                 const int day = 1 + e * 28 / count;
-                const QString name = pick(random, QString::fromUtf8(kSurnames)) + pick(random, QString::fromUtf8(kGiven))
+                const QString name = pick(random, QString::fromUtf8(kSurnames))
+                                     + pick(random, QString::fromUtf8(kGiven))
                                      + (random.bounded(2) ? pick(random, QString::fromUtf8(kGiven)) : QString());
                 const int sex = 1 + random.bounded(2);
                 QString description;
                 for (int s = 0, n = 6 + random.bounded(5); s < n; ++s)
                     description += pick(random, kSentences) + QStringLiteral("\r\n");
-                const QString conclusion = pick(random, kConclusions) + QStringLiteral("\r\n") + pick(random, kConclusions);
+                const QString conclusion =
+                    pick(random, kConclusions) + QStringLiteral("\r\n") + pick(random, kConclusions);
                 const QDateTime time(QDate(kFirstYear + y, m, day), QTime(8 + e % 10, e % 60));
-                add(month, QString::number(day) + QStringLiteral("—") + name, sex == 1 ? 0 : 2,
-                    {name, sex, 0, QString::number(1 + random.bounded(90)), random.bounded(5),
-                     QStringLiteral("%1床").arg(random.bounded(60)), pick(random, kDepartments), description,
-                     conclusion, QStringLiteral("建议定期复查。"), pick(random, kDoctors), pick(random, kDoctors),
-                     time.toString(QString::fromLatin1(kTimeFormat)), pictures.at(random.bounded(pictures.size()))});
+                add(month,
+                    QString::number(day) + QStringLiteral("—") + name,
+                    sex == 1 ? 0 : 2,
+                    {name,
+                     sex,
+                     0,
+                     QString::number(1 + random.bounded(90)),
+                     random.bounded(5),
+                     QStringLiteral("%1床").arg(random.bounded(60)),
+                     pick(random, kDepartments),
+                     description,
+                     conclusion,
+                     QStringLiteral("建议定期复查。"),
+                     pick(random, kDoctors),
+                     pick(random, kDoctors),
+                     time.toString(QString::fromLatin1(kTimeFormat)),
+                     pictures.at(random.bounded(pictures.size()))});
             }
         }
     }
@@ -188,7 +209,8 @@ void resetPeakMemory() {
 }
 
 void report(const char* what, double ms, double plainMs) {
-    std::printf("%-34s %9.1f ms   plain SQL %9.1f ms   ratio %.2f\n", what, ms, plainMs, plainMs > 0 ? ms / plainMs : 0.0);
+    std::printf(
+        "%-34s %9.1f ms   plain SQL %9.1f ms   ratio %.2f\n", what, ms, plainMs, plainMs > 0 ? ms / plainMs : 0.0);
 }
 
 }  // namespace
@@ -199,7 +221,8 @@ int main(int argc, char* argv[]) {
     {
         // An archive of another layout, or a short one, is built anew.
         ExamStore probe;
-        const bool usable = probe.open(path) == OpenError::None && !probe.needsUpgradeQuestion() && probe.rowCount() >= kExams;
+        const bool usable =
+            probe.open(path) == OpenError::None && !probe.needsUpgradeQuestion() && probe.rowCount() >= kExams;
         probe.close();
         if (!usable)
             buildArchive(path);
@@ -208,13 +231,15 @@ int main(int argc, char* argv[]) {
     if (store.open(path) != OpenError::None)
         qFatal("cannot open %s", qPrintable(path));
     QSqlDatabase db = store.database();
-    std::printf("archive: %s, %d rows, %.2f GB\n", qPrintable(path), store.rowCount(),
-                QFile(path).size() / 1073741824.0);
+    std::printf(
+        "archive: %s, %d rows, %.2f GB\n", qPrintable(path), store.rowCount(), QFile(path).size() / 1073741824.0);
 
     // Tree rows.
     const auto plainTree = [&db] {
-        QSqlQuery query = sql::run(db, QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
-                                                      "FROM 超声库 ORDER BY 项目索引"));
+        QSqlQuery query =
+            sql::run(db,
+                     QStringLiteral("SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引 "
+                                    "FROM 超声库 ORDER BY 项目索引"));
         while (query.next()) {
             query.value(0).toInt();
             query.value(1).toInt();
@@ -235,10 +260,14 @@ int main(int argc, char* argv[]) {
     const qint64 peakGrowth = statusValue("/proc/self/status", "VmHWM:") - rssBefore;
     report("tree rows (first load)", treeMs, plainTreeMs);
     report("tree rows (best of 3)", bestOf(3, [&] { rows = store.treeRows(); }), plainTreeMs);
-    QSqlQuery plan = sql::run(db, QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, "
-                                                 "选中图片索引 FROM 超声库 ORDER BY 项目索引"));
+    QSqlQuery plan =
+        sql::run(db,
+                 QStringLiteral("EXPLAIN QUERY PLAN SELECT 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, "
+                                "选中图片索引 FROM 超声库 ORDER BY 项目索引"));
     const QString planText = plan.next() ? plan.value(3).toString() : QString();
-    std::printf("  %lld rows; peak memory growth %lld kB; plan: %s\n", static_cast<long long>(rows.size()), peakGrowth,
+    std::printf("  %lld rows; peak memory growth %lld kB; plan: %s\n",
+                static_cast<long long>(rows.size()),
+                peakGrowth,
                 qPrintable(planText));
 
     // Keyword search over columns 项目名称 to 时间.
@@ -253,7 +282,8 @@ int main(int argc, char* argv[]) {
     for (int column = kItemName; column <= kTime; ++column)
         searched << columnName(static_cast<Col>(column));
     const double plainSearchMs = bestOf(3, [&] {
-        QSqlQuery query = sql::run(db, QStringLiteral("SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(searched.join(QStringLiteral(", "))));
+        QSqlQuery query = sql::run(
+            db, QStringLiteral("SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(searched.join(QStringLiteral(", "))));
         while (query.next())
             for (int i = 0; i < searched.size(); ++i)
                 query.value(i).toString();
@@ -280,15 +310,21 @@ int main(int argc, char* argv[]) {
     const auto plainInsert = [&](const QByteArray& jpeg) {
         return bestOf(1, [&] {
             const int last = store.rowCount();
-            const int month = *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
+            const int month =
+                *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
             sql::Transaction transaction(db);
-            (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
-                                         "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
-                      {last, month});
+            (void)sql::exec(
+                db,
+                QStringLiteral(
+                    "INSERT INTO 超声库_节点 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                    "VALUES ((SELECT MAX(项目编号) + 1 FROM 超声库_节点), ?, ?, '30—测试', 2, 3)"),
+                {last, month});
             const int key = *sql::firstInt(db, QStringLiteral("SELECT last_insert_rowid()"));
-            (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
+            (void)sql::exec(
+                db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
             if (!jpeg.isEmpty())
-                (void)sql::exec(db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
+                (void)sql::exec(
+                    db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
             (void)transaction.commit();
         });
     };
@@ -303,13 +339,17 @@ int main(int argc, char* argv[]) {
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
         for (const QString& table : {contentTableName(), imageTableName()})
-            (void)sql::exec(db,
-                      QStringLiteral("DELETE FROM %1 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)").arg(table),
-                      {firstExam});
+            (void)sql::exec(
+                db,
+                QStringLiteral("DELETE FROM %1 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)")
+                    .arg(table),
+                {firstExam});
         (void)sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
-        (void)sql::exec(db, QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
-                                     "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),
-                  {firstExam});
+        (void)sql::exec(
+            db,
+            QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "
+                           "父项索引 = CASE WHEN 父项索引 > 1 THEN 父项索引 - 1 ELSE 父项索引 END WHERE 项目索引 > ?"),
+            {firstExam});
         (void)transaction.commit();
     });
     report("delete the first exam", deleteMs, plainDeleteMs);
@@ -322,9 +362,11 @@ int main(int argc, char* argv[]) {
     int yearCount = 0;
     const double countMs = bestOf(3, [&] { yearCount = store.count(yearIndex)->count; });
     const double plainCountMs = bestOf(3, [&] {
-        sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 项目索引 > ? AND 图片索引 IN (0, 2) AND 项目索引 < "
-                                         "(SELECT MIN(项目索引) FROM 超声库 WHERE 项目索引 > ? AND 父项索引 = -1)"),
-                      {yearIndex, yearIndex});
+        sql::firstInt(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 项目索引 > ? AND 图片索引 IN (0, 2) AND 项目索引 < "
+                           "(SELECT MIN(项目索引) FROM 超声库 WHERE 项目索引 > ? AND 父项索引 = -1)"),
+            {yearIndex, yearIndex});
     });
     report("count a year", countMs, plainCountMs);
     std::printf("  %d exams in %d\n", yearCount, kFirstYear + kYears / 2);

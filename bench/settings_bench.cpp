@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -24,8 +24,9 @@ constexpr int kDepartments = 65000;
 constexpr int kDoctorsPerDepartment = 6;
 
 QByteArray bigSettingsFile() {
-    QString text = QStringLiteral("[jcys]\r\njcysxm=张医生§李医生§王医生§\r\ndlmm=\r\n[sjk]\r\nsjkdz=/data/超声.edb\r\n"
-                                  "[dz]\r\ndzh=2\r\n[BZTP]\r\nbztp=默认\r\ntbhy=0\r\ntbzy=0\r\ntbzk=0\r\ntbzg=0\r\n[sjks]\r\n");
+    QString text =
+        QStringLiteral("[jcys]\r\njcysxm=张医生§李医生§王医生§\r\ndlmm=\r\n[sjk]\r\nsjkdz=/data/超声.edb\r\n"
+                       "[dz]\r\ndzh=2\r\n[BZTP]\r\nbztp=默认\r\ntbhy=0\r\ntbzy=0\r\ntbzk=0\r\ntbzg=0\r\n[sjks]\r\n");
     for (int d = 0; d < kDepartments; ++d) {
         text += QStringLiteral("科室%1=").arg(d);
         for (int n = 0; n < kDoctorsPerDepartment; ++n)
@@ -58,6 +59,9 @@ int main(int argc, char* argv[]) {
     }
     std::sort(seconds.begin(), seconds.end());
     std::printf("settings file %.1f MB: Settings::load median %.3f s over %d runs (min %.3f s)\n",
-                QFileInfo(file).size() / 1e6, seconds[seconds.size() / 2], runs, seconds.front());
+                QFileInfo(file).size() / 1e6,
+                seconds[seconds.size() / 2],
+                runs,
+                seconds.front());
     return 0;
 }

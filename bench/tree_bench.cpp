@@ -89,7 +89,9 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     const double paintMs = milliseconds(step);
     const double loginToTreeMs = milliseconds(total);
-    std::printf("archive: %s, %d rows (%s layout)\n", qUtf8Printable(path), tab.model().itemCount(),
+    std::printf("archive: %s, %d rows (%s layout)\n",
+                qUtf8Printable(path),
+                tab.model().itemCount(),
                 layout == Layout::Small ? "small" : "large");
     std::printf("open the store                %9.1f ms\n", openMs);
     std::printf("fill the tree                 %9.1f ms\n", loadMs);
@@ -124,6 +126,8 @@ int main(int argc, char* argv[]) {
     heartbeat.stop();
     const int hits = root.findChild<QTreeWidget*>(prefix + QStringLiteral("搜索结果超级列表框"))->topLevelItemCount();
     std::printf("search 胆囊结石, all columns  %9.1f ms   %d hits; longest wait of the event loop %.1f ms\n",
-                milliseconds(step), hits, longestWait);
+                milliseconds(step),
+                hits,
+                longestWait);
     return 0;
 }

@@ -122,13 +122,9 @@ CaptureRegion readCaptureRegion(const ini::Snapshot& snapshot, const QString& fi
     return used;
 }
 
-QString normalisedName(const QString& typed) {
-    return text::removeSpaces(typed);
-}
+QString normalisedName(const QString& typed) { return text::removeSpaces(typed); }
 
-QString normalisedPassword(const QString& typed) {
-    return text::toHalfWidth(text::removeSpaces(typed));
-}
+QString normalisedPassword(const QString& typed) { return text::toHalfWidth(text::removeSpaces(typed)); }
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -209,9 +205,7 @@ QString logoChoiceText(LogoChoice choice) {
     return kNoLogo;
 }
 
-QString flagText(bool set) {
-    return set ? kOnly : QString();
-}
+QString flagText(bool set) { return set ? kOnly : QString(); }
 
 }  // namespace
 
@@ -302,10 +296,11 @@ bool Settings::setColourReport(bool colour) {
 
 bool Settings::setCaptureRegion(const CaptureRegion& region) {
     m_captureRegion = region;
-    return writeNumbers(kSet, {{QStringLiteral("jtqzb"), region.left},
-                               {QStringLiteral("jtqkd"), region.width},
-                               {QStringLiteral("jtqdb"), region.top},
-                               {QStringLiteral("jtqgd"), region.height}});
+    return writeNumbers(kSet,
+                        {{QStringLiteral("jtqzb"), region.left},
+                         {QStringLiteral("jtqkd"), region.width},
+                         {QStringLiteral("jtqdb"), region.top},
+                         {QStringLiteral("jtqgd"), region.height}});
 }
 
 bool Settings::setCaptureCardMode(bool captureCard) {
@@ -318,13 +313,9 @@ bool Settings::setVideoSource(const QString& source) {
     return write(kSet, QStringLiteral("spsb"), source);
 }
 
-bool Settings::forcesSmallLayout() const {
-    return m_smallLayoutSwitch == kOnlySmallLayout;
-}
+bool Settings::forcesSmallLayout() const { return m_smallLayoutSwitch == kOnlySmallLayout; }
 
-QString Settings::examiningDoctorsPacked() const {
-    return ini::packList(m_examiningDoctors);
-}
+QString Settings::examiningDoctorsPacked() const { return ini::packList(m_examiningDoctors); }
 
 ListChange Settings::addExaminingDoctor(const QString& name) {
     return addOnce(m_examiningDoctors, name, Qt::CaseSensitive, [this](const QString&, const QStringList& doctors) {
@@ -333,10 +324,10 @@ ListChange Settings::addExaminingDoctor(const QString& name) {
 }
 
 ListChange Settings::removeExaminingDoctor(const QString& name) {
-    return removeEveryCopy(m_examiningDoctors, name, Qt::CaseSensitive,
-                           [this](const QString&, const QStringList& doctors) {
-                               return write(kDoctors, QStringLiteral("jcysxm"), ini::packList(doctors));
-                           });
+    return removeEveryCopy(
+        m_examiningDoctors, name, Qt::CaseSensitive, [this](const QString&, const QStringList& doctors) {
+            return write(kDoctors, QStringLiteral("jcysxm"), ini::packList(doctors));
+        });
 }
 
 bool Settings::hasDepartment(const QString& department) const {
@@ -344,14 +335,16 @@ bool Settings::hasDepartment(const QString& department) const {
 }
 
 ListChange Settings::addDepartment(const QString& department) {
-    return addOnce(m_departments, department, Qt::CaseInsensitive,
-                   [this](const QString& name, const QStringList&) { return write(kDepartments, name, QString()); });
+    return addOnce(m_departments, department, Qt::CaseInsensitive, [this](const QString& name, const QStringList&) {
+        return write(kDepartments, name, QString());
+    });
 }
 
 ListChange Settings::removeDepartment(const QString& department) {
-    return removeEveryCopy(m_departments, department, Qt::CaseInsensitive, [this](const QString& name, const QStringList&) {
-        return ini::deleteKey(m_file, kDepartments, name);
-    });
+    return removeEveryCopy(
+        m_departments, department, Qt::CaseInsensitive, [this](const QString& name, const QStringList&) {
+            return ini::deleteKey(m_file, kDepartments, name);
+        });
 }
 
 QStringList Settings::departmentDoctors(const QString& department) const {
@@ -392,8 +385,9 @@ bool Settings::checkPassword(const QString& typed) const {
     if (!sodiumReady())
         return false;
     const QByteArray hash = m_passwordHash.toLatin1();
-    return crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                    static_cast<unsigned long long>(password.size())) == 0;
+    return crypto_pwhash_str_verify(
+               hash.constData(), password.constData(), static_cast<unsigned long long>(password.size()))
+           == 0;
 }
 
 bool Settings::setPassword(const QString& plain) {
@@ -403,8 +397,12 @@ bool Settings::setPassword(const QString& plain) {
         if (!sodiumReady())
             return false;
         char hash[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        if (crypto_pwhash_str(hash,
+                              password.constData(),
+                              static_cast<unsigned long long>(password.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
+            != 0)
             return false;
         hashText = QString::fromLatin1(hash);
         sodium_memzero(hash, sizeof hash);
@@ -420,17 +418,11 @@ bool Settings::setDatabasePath(const QString& path) {
     return write(kDatabase, QStringLiteral("sjkdz"), path);
 }
 
-QStringList Settings::addressLabels() {
-    return records::addressLabels();
-}
+QStringList Settings::addressLabels() { return records::addressLabels(); }
 
-QString Settings::addressLabelText(int index) {
-    return records::addressLabel(index);
-}
+QString Settings::addressLabelText(int index) { return records::addressLabel(index); }
 
-QString Settings::addressLabelText() const {
-    return addressLabelText(m_addressLabelIndex);
-}
+QString Settings::addressLabelText() const { return addressLabelText(m_addressLabelIndex); }
 
 bool Settings::setAddressLabelIndex(int index) {
     m_addressLabelIndex = index;
@@ -444,10 +436,11 @@ bool Settings::setLogoChoice(LogoChoice choice) {
 
 bool Settings::setLogoOffsets(const LogoOffsets& offsets) {
     m_logoOffsets = offsets;
-    return writeNumbers(kLogo, {{QStringLiteral("tbhy"), offsets.horizontal},
-                                {QStringLiteral("tbzy"), offsets.vertical},
-                                {QStringLiteral("tbzk"), offsets.widthIncrease},
-                                {QStringLiteral("tbzg"), offsets.heightIncrease}});
+    return writeNumbers(kLogo,
+                        {{QStringLiteral("tbhy"), offsets.horizontal},
+                         {QStringLiteral("tbzy"), offsets.vertical},
+                         {QStringLiteral("tbzk"), offsets.widthIncrease},
+                         {QStringLiteral("tbzg"), offsets.heightIncrease}});
 }
 
 }  // namespace lumeso::app

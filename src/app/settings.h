@@ -22,8 +22,8 @@ enum class LogoChoice { BuiltIn, Custom, None };
 
 // Shift and growth of the custom logo on the page, hundredths of a millimetre.
 struct LogoOffsets {
-    int horizontal = 0;  // tbhy, positive to the right
-    int vertical = 0;    // tbzy
+    int horizontal = 0;      // tbhy, positive to the right
+    int vertical = 0;        // tbzy
     int widthIncrease = 0;   // tbzk
     int heightIncrease = 0;  // tbzg
 };

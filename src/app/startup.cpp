@@ -39,22 +39,32 @@ void removeFiles(const QString& folder, const QStringList& names) {
 }
 
 QStringList scratchDatabaseNames() {
-    return {QStringLiteral("排序库.edb"), QStringLiteral("排序库.edt"), QStringLiteral("临时库.edb"),
+    return {QStringLiteral("排序库.edb"),
+            QStringLiteral("排序库.edt"),
+            QStringLiteral("临时库.edb"),
             QStringLiteral("临时库.edt")};
 }
 
 QStringList defaultTemplateLines() {
     return {
         QStringLiteral("[肝脏]"),
-        QStringLiteral("正常=肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，胆总管内径mm。CDFI：上述脏器未探及异常血流信号。★◎◆肝未见明显异常声像。"),
-        QStringLiteral("肝囊肿=肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强，CDFI囊肿内无彩色血流信号。★◎◆肝囊肿。"),
+        QStringLiteral("正常="
+                       "肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张"
+                       "，门脉主干内径mm，胆总管内径mm。CDFI：上述脏器未探及异常血流信号。★◎◆肝未见明显异常声像。"),
+        QStringLiteral("肝囊肿="
+                       "肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强，CDFI囊肿内无彩色血流信号"
+                       "。★◎◆肝囊肿。"),
         QStringLiteral("[胆囊]"),
         QStringLiteral("正常=★◎◆"),
         QStringLiteral("胆囊结石=胆囊内见一高回声团伴声影，大小mmXmm，随体位移动。★◎◆胆囊结石。"),
         QStringLiteral("[胰腺]"),
-        QStringLiteral("正常=胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张，胰周动静脉走行正常。★◎◆胰腺未见明显异常声像。"),
+        QStringLiteral(
+            "正常="
+            "胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张，胰周动静脉走行正常。★◎◆胰腺未见明显异常声像。"),
         QStringLiteral("胰腺未显示=胰腺因胃肠气干扰未显示。★◎◆胰腺因胃肠气干扰未显示。"),
-        QStringLiteral("水肿型胰腺炎=胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，边缘光滑清晰，实质回声均匀减低，主胰管无扩张，胰周未见异常回声。★◎◆水肿型胰腺炎。"),
+        QStringLiteral("水肿型胰腺炎="
+                       "胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，边缘光滑清晰，实质回声均匀减低，主胰管无扩张，胰周未见"
+                       "异常回声。★◎◆水肿型胰腺炎。"),
     };
 }
 
@@ -64,11 +74,20 @@ QString keyFileEscaped(const QString& text) {
     QString out;
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default: out += c;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -84,11 +103,20 @@ QString keyFileUnescaped(const QString& text) {
         }
         const QChar next = text.at(++i);
         switch (next.unicode()) {
-        case u's': out += u' '; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        default: out += next;
+        case u's':
+            out += u' ';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        default:
+            out += next;
         }
     }
     return out;
@@ -149,7 +177,8 @@ QByteArray desktopEntry(const QString& executable) {
                                         "Exec=%2\n"
                                         "Path=%3\n"
                                         "Terminal=false\n")
-                             .arg(kShortcutBaseName, keyFileEscaped(execQuoted(executable)),
+                             .arg(kShortcutBaseName,
+                                  keyFileEscaped(execQuoted(executable)),
                                   keyFileEscaped(QFileInfo(executable).absolutePath()));
     return text.toUtf8();
 }
@@ -168,7 +197,8 @@ QString freeShortcutPath(const QString& desktopFolder) {
 }  // namespace
 
 StartupFolders StartupFolders::ofThisProcess() {
-    return {QCoreApplication::applicationFilePath(), QDir::tempPath(),
+    return {QCoreApplication::applicationFilePath(),
+            QDir::tempPath(),
             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
 }
 
@@ -182,9 +212,7 @@ QString StartRefusal::message() const {
     return QStringLiteral("无法打开运行标记文件“%1”（%2），超声工作站不能启动。").arg(marker, error);
 }
 
-QString InstanceLock::markerPath(const QString& tempFolder) {
-    return tempFolder + u'/' + kMarkerName.arg(::getuid());
-}
+QString InstanceLock::markerPath(const QString& tempFolder) { return tempFolder + u'/' + kMarkerName.arg(::getuid()); }
 
 std::variant<InstanceLock, StartRefusal> InstanceLock::acquire(const QString& tempFolder) {
     const QString marker = markerPath(tempFolder);
@@ -223,13 +251,11 @@ InstanceLock::~InstanceLock() {
 
 namespace startup {
 
-void prepareAttachedFolder(const AppPaths& paths) {
-    QDir().mkpath(paths.attachedFolder());
-}
+void prepareAttachedFolder(const AppPaths& paths) { QDir().mkpath(paths.attachedFolder()); }
 
 void migrateUserFiles(const AppPaths& paths) {
-    const QStringList names = {QStringLiteral("set.dll"), QStringLiteral("个人模板.txt"),
-                               QStringLiteral("标志图片.bmp")};
+    const QStringList names = {
+        QStringLiteral("set.dll"), QStringLiteral("个人模板.txt"), QStringLiteral("标志图片.bmp")};
     for (const QString& name : names) {
         const QString source = paths.programFolder() + u'/' + name;
         if (!QFileInfo(source).isFile())
@@ -245,8 +271,8 @@ void migrateUserFiles(const AppPaths& paths) {
 }
 
 void removeLeftovers(const AppPaths& paths) {
-    removeFiles(paths.programFolder(), QStringList{QStringLiteral("临时图片.bmp"), QStringLiteral("临时图片.jpg")} +
-                                           scratchDatabaseNames());
+    removeFiles(paths.programFolder(),
+                QStringList{QStringLiteral("临时图片.bmp"), QStringLiteral("临时图片.jpg")} + scratchDatabaseNames());
 }
 
 QByteArray defaultTemplateBytes() {
@@ -280,9 +306,7 @@ void ensureDesktopShortcut(const QString& desktopFolder, const QString& executab
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
-void removeScratchDatabases(const AppPaths& paths) {
-    removeFiles(paths.attachedFolder(), scratchDatabaseNames());
-}
+void removeScratchDatabases(const AppPaths& paths) { removeFiles(paths.attachedFolder(), scratchDatabaseNames()); }
 
 }  // namespace startup
 
@@ -303,12 +327,8 @@ std::variant<Startup, StartRefusal> Startup::begin(const StartupFolders& folders
     return Startup(std::move(std::get<InstanceLock>(lock)), std::move(paths), std::move(settings));
 }
 
-int Startup::layout(int screenHeight) const {
-    return chooseLayout(m_settings.forcesSmallLayout(), screenHeight);
-}
+int Startup::layout(int screenHeight) const { return chooseLayout(m_settings.forcesSmallLayout(), screenHeight); }
 
-void Startup::finish() {
-    startup::removeScratchDatabases(m_paths);
-}
+void Startup::finish() { startup::removeScratchDatabases(m_paths); }
 
 }  // namespace lumeso::app

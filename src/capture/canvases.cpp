@@ -9,9 +9,7 @@ namespace {
 // Differences below this count as equal, as every ratio comparison of the canvases does.
 constexpr double kTolerance = 0.0000001;
 
-int truncated(double value) {
-    return static_cast<int>(value);
-}
+int truncated(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -36,9 +34,8 @@ WorkCanvases workCanvases(QSize device, const QRect& region, QSize diagnosisArea
 }
 
 QImage cutStill(const QImage& frame, QSize device, const QRect& region, QSize cut, QSize label) {
-    const QImage onCanvas = frame.size() == device
-                                ? frame
-                                : frame.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage onCanvas =
+        frame.size() == device ? frame : frame.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QPoint corner(truncated(double(device.width()) * region.x() / label.width()),
                         truncated(double(device.height()) * region.y() / label.height()));
     QImage still(cut, QImage::Format_RGB888);

@@ -23,14 +23,12 @@ struct WorkCanvases {
 // Sizes for a frame of `device` pixels, a capture region in pixels of `label` and the
 // diagnosis area. Floating point, truncated toward zero, in the order the sizes depend on
 // each other: the half is just large enough to hold the cut at full resolution.
-WorkCanvases workCanvases(QSize device, const QRect& region, QSize diagnosisArea,
-                          QSize label = kVideoLabelSize);
+WorkCanvases workCanvases(QSize device, const QRect& region, QSize diagnosisArea, QSize label = kVideoLabelSize);
 
 // The still: the frame stretched to `device` (unchanged when it already has that size),
 // then the rectangle of size `cut` whose corner is the region's corner scaled to the device.
 // Parts outside the frame come out black. Always 24-bit RGB.
-QImage cutStill(const QImage& frame, QSize device, const QRect& region, QSize cut,
-                QSize label = kVideoLabelSize);
+QImage cutStill(const QImage& frame, QSize device, const QRect& region, QSize cut, QSize label = kVideoLabelSize);
 
 // The frame as the preview shows it and video window mode grabs it: stretched to the label.
 QImage previewPicture(const QImage& frame, QSize label = kVideoLabelSize);

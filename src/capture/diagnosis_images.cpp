@@ -10,9 +10,7 @@ namespace {
 
 constexpr double kTolerance = 0.0000001;
 
-QImage decoded(const QByteArray& content) {
-    return QImage::fromData(content);
-}
+QImage decoded(const QByteArray& content) { return QImage::fromData(content); }
 
 QImage whiteCanvas(QSize size) {
     QImage canvas(size, QImage::Format_RGB888);

@@ -11,29 +11,27 @@ namespace {
 constexpr int kViewerHeader = 31;
 constexpr int kCloseButtonSide = 22;
 
-bool isVertical(Bar bar) {
-    return bar == Bar::Left || bar == Bar::Right;
-}
+bool isVertical(Bar bar) { return bar == Bar::Left || bar == Bar::Right; }
 
 int positionOf(const BarFrame& frame, Bar bar, const QRect& region) {
     switch (bar) {
-    case Bar::Left: return frame.picture.x() + region.x() - kBarThickness;
-    case Bar::Top: return frame.picture.y() + region.y() - kBarThickness;
-    case Bar::Right: return frame.picture.x() + region.x() + region.width();
-    case Bar::Bottom: return frame.picture.y() + region.y() + region.height();
+    case Bar::Left:
+        return frame.picture.x() + region.x() - kBarThickness;
+    case Bar::Top:
+        return frame.picture.y() + region.y() - kBarThickness;
+    case Bar::Right:
+        return frame.picture.x() + region.x() + region.width();
+    case Bar::Bottom:
+        return frame.picture.y() + region.y() + region.height();
     }
     return 0;
 }
 
 }  // namespace
 
-BarFrame smallBarFrame() {
-    return {QPoint(11, 42), 482, 382};
-}
+BarFrame smallBarFrame() { return {QPoint(11, 42), 482, 382}; }
 
-BarFrame largeBarFrame() {
-    return {QPoint(38, 14), 526, 358};
-}
+BarFrame largeBarFrame() { return {QPoint(38, 14), 526, 358}; }
 
 QRect barRect(const BarFrame& frame, Bar bar, const QRect& region) {
     const int position = positionOf(frame, bar, region);
@@ -77,16 +75,25 @@ void BarDrag::moveBy(int distance) {
     const int shift = m_position - m_startPosition;
     m_region = r;
     switch (m_bar) {
-    case Bar::Left: m_region.setRect(r.x() + shift, r.y(), r.width() - shift, r.height()); break;
-    case Bar::Top: m_region.setRect(r.x(), r.y() + shift, r.width(), r.height() - shift); break;
-    case Bar::Right: m_region.setWidth(r.width() + shift); break;
-    case Bar::Bottom: m_region.setHeight(r.height() + shift); break;
+    case Bar::Left:
+        m_region.setRect(r.x() + shift, r.y(), r.width() - shift, r.height());
+        break;
+    case Bar::Top:
+        m_region.setRect(r.x(), r.y() + shift, r.width(), r.height() - shift);
+        break;
+    case Bar::Right:
+        m_region.setWidth(r.width() + shift);
+        break;
+    case Bar::Bottom:
+        m_region.setHeight(r.height() + shift);
+        break;
     }
 }
 
 ViewerGeometry viewerGeometry(QSize picture) {
     const int w = picture.width();
-    return {QSize(w, picture.height() + kViewerHeader), QRect(QPoint(0, kViewerHeader), picture),
+    return {QSize(w, picture.height() + kViewerHeader),
+            QRect(QPoint(0, kViewerHeader), picture),
             QRect(w - 26, 5, kCloseButtonSide, kCloseButtonSide)};
 }
 

@@ -20,17 +20,11 @@ bool writeAtOnce(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-QString stillFolder(const QString& desktop) {
-    return QDir(desktop).filePath(texts::kStillFolderName);
-}
+QString stillFolder(const QString& desktop) { return QDir(desktop).filePath(texts::kStillFolderName); }
 
-QString desktopStillFolder() {
-    return stillFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-}
+QString desktopStillFolder() { return stillFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)); }
 
-QByteArray readmeBytes() {
-    return gbk::encode(texts::kReadme);
-}
+QByteArray readmeBytes() { return gbk::encode(texts::kReadme); }
 
 QString stillFileName(const QDateTime& when) {
     const QDate d = when.date();
@@ -54,8 +48,8 @@ QString stillItemText(const QString& path) {
 
 bool writeBmp(const QImage& image, const QString& path) {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           image.convertToFormat(QImage::Format_RGB888).save(&file, "BMP") && file.commit();
+    return file.open(QIODevice::WriteOnly) && image.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")
+           && file.commit();
 }
 
 SavedStill saveStill(const QImage& still, const QString& folder, const QDateTime& when) {
@@ -72,8 +66,6 @@ SavedStill saveStill(const QImage& still, const QString& folder, const QDateTime
     return {path, {}};
 }
 
-QImage thumbnail(const QImage& still, int side) {
-    return fitImage(still, QSize(side, side));
-}
+QImage thumbnail(const QImage& still, int side) { return fitImage(still, QSize(side, side)); }
 
 }  // namespace lumeso::capture

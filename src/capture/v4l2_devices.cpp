@@ -22,7 +22,7 @@ public:
     // Only character devices are opened: a path that names another kind of file is no device.
     explicit DeviceHandle(const QString& path) {
         const QByteArray name = QFile::encodeName(path);
-        struct stat info{};
+        struct stat info {};
         if (::stat(name.constData(), &info) == 0 && S_ISCHR(info.st_mode))
             m_fd = ::open(name.constData(), O_RDWR | O_NONBLOCK);
     }
@@ -82,8 +82,7 @@ QList<QSize> frameSizes(const DeviceHandle& device, std::uint32_t pixelFormat) {
 bool isCaptureDevice(const QString& path) {
     DeviceHandle device(path);
     v4l2_capability caps{};
-    return device.isOpen() && device.query(VIDIOC_QUERYCAP, caps) &&
-           (capabilitiesOf(caps) & V4L2_CAP_VIDEO_CAPTURE);
+    return device.isOpen() && device.query(VIDIOC_QUERYCAP, caps) && (capabilitiesOf(caps) & V4L2_CAP_VIDEO_CAPTURE);
 }
 
 QList<CaptureDevice> captureDevices() {
@@ -128,8 +127,8 @@ std::optional<VideoFormat> currentFormat(const QString& path) {
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (!device.isOpen() || !device.query(VIDIOC_G_FMT, format))
         return std::nullopt;
-    return VideoFormat{fourccText(format.fmt.pix.pixelformat), {},
-                       QSize(int(format.fmt.pix.width), int(format.fmt.pix.height))};
+    return VideoFormat{
+        fourccText(format.fmt.pix.pixelformat), {}, QSize(int(format.fmt.pix.width), int(format.fmt.pix.height))};
 }
 
 QList<DeviceControl> deviceControls(const QString& path) {
@@ -144,11 +143,16 @@ QList<DeviceControl> deviceControls(const QString& path) {
         query.id = id;
         v4l2_control value{};
         value.id = id;
-        if (!device.query(VIDIOC_QUERYCTRL, query) || (query.flags & V4L2_CTRL_FLAG_DISABLED) ||
-            !device.query(VIDIOC_G_CTRL, value))
+        if (!device.query(VIDIOC_QUERYCTRL, query) || (query.flags & V4L2_CTRL_FLAG_DISABLED)
+            || !device.query(VIDIOC_G_CTRL, value))
             continue;
-        controls.append({kind, id, cString(query.name, sizeof query.name), query.minimum, query.maximum,
-                         std::max(1, query.step), value.value});
+        controls.append({kind,
+                         id,
+                         cString(query.name, sizeof query.name),
+                         query.minimum,
+                         query.maximum,
+                         std::max(1, query.step),
+                         value.value});
     }
     return controls;
 }

@@ -27,9 +27,7 @@ void initialiseGStreamer() {
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
-GstElement* makeElement(const char* factory) {
-    return gst_element_factory_make(factory, nullptr);
-}
+GstElement* makeElement(const char* factory) { return gst_element_factory_make(factory, nullptr); }
 
 GstElement* capsFilter(const QString& caps) {
     GstElement* filter = makeElement("capsfilter");
@@ -91,11 +89,13 @@ struct VideoSource::Pipeline {
         GstVideoInfo info;
         GstVideoFrame frame;
         QImage image;
-        if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))
+            && gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
             // Rows are padded to four bytes: the stride, not the width, steps through them.
-            image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), GST_VIDEO_FRAME_WIDTH(&frame),
-                           GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
+            image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                           GST_VIDEO_FRAME_WIDTH(&frame),
+                           GST_VIDEO_FRAME_HEIGHT(&frame),
+                           GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
                            QImage::Format_RGB888)
                         .copy();
             gst_video_frame_unmap(&frame);
@@ -110,10 +110,13 @@ struct VideoSource::Pipeline {
         self->changed.notify_all();
         VideoSource* owner = self->owner;
         if (self->playing && !owner->m_notifyPending.exchange(true)) {
-            QMetaObject::invokeMethod(owner, [owner] {
-                owner->m_notifyPending = false;
-                emit owner->frameArrived();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner,
+                [owner] {
+                    owner->m_notifyPending = false;
+                    emit owner->frameArrived();
+                },
+                Qt::QueuedConnection);
         }
         return GST_FLOW_OK;
     }
@@ -135,23 +138,24 @@ struct VideoSource::Pipeline {
             }
             self->changed.notify_all();
             if (self->playing.exchange(false))
-                QMetaObject::invokeMethod(self->owner, [owner = self->owner, self] { owner->onFailure(self); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self->owner, [owner = self->owner, self] { owner->onFailure(self); }, Qt::QueuedConnection);
         }
         gst_message_unref(message);
         return GST_BUS_DROP;
     }
 };
 
-VideoSource::VideoSource(QObject* parent) : QObject(parent) {
-    initialiseGStreamer();
-}
+VideoSource::VideoSource(QObject* parent) : QObject(parent) { initialiseGStreamer(); }
 
 VideoSource::~VideoSource() = default;
 
 QList<VideoFormat> VideoSource::testSignalFormats() {
     const QString rgb = QStringLiteral("RGB");
-    return {{{}, rgb, kTestSignalSize}, {{}, rgb, QSize(640, 480)}, {{}, rgb, QSize(800, 600)}, {{}, rgb, QSize(1024, 768)}};
+    return {{{}, rgb, kTestSignalSize},
+            {{}, rgb, QSize(640, 480)},
+            {{}, rgb, QSize(800, 600)},
+            {{}, rgb, QSize(1024, 768)}};
 }
 
 bool VideoSource::start(const QString& source, const VideoFormat& format) {
@@ -186,18 +190,27 @@ bool VideoSource::start(const QString& source, const VideoFormat& format) {
         if (clock)
             g_object_set(clock, "time-format", "%H:%M:%S", "font-desc", "Sans 36", nullptr);
         const QSize size = format.isValid() ? format.size : kTestSignalSize;
-        linked = pipeline->chain({pattern, capsFilter(sizeCaps("video/x-raw", size) + QStringLiteral(",framerate=25/1")),
-                                  clock, tail[0], tail[1], tail[2]});
+        linked = pipeline->chain({pattern,
+                                  capsFilter(sizeCaps("video/x-raw", size) + QStringLiteral(",framerate=25/1")),
+                                  clock,
+                                  tail[0],
+                                  tail[1],
+                                  tail[2]});
     } else {
         GstElement* camera = makeElement("v4l2src");
         if (camera)
             g_object_set(camera, "device", QFile::encodeName(device).constData(), nullptr);
         const VideoFormat chosen = format.isValid() ? format : currentFormat(device).value_or(VideoFormat{});
         if (chosen.fourcc == QLatin1String("MJPG"))
-            linked = pipeline->chain({camera, capsFilter(sizeCaps("image/jpeg", chosen.size)), makeElement("jpegdec"),
-                                      tail[0], tail[1], tail[2]});
+            linked = pipeline->chain({camera,
+                                      capsFilter(sizeCaps("image/jpeg", chosen.size)),
+                                      makeElement("jpegdec"),
+                                      tail[0],
+                                      tail[1],
+                                      tail[2]});
         else if (chosen.isValid())
-            linked = pipeline->chain({camera, capsFilter(sizeCaps("video/x-raw", chosen.size)), tail[0], tail[1], tail[2]});
+            linked =
+                pipeline->chain({camera, capsFilter(sizeCaps("video/x-raw", chosen.size)), tail[0], tail[1], tail[2]});
         else
             linked = pipeline->chain({camera, tail[0], tail[1], tail[2]});
     }
@@ -219,8 +232,9 @@ bool VideoSource::start(const QString& source, const VideoFormat& format) {
         pipeline->playing = false;
     {
         std::unique_lock guard(pipeline->lock);
-        pipeline->changed.wait_for(guard, kFirstFrameTimeout,
-                                   [&] { return !pipeline->latest.isNull() || !pipeline->error.isEmpty() || !pipeline->playing; });
+        pipeline->changed.wait_for(guard, kFirstFrameTimeout, [&] {
+            return !pipeline->latest.isNull() || !pipeline->error.isEmpty() || !pipeline->playing;
+        });
         if (pipeline->latest.isNull() || !pipeline->playing) {
             m_error = pipeline->error.isEmpty() ? QStringLiteral("视频源没有画面") : pipeline->error;
             pipeline->playing = false;
@@ -239,21 +253,13 @@ void VideoSource::stop() {
     m_devicePath.clear();
 }
 
-bool VideoSource::running() const {
-    return m_pipeline && m_pipeline->playing;
-}
+bool VideoSource::running() const { return m_pipeline && m_pipeline->playing; }
 
-QString VideoSource::error() const {
-    return m_error;
-}
+QString VideoSource::error() const { return m_error; }
 
-QString VideoSource::devicePath() const {
-    return m_devicePath;
-}
+QString VideoSource::devicePath() const { return m_devicePath; }
 
-bool VideoSource::isTestSignal() const {
-    return m_pipeline && m_testSignal;
-}
+bool VideoSource::isTestSignal() const { return m_pipeline && m_testSignal; }
 
 QList<VideoFormat> VideoSource::formats() const {
     if (!m_pipeline)

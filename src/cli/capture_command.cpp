@@ -1,8 +1,8 @@
 #include "cli/commands.h"
 
 #include "capture/canvases.h"
-#include "capture/stills.h"
 #include "capture/region_bars.h"
+#include "capture/stills.h"
 #include "capture/video_source.h"
 
 #include <QRect>
@@ -27,9 +27,9 @@ std::optional<QRect> parseRegion(const QString& text) {
     }
     const QRect region(values[0], values[1], values[2], values[3]);
     const QSize picture = capture::kVideoLabelSize;
-    if (region.x() < 0 || region.y() < 0 || region.width() < capture::kMinimumRegionSide ||
-        region.height() < capture::kMinimumRegionSide || region.x() + region.width() > picture.width() ||
-        region.y() + region.height() > picture.height())
+    if (region.x() < 0 || region.y() < 0 || region.width() < capture::kMinimumRegionSide
+        || region.height() < capture::kMinimumRegionSide || region.x() + region.width() > picture.width()
+        || region.y() + region.height() > picture.height())
         return std::nullopt;
     return region;
 }
@@ -37,7 +37,8 @@ std::optional<QRect> parseRegion(const QString& text) {
 }  // namespace
 
 int captureCommand(const QStringList& args) {
-    const QString usage = QStringLiteral("用法：lumeso-cli capture [--source 设备或测试信号] [--region X,Y,宽,高] OUT.bmp");
+    const QString usage =
+        QStringLiteral("用法：lumeso-cli capture [--source 设备或测试信号] [--region X,Y,宽,高] OUT.bmp");
     QString source;
     QRect region(QPoint(0, 0), capture::kVideoLabelSize);
     QString out;
@@ -49,7 +50,8 @@ int captureCommand(const QStringList& args) {
         } else if (arg == QLatin1String("--region") && hasValue) {
             const std::optional<QRect> parsed = parseRegion(args.at(++i));
             if (!parsed)
-                return fail(QStringLiteral("采集区域应为 X,Y,宽,高：在 458 × 343 的画面之内，宽和高至少 15：%1").arg(args.at(i)));
+                return fail(QStringLiteral("采集区域应为 X,Y,宽,高：在 458 × 343 的画面之内，宽和高至少 15：%1")
+                                .arg(args.at(i)));
             region = *parsed;
         } else if (arg.startsWith(QLatin1String("--")) || !out.isEmpty()) {
             return fail(usage);

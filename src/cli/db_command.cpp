@@ -22,9 +22,9 @@ namespace {
 
 using records::ExamStore;
 
-const QString kUsage = QStringLiteral(
-    "用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
-    "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
+const QString kUsage =
+    QStringLiteral("用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
+                   "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
 struct Options {
@@ -121,10 +121,14 @@ int create(const QStringList& a) {
         return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
     const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
     switch (ExamStore::create(a.at(0), existing)) {
-    case records::CreateResult::Created: return 0;
-    case records::CreateResult::Exists: return fail(QStringLiteral("文件已存在：%1（加 --force 覆盖）").arg(a.at(0)));
-    case records::CreateResult::InUse: return fail(records::texts::inUse());
-    case records::CreateResult::Failed: break;
+    case records::CreateResult::Created:
+        return 0;
+    case records::CreateResult::Exists:
+        return fail(QStringLiteral("文件已存在：%1（加 --force 覆盖）").arg(a.at(0)));
+    case records::CreateResult::InUse:
+        return fail(records::texts::inUse());
+    case records::CreateResult::Failed:
+        break;
     }
     return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
 }
@@ -140,13 +144,21 @@ bool readTextFile(const QString& path, QString& text) {
 }
 
 int archive(const QStringList& a) {
-    const Options o = parseOptions(a.mid(1), {QStringLiteral("date"), QStringLiteral("name"), QStringLiteral("sex"),
-                                              QStringLiteral("age"), QStringLiteral("age-unit"),
-                                              QStringLiteral("address-label"), QStringLiteral("address"),
-                                              QStringLiteral("department"), QStringLiteral("requesting-doctor"),
-                                              QStringLiteral("examining-doctor"), QStringLiteral("description-file"),
-                                              QStringLiteral("conclusion-file"), QStringLiteral("remarks-file"),
-                                              QStringLiteral("picture")});
+    const Options o = parseOptions(a.mid(1),
+                                   {QStringLiteral("date"),
+                                    QStringLiteral("name"),
+                                    QStringLiteral("sex"),
+                                    QStringLiteral("age"),
+                                    QStringLiteral("age-unit"),
+                                    QStringLiteral("address-label"),
+                                    QStringLiteral("address"),
+                                    QStringLiteral("department"),
+                                    QStringLiteral("requesting-doctor"),
+                                    QStringLiteral("examining-doctor"),
+                                    QStringLiteral("description-file"),
+                                    QStringLiteral("conclusion-file"),
+                                    QStringLiteral("remarks-file"),
+                                    QStringLiteral("picture")});
     if (!o.error.isEmpty())
         return fail(o.error);
     records::ExamForm exam;
@@ -244,18 +256,27 @@ int remove(const QStringList& a) {
 }
 
 int search(const QStringList& a) {
-    const Options o = parseOptions(a.mid(1), {QStringLiteral("name"), QStringLiteral("requesting-doctor"),
-                                              QStringLiteral("examining-doctor"), QStringLiteral("keyword"),
-                                              QStringLiteral("exclude"), QStringLiteral("scope")});
+    const Options o = parseOptions(a.mid(1),
+                                   {QStringLiteral("name"),
+                                    QStringLiteral("requesting-doctor"),
+                                    QStringLiteral("examining-doctor"),
+                                    QStringLiteral("keyword"),
+                                    QStringLiteral("exclude"),
+                                    QStringLiteral("scope")});
     if (!o.error.isEmpty())
         return fail(o.error);
-    const std::optional<records::KeywordScope> scope = records::scopeFromLabel(o.value("scope", QStringLiteral("关键字")));
+    const std::optional<records::KeywordScope> scope =
+        records::scopeFromLabel(o.value("scope", QStringLiteral("关键字")));
     if (!scope)
         return fail(QStringLiteral("--scope 须为 关键字、诊断 或 描述"));
-    const records::SearchCriteria criteria = records::withoutSpaces(
-        {o.value("name"), o.value("requesting-doctor"), o.value("examining-doctor"), o.value("keyword"),
-         o.value("exclude"), *scope});
-    if (const records::CriteriaProblem problem = records::checkCriteria(criteria); problem != records::CriteriaProblem::None)
+    const records::SearchCriteria criteria = records::withoutSpaces({o.value("name"),
+                                                                     o.value("requesting-doctor"),
+                                                                     o.value("examining-doctor"),
+                                                                     o.value("keyword"),
+                                                                     o.value("exclude"),
+                                                                     *scope});
+    if (const records::CriteriaProblem problem = records::checkCriteria(criteria);
+        problem != records::CriteriaProblem::None)
         return fail(records::problemMessage(problem));
     return withStore(a.at(0), [&criteria](ExamStore& store) {
         records::Search scan(store, criteria);
@@ -280,9 +301,12 @@ struct DbAction {
 int dbCommand(const QStringList& args) {
     constexpr qsizetype kAnyNumber = 1000;
     const std::map<QString, DbAction> actions = {
-        {QStringLiteral("create"), {1, 2, create}},   {QStringLiteral("archive"), {1, kAnyNumber, archive}},
-        {QStringLiteral("rows"), {1, 1, rows}},       {QStringLiteral("show"), {2, 2, show}},
-        {QStringLiteral("count"), {2, 2, count}},     {QStringLiteral("delete"), {2, 2, remove}},
+        {QStringLiteral("create"), {1, 2, create}},
+        {QStringLiteral("archive"), {1, kAnyNumber, archive}},
+        {QStringLiteral("rows"), {1, 1, rows}},
+        {QStringLiteral("show"), {2, 2, show}},
+        {QStringLiteral("count"), {2, 2, count}},
+        {QStringLiteral("delete"), {2, 2, remove}},
         {QStringLiteral("search"), {1, kAnyNumber, search}},
     };
     if (args.isEmpty())

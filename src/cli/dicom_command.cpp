@@ -16,11 +16,11 @@ namespace lumeso::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "用法：dicom echo --host H --port P --aet AET\n"
-    "      dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]\n"
-    "      dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title 标题]\n"
-    "      共同选项：[--calling AET]（默认 LUMESO） [--timeout 秒]（默认 10）");
+const QString kUsage =
+    QStringLiteral("用法：dicom echo --host H --port P --aet AET\n"
+                   "      dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]\n"
+                   "      dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title 标题]\n"
+                   "      共同选项：[--calling AET]（默认 LUMESO） [--timeout 秒]（默认 10）");
 
 // "--name value" pairs; none when a name is not among the allowed or a value is missing.
 std::optional<QMap<QString, QString>> options(const QStringList& args, const QStringList& allowed) {
@@ -36,8 +36,11 @@ std::optional<QMap<QString, QString>> options(const QStringList& args, const QSt
     return found;
 }
 
-const QStringList kConnectionOptions = {QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("aet"),
-                                        QStringLiteral("calling"), QStringLiteral("timeout")};
+const QStringList kConnectionOptions = {QStringLiteral("host"),
+                                        QStringLiteral("port"),
+                                        QStringLiteral("aet"),
+                                        QStringLiteral("calling"),
+                                        QStringLiteral("timeout")};
 
 std::optional<dicom::Connection> connection(const QMap<QString, QString>& given) {
     dicom::Connection result;
@@ -49,7 +52,8 @@ std::optional<dicom::Connection> connection(const QMap<QString, QString>& given)
     bool timeoutOk = true;
     if (given.contains(QStringLiteral("timeout")))
         result.timeoutSeconds = given.value(QStringLiteral("timeout")).toInt(&timeoutOk);
-    if (result.peer.host.isEmpty() || !portOk || result.peer.aeTitle.isEmpty() || !timeoutOk || result.timeoutSeconds < 1)
+    if (result.peer.host.isEmpty() || !portOk || result.peer.aeTitle.isEmpty() || !timeoutOk
+        || result.timeoutSeconds < 1)
         return std::nullopt;
     return result;
 }
@@ -78,7 +82,10 @@ int worklistCommand(const QStringList& args) {
         return fail(items.error());
     QString lines;
     for (const dicom::WorklistItem& item : *items)
-        lines += QStringList{item.patientName, item.sex, item.patientId, item.accessionNumber, item.requestedProcedure}.join(u'\t') + u'\n';
+        lines +=
+            QStringList{item.patientName, item.sex, item.patientId, item.accessionNumber, item.requestedProcedure}.join(
+                u'\t')
+            + u'\n';
     print(lines);
     return 0;
 }
@@ -86,9 +93,10 @@ int worklistCommand(const QStringList& args) {
 int sendCommand(const QStringList& args) {
     bool indexOk = false;
     const int index = args.size() >= 2 ? args.at(1).toInt(&indexOk) : 0;
-    const auto given = args.size() >= 2
-                           ? options(args.mid(2), kConnectionOptions + QStringList{QStringLiteral("paper"), QStringLiteral("title")})
-                           : std::nullopt;
+    const auto given =
+        args.size() >= 2
+            ? options(args.mid(2), kConnectionOptions + QStringList{QStringLiteral("paper"), QStringLiteral("title")})
+            : std::nullopt;
     const auto peer = given ? connection(*given) : std::nullopt;
     const QString paper = given ? given->value(QStringLiteral("paper"), QStringLiteral("16k")) : QString();
     if (!indexOk || !peer || (paper != QLatin1String("16k") && paper != QLatin1String("a4")))
@@ -104,9 +112,11 @@ int sendCommand(const QStringList& args) {
     if (!exam)
         return fail(QStringLiteral("项目索引 %1 不是一条检查记录").arg(index));
     const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
-    const report::ReportData report = report::recordReport(
-        *exam, given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")), logo,
-        paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
+    const report::ReportData report =
+        report::recordReport(*exam,
+                             given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")),
+                             logo,
+                             paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
     const auto package = dicom::packageExam(store.database(), *exam, report);
     if (!package)
         return fail(package.error());

@@ -33,8 +33,9 @@ constexpr std::array<std::pair<const char*, QString ExportArgs::*>, 5> kOptions 
 // The options after FILE and OUT.xls; an error message when one is unknown or lacks its value.
 QString readOptions(const QStringList& args, ExportArgs& out) {
     for (qsizetype i = 0; i < args.size(); i += 2) {
-        const auto option = std::find_if(kOptions.begin(), kOptions.end(),
-                                         [&](const auto& entry) { return args.at(i) == QLatin1String(entry.first); });
+        const auto option = std::find_if(kOptions.begin(), kOptions.end(), [&](const auto& entry) {
+            return args.at(i) == QLatin1String(entry.first);
+        });
         if (option == kOptions.end())
             return QStringLiteral("未知的选项：%1").arg(args.at(i));
         if (i + 1 >= args.size())
@@ -70,7 +71,8 @@ int exportCommand(const QStringList& args) {
     }
 
     records::ExamStore store;
-    if (const records::OpenError error = store.open(args.at(0), records::Access::ReadOnly, records::Reads::Once); error != records::OpenError::None)
+    if (const records::OpenError error = store.open(args.at(0), records::Access::ReadOnly, records::Reads::Once);
+        error != records::OpenError::None)
         return fail(records::openErrorMessage(error));
     if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));

@@ -9,9 +9,8 @@ namespace lumeso::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "用法：ini get FILE SECTION KEY [DEFAULT] | ini set FILE SECTION KEY VALUE | "
-    "ini keys FILE SECTION | ini delete FILE SECTION [KEY]");
+const QString kUsage = QStringLiteral("用法：ini get FILE SECTION KEY [DEFAULT] | ini set FILE SECTION KEY VALUE | "
+                                      "ini keys FILE SECTION | ini delete FILE SECTION [KEY]");
 
 // One action of the ini command: how many arguments (after the action's name) it takes and
 // what it does with them.
@@ -28,8 +27,10 @@ int getValue(const QStringList& a) {
 
 int setValue(const QStringList& a) {
     if (!ini::writeValue(a.at(0), a.at(1), a.at(2), a.at(3)))
-        return fail(QStringLiteral("ini set: 无法写入 %1（文件不可写或一直被另一程序写入，或名称、值含有换行、零字符，或键名含有“=”、以“[”开头）")
-                        .arg(a.at(0)));
+        return fail(
+            QStringLiteral("ini set: 无法写入 "
+                           "%1（文件不可写或一直被另一程序写入，或名称、值含有换行、零字符，或键名含有“=”、以“[”开头）")
+                .arg(a.at(0)));
     return 0;
 }
 
@@ -44,7 +45,8 @@ int listKeys(const QStringList& a) {
 int deleteEntry(const QStringList& a) {
     const bool done = a.size() == 3 ? ini::deleteKey(a.at(0), a.at(1), a.at(2)) : ini::deleteSection(a.at(0), a.at(1));
     if (!done)
-        return fail(QStringLiteral("ini delete: 无法删除（节名或键名为空，或文件 %1 不可写或一直被另一程序写入）").arg(a.at(0)));
+        return fail(QStringLiteral("ini delete: 无法删除（节名或键名为空，或文件 %1 不可写或一直被另一程序写入）")
+                        .arg(a.at(0)));
     return 0;
 }
 

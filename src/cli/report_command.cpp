@@ -11,8 +11,7 @@ namespace lumeso::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "用法：report FILE INDEX --paper 16k|a4 --pdf OUT.pdf [--title 标题]");
+const QString kUsage = QStringLiteral("用法：report FILE INDEX --paper 16k|a4 --pdf OUT.pdf [--title 标题]");
 
 struct ReportOptions {
     report::Paper paper = report::Paper::K16;

@@ -28,9 +28,7 @@ const QString kTemporaryMarker = QStringLiteral(".partial-");
 constexpr int kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
 
-QByteArray nativePath(const QString& path) {
-    return QFile::encodeName(path);
-}
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 QString resolved(const QString& file) {
     const QFileInfo info(file);
@@ -80,8 +78,8 @@ std::optional<WriteLock> WriteLock::acquire(const QString& file) {
         return std::nullopt;
     QString target = resolved(file);
     // Read access is enough for flock, so a lock file another user created serves as well.
-    const int fd = ::open(nativePath(target + QStringLiteral(".lock")).constData(),
-                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(
+        nativePath(target + QStringLiteral(".lock")).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return std::nullopt;
     const QDeadlineTimer deadline(kLockWaitMs);
@@ -135,8 +133,7 @@ bool replaceUnshared(const QString& file, const QByteArray& bytes) {
     }
     if (fd < 0)
         return false;
-    const bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) &&
-                         ::fsync(fd) == 0;
+    const bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (written && closed && ::rename(temporary.constData(), targetPath.constData()) == 0)
         return true;

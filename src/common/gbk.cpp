@@ -15,9 +15,7 @@ QString decode(const QByteArray& bytes) {
     return decoder.decode(bytes);
 }
 
-int charBytes(QChar c) {
-    return c.unicode() < 0x80 ? 1 : 2;
-}
+int charBytes(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
 
 qsizetype byteLength(const QString& text) {
     qsizetype n = 0;
@@ -70,9 +68,7 @@ QString toHalfWidth(const QString& text) {
     return out;
 }
 
-QString toBoxLineBreaks(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
+QString toBoxLineBreaks(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QString toStoredLineBreaks(const QString& boxText) {
     return toBoxLineBreaks(boxText).replace(u'\n', QStringLiteral("\r\n"));

@@ -24,9 +24,7 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 const QByteArray kUtf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // Spaces and control characters around names and values are not part of them.
-bool isBlank(QChar c) {
-    return c.unicode() <= 0x20;
-}
+bool isBlank(QChar c) { return c.unicode() <= 0x20; }
 
 QString trimmed(QStringView text) {
     qsizetype begin = 0;
@@ -52,9 +50,7 @@ QString unquoted(const QString& value) {
     return value;
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // What one line of the file means. Lines that are neither a section header nor hold an
 // equals sign are kept as they are but never seen as keys.
@@ -128,15 +124,11 @@ QStringList fitIntoNameBuffer(const QStringList& names) {
     return fitted;
 }
 
-bool breaksLine(const QString& text) {
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-}
+bool breaksLine(const QString& text) { return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0)); }
 
 // A name written into the file must read back as the same name: no line breaks, and a key
 // can neither hold "=" nor look like a section header.
-bool isWritableSection(const QString& section) {
-    return !section.isEmpty() && !breaksLine(section);
-}
+bool isWritableSection(const QString& section) { return !section.isEmpty() && !breaksLine(section); }
 
 bool isWritableKey(const QString& key) {
     return !key.isEmpty() && !breaksLine(key) && !key.contains(u'=') && !key.startsWith(u'[');
@@ -149,9 +141,7 @@ bool isWritableKey(const QString& key) {
 class Document {
 public:
     // A missing or unreadable file reads as empty.
-    static Document load(const QString& file) {
-        return loadForEdit(file).value_or(Document());
-    }
+    static Document load(const QString& file) { return loadForEdit(file).value_or(Document()); }
 
     // Empty when the file exists but cannot be read: writing it would lose its content.
     static std::optional<Document> loadForEdit(const QString& file) {
@@ -336,8 +326,7 @@ QStringList Snapshot::sectionNames() const {
     return fitIntoNameBuffer(names);
 }
 
-QString readValue(const QString& file, const QString& section, const QString& key,
-                  const QString& defaultValue) {
+QString readValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue) {
     return Snapshot::read(file).value(section, key, defaultValue);
 }
 
@@ -380,19 +369,16 @@ bool deleteSection(const QString& file, const QString& section) {
         return false;
     return editFile(file, [&](Document& doc) {
         const QList<SectionRange> doomed = doc.sections(sectionName);
-        std::for_each(doomed.rbegin(), doomed.rend(),
-                      [&doc](const SectionRange& range) { doc.removeLines(range.header, range.end); });
+        std::for_each(doomed.rbegin(), doomed.rend(), [&doc](const SectionRange& range) {
+            doc.removeLines(range.header, range.end);
+        });
         return !doomed.isEmpty();
     });
 }
 
-QStringList keyNames(const QString& file, const QString& section) {
-    return Snapshot::read(file).keyNames(section);
-}
+QStringList keyNames(const QString& file, const QString& section) { return Snapshot::read(file).keyNames(section); }
 
-QStringList sectionNames(const QString& file) {
-    return Snapshot::read(file).sectionNames();
-}
+QStringList sectionNames(const QString& file) { return Snapshot::read(file).sectionNames(); }
 
 QString packList(const QStringList& names) {
     QString packed;

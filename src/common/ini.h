@@ -43,8 +43,7 @@ private:
 };
 
 // Snapshot::read(file).value(section, key, defaultValue).
-QString readValue(const QString& file, const QString& section, const QString& key,
-                  const QString& defaultValue = {});
+QString readValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue = {});
 
 // Creates file, section or key as needed; false when the file could not be written, or when
 // a name or the value holds a line break or zero character, or a key holds "=" or starts

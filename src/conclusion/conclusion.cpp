@@ -23,8 +23,18 @@ constexpr QStringView kBoth = findings::kBothSides;
 
 // Clauses the closing sentence carries for organs that were not shown or are reported normal
 // in their own words, in the order they are written.
-enum class Clause { Gallbladder, Pancreas, Spleen, Bladder, Prostate, Appendix, Intestine,
-                    BothAdnexa, RightAdnexa, LeftAdnexa };
+enum class Clause {
+    Gallbladder,
+    Pancreas,
+    Spleen,
+    Bladder,
+    Prostate,
+    Appendix,
+    Intestine,
+    BothAdnexa,
+    RightAdnexa,
+    LeftAdnexa
+};
 constexpr int kClauseCount = 10;
 
 struct ClauseText {
@@ -56,22 +66,33 @@ struct PairedOrgans {
     QStringView rightAlone;   // only the right ticked, nothing picked
     QStringView leftAlone;    // only the left ticked, nothing picked
     Builder build;
-    bool sideWordInFront;     // the builder takes no side: the generator writes it before the phrase
-    bool mergeEqualSides;     // equal selections on both sides give one "双" phrase
+    bool sideWordInFront;  // the builder takes no side: the generator writes it before the phrase
+    bool mergeEqualSides;  // equal selections on both sides give one "双" phrase
 };
 
-constexpr PairedOrgans kEyes{findings::kEyes,
-    u"双眼", u"左眼", u"右眼", u"右眼", u"左眼", phrases::eye, false, true};
-constexpr PairedOrgans kBreasts{findings::kBreasts,
-    u"双侧乳房", u"左侧乳房", u"右侧乳房", u"右乳房", u"左乳房", phrases::breast, true, true};
+constexpr PairedOrgans kEyes{findings::kEyes, u"双眼", u"左眼", u"右眼", u"右眼", u"左眼", phrases::eye, false, true};
+constexpr PairedOrgans kBreasts{
+    findings::kBreasts, u"双侧乳房", u"左侧乳房", u"右侧乳房", u"右乳房", u"左乳房", phrases::breast, true, true};
 constexpr PairedOrgans kKidneys{findings::kKidneys,
-    u"双肾双输尿管", u"左肾", u"右肾", u"右肾右输尿管", u"左肾左输尿管", phrases::kidney, false, true};
-constexpr PairedOrgans kTestes{findings::kTestes,
-    u"双侧睾丸", u"左睾丸", u"右睾丸", u"右睾丸", u"左睾丸", phrases::testis, false, true};
+                                u"双肾双输尿管",
+                                u"左肾",
+                                u"右肾",
+                                u"右肾右输尿管",
+                                u"左肾左输尿管",
+                                phrases::kidney,
+                                false,
+                                true};
+constexpr PairedOrgans kTestes{
+    findings::kTestes, u"双侧睾丸", u"左睾丸", u"右睾丸", u"右睾丸", u"左睾丸", phrases::testis, false, true};
 constexpr PairedOrgans kLegVessels{findings::kLegVessels,
-    u"双下肢血管扫查未见明显异常声像。", u"左下肢血管扫查未见明显异常声像。",
-    u"右下肢血管扫查未见明显异常声像。", u"右下肢血管扫查未见明显异常声像。",
-    u"左下肢血管扫查未见明显异常声像。", phrases::legVessels, false, false};
+                                   u"双下肢血管扫查未见明显异常声像。",
+                                   u"左下肢血管扫查未见明显异常声像。",
+                                   u"右下肢血管扫查未见明显异常声像。",
+                                   u"右下肢血管扫查未见明显异常声像。",
+                                   u"左下肢血管扫查未见明显异常声像。",
+                                   phrases::legVessels,
+                                   false,
+                                   false};
 
 // The four pregnancy stages; the panel keeps at most one ticked, the first ticked is used.
 struct PregnancyStage {
@@ -91,7 +112,7 @@ constexpr PregnancyStage kPregnancyStages[] = {
 
 struct AdnexumSide {
     Organ organ;
-    QStringView name;       // "右附件" / "左附件"
+    QStringView name;  // "右附件" / "左附件"
     Clause unclear;
     QStringView otherName;  // the opposite side's name
 };
@@ -99,9 +120,9 @@ struct AdnexumSide {
 constexpr AdnexumSide kRightAdnexum{Organ::right_adnexa, u"右附件", Clause::RightAdnexa, u"左附件"};
 constexpr AdnexumSide kLeftAdnexum{Organ::left_adnexa, u"左附件", Clause::LeftAdnexa, u"右附件"};
 
-constexpr char16_t kPouchEffusionCode = u'x';      // uterus: 子宫直肠窝积液
+constexpr char16_t kPouchEffusionCode = u'x';        // uterus: 子宫直肠窝积液
 constexpr char16_t kUterusAdnexaUnclearCode = u'y';  // uterus: 子宫附件显示不清
-constexpr char16_t kPrimordialUterusCode = u'w';   // uterus: 始基子宫
+constexpr char16_t kPrimordialUterusCode = u'w';     // uterus: 始基子宫
 
 // Per side: that side's ureter is still to be named normal (kidneys only).
 struct UreterFlags {
@@ -227,8 +248,11 @@ private:
         if (state != PairState::NotExamined)
             m_reported = true;
         switch (state) {
-        case PairState::NotExamined: break;
-        case PairState::BothNormal: appendNormal(pair.bothNormal); break;
+        case PairState::NotExamined:
+            break;
+        case PairState::BothNormal:
+            appendNormal(pair.bothNormal);
+            break;
         case PairState::RightFinding: {
             const Phrase phrase = sideFinding(pair, right, kRight);
             appendNormal(pair.leftBeside);
@@ -249,10 +273,16 @@ private:
             addFinding(rightPhrase.text + leftPhrase.text);
             return {rightPhrase.ureterNormal, leftPhrase.ureterNormal};
         }
-        case PairState::RightOnlyNormal: appendNormal(pair.rightAlone); break;
-        case PairState::LeftOnlyNormal: appendNormal(pair.leftAlone); break;
-        case PairState::RightOnlyFinding: return {sideFinding(pair, right, kRight).ureterNormal, false};
-        case PairState::LeftOnlyFinding: return {false, sideFinding(pair, left, kLeft).ureterNormal};
+        case PairState::RightOnlyNormal:
+            appendNormal(pair.rightAlone);
+            break;
+        case PairState::LeftOnlyNormal:
+            appendNormal(pair.leftAlone);
+            break;
+        case PairState::RightOnlyFinding:
+            return {sideFinding(pair, right, kRight).ureterNormal, false};
+        case PairState::LeftOnlyFinding:
+            return {false, sideFinding(pair, left, kLeft).ureterNormal};
         }
         return {};
     }
@@ -312,10 +342,17 @@ private:
         if (state != PairState::NotExamined)
             m_reported = true;
         switch (state) {
-        case PairState::NotExamined: break;
-        case PairState::BothNormal: appendNormal(u"双侧附件"); break;
-        case PairState::RightFinding: oneAdnexum(right, kRightAdnexum, true); break;
-        case PairState::LeftFinding: oneAdnexum(left, kLeftAdnexum, true); break;
+        case PairState::NotExamined:
+            break;
+        case PairState::BothNormal:
+            appendNormal(u"双侧附件");
+            break;
+        case PairState::RightFinding:
+            oneAdnexum(right, kRightAdnexum, true);
+            break;
+        case PairState::LeftFinding:
+            oneAdnexum(left, kLeftAdnexum, true);
+            break;
         case PairState::BothFindings:
             if (findings::sameOnBothSides(m_selection, findings::kAdnexa))
                 twoEqualAdnexa(right);
@@ -323,9 +360,13 @@ private:
                 twoDifferentAdnexa(right, left);
             break;
         case PairState::RightOnlyNormal:
-        case PairState::RightOnlyFinding: oneAdnexum(right, kRightAdnexum, false); break;
+        case PairState::RightOnlyFinding:
+            oneAdnexum(right, kRightAdnexum, false);
+            break;
         case PairState::LeftOnlyNormal:
-        case PairState::LeftOnlyFinding: oneAdnexum(left, kLeftAdnexum, false); break;
+        case PairState::LeftOnlyFinding:
+            oneAdnexum(left, kLeftAdnexum, false);
+            break;
         }
     }
 

@@ -7,8 +7,8 @@ namespace lumeso::conclusion {
 
 // What a conclusion phrase builder returns. Builders set only the fields their organ has.
 struct Phrase {
-    QString text;            // carries its own closing "。"
-    bool shown = true;       // result: true = a finding; false = not shown, phrase not used
+    QString text;                // carries its own closing "。"
+    bool shown = true;           // result: true = a finding; false = not shown, phrase not used
     bool ureterNormal = false;   // kidneys: that side's ureter is not involved
     bool pouchEffusion = false;  // uterus and pregnancy: report "子宫直肠窝积液" on its own
     bool bothOvaries = false;    // adnexa: a finding that concerns both ovaries was picked

@@ -165,8 +165,8 @@ QStringView earlyPregnancyText(const PhraseInput& input) {
     return u"宫内早孕";
 }
 
-Phrase earlyStagePhrase(const PhraseInput& input, char16_t pouchEffusionCode,
-                        QStringView pregnancyText, std::span<const CodeText> rowsAfterPregnancy) {
+Phrase earlyStagePhrase(const PhraseInput& input, char16_t pouchEffusionCode, QStringView pregnancyText,
+                        std::span<const CodeText> rowsAfterPregnancy) {
     WithJoin join;
     withJoinPicked(join, input, earlyUterusRows);
     join.add(pregnancyText.toString());
@@ -230,8 +230,7 @@ Phrase earlyMidPregnancy(const PhraseInput& input) {
 }
 
 Phrase midLatePregnancy(const PhraseInput& input) {
-    QString text = input.has(u'w') ? QStringLiteral(u"单胎头位晚孕，胎死宫内")
-                                   : QStringLiteral(u"单活胎头位晚孕");
+    QString text = input.has(u'w') ? QStringLiteral(u"单胎头位晚孕，胎死宫内") : QStringLiteral(u"单活胎头位晚孕");
     appendPicked(text, input, midLateRowsBeforeRenalPelvis);
     text += renalPelvisText(input);
     appendPicked(text, input, midLateRowsAfterRenalPelvis);

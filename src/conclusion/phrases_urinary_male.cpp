@@ -47,27 +47,24 @@ struct ObstructionCause {
     QString (*text)(const PhraseInput&, QStringView degree);
 };
 
-QString sided(const PhraseInput& input, QStringView text) {
-    return joined(input.sideWord, text);
-}
+QString sided(const PhraseInput& input, QStringView text) { return joined(input.sideWord, text); }
 
 constexpr ObstructionCause obstructionCauses[] = {
-    {u"ab", KidneyMark::ureterInvolved,
+    {u"ab",
+     KidneyMark::ureterInvolved,
      [](const PhraseInput& input, QStringView degree) {
-         return sided(input, input.has(u'b') ? u"输尿管末端结石伴" : u"输尿管段结石伴") +
-                sided(input, degree);
+         return sided(input, input.has(u'b') ? u"输尿管末端结石伴" : u"输尿管段结石伴") + sided(input, degree);
      }},
-    {u"c", KidneyMark::ureterInvolved,
+    {u"c",
+     KidneyMark::ureterInvolved,
      [](const PhraseInput& input, QStringView degree) {
-         return sided(input, u"输尿管近段扩张伴") + sided(input, degree) + QStringLiteral(u"(考虑") +
-                sided(input, u"输尿管远段结石可能)");
+         return sided(input, u"输尿管近段扩张伴") + sided(input, degree) + QStringLiteral(u"(考虑")
+                + sided(input, u"输尿管远段结石可能)");
      }},
-    {u"g", KidneyMark::stoneNamed,
-     [](const PhraseInput& input, QStringView degree) {
-         return sided(input, u"肾结石伴") + sided(input, degree);
-     }},
-    {u"", KidneyMark::none,
-     [](const PhraseInput& input, QStringView degree) { return sided(input, degree); }},
+    {u"g",
+     KidneyMark::stoneNamed,
+     [](const PhraseInput& input, QStringView degree) { return sided(input, u"肾结石伴") + sided(input, degree); }},
+    {u"", KidneyMark::none, [](const PhraseInput& input, QStringView degree) { return sided(input, degree); }},
 };
 
 // Ureter findings without hydronephrosis.
@@ -117,7 +114,11 @@ constexpr SeminalVesicleRow seminalVesicleRows[] = {
     {u'b', u'i', u"双侧精囊慢性精囊炎", u"右侧精囊慢性精囊炎", u"左侧精囊慢性精囊炎"},
     {u'c', u'j', u"双侧精囊结石", u"右精囊结石", u"左精囊结石"},
     {u'd', u'k', u"双侧精囊囊肿", u"右精囊囊肿", u"左精囊囊肿"},
-    {u'e', u'l', u"双侧精囊实性占位（考虑精囊肿瘤）", u"右精囊实性占位（考虑精囊肿瘤）", u"左精囊实性占位（考虑精囊肿瘤）"},
+    {u'e',
+     u'l',
+     u"双侧精囊实性占位（考虑精囊肿瘤）",
+     u"右精囊实性占位（考虑精囊肿瘤）",
+     u"左精囊实性占位（考虑精囊肿瘤）"},
     {u'g', u'n', u"双侧精囊未探及", u"右精囊未探及", u"左精囊未探及"},
 };
 
@@ -195,13 +196,9 @@ Phrase kidney(const PhraseInput& input) {
     return phrase;
 }
 
-Phrase bladder(const PhraseInput& input) {
-    return shownOrNot(input, bladderRows, u'j');
-}
+Phrase bladder(const PhraseInput& input) { return shownOrNot(input, bladderRows, u'j'); }
 
-Phrase prostate(const PhraseInput& input) {
-    return shownOrNot(input, prostateRows, u'i');
-}
+Phrase prostate(const PhraseInput& input) { return shownOrNot(input, prostateRows, u'i'); }
 
 Phrase seminalVesicles(const PhraseInput& input) {
     FormJoin join;
@@ -210,8 +207,7 @@ Phrase seminalVesicles(const PhraseInput& input) {
         join.addIf(!text.isEmpty(), text.toString(), joined(u"，", text));
     }
     Phrase phrase = textPhrase(closed(join.text()));
-    phrase.normalSideName = normalSideName(input, u"abcdefg", u"hijklmn",
-                                           u"右侧精囊", u"左侧精囊");
+    phrase.normalSideName = normalSideName(input, u"abcdefg", u"hijklmn", u"右侧精囊", u"左侧精囊");
     return phrase;
 }
 

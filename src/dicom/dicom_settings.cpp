@@ -27,9 +27,7 @@ QString key(const PeerKeys& keys, const char* suffix) {
     return QString::fromLatin1(keys.prefix) + QLatin1String(suffix);
 }
 
-bool isAeCharacter(QChar c) {
-    return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\';
-}
+bool isAeCharacter(QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\'; }
 
 }  // namespace
 
@@ -55,7 +53,9 @@ bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings
     for (const PeerKeys& keys : kPeers) {
         const Peer& peer = settings.*keys.peer;
         written = ini::writeValue(settingsFile, kSection, key(keys, "dz"), peer.host.trimmed()) && written;
-        written = ini::writeValue(settingsFile, kSection, key(keys, "dk"), peer.port > 0 ? QString::number(peer.port) : QString()) && written;
+        written = ini::writeValue(
+                      settingsFile, kSection, key(keys, "dk"), peer.port > 0 ? QString::number(peer.port) : QString())
+                  && written;
         written = ini::writeValue(settingsFile, kSection, key(keys, "ae"), peer.aeTitle.trimmed()) && written;
     }
     return written;
@@ -66,14 +66,16 @@ QString aeTitleProblem(const QString& aeTitle, const QString& what) {
     if (trimmed.isEmpty())
         return QStringLiteral("%1为空。").arg(what);
     if (trimmed.size() > 16 || !std::all_of(trimmed.begin(), trimmed.end(), isAeCharacter))
-        return QStringLiteral("%1“%2”不能使用：AE名称只能由英文字母、数字和符号组成，最多16个字符。").arg(what, aeTitle);
+        return QStringLiteral("%1“%2”不能使用：AE名称只能由英文字母、数字和符号组成，最多16个字符。")
+            .arg(what, aeTitle);
     return {};
 }
 
 QString peerProblem(const Peer& peer, const QString& what) {
     if (peer.host.trimmed().isEmpty())
         return QStringLiteral("%1的地址为空。").arg(what);
-    if (!std::all_of(peer.host.begin(), peer.host.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
+    if (!std::all_of(
+            peer.host.begin(), peer.host.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
         return QStringLiteral("%1的地址“%2”不能使用：只能是英文主机名或IP地址。").arg(what, peer.host);
     if (peer.port < 1 || peer.port > 65535)
         return QStringLiteral("%1的端口应为1到65535之间的数。").arg(what);

@@ -19,22 +19,18 @@ const QString kCreate = QStringLiteral(
     "项目编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, 姓名 TEXT NOT NULL, 患者ID TEXT NOT NULL, "
     "出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, 检查UID TEXT NOT NULL, "
     "图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, 报告序列UID TEXT NOT NULL, 报告UID TEXT NOT NULL)");
-const QString kSelect = QStringLiteral(
-    "SELECT 患者ID, 出生日期, 检查号, 检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID "
-    "FROM DICOM标识 WHERE 项目编号 = ? AND 时间 = COALESCE(?, '') AND 姓名 = COALESCE(?, '')");
+const QString kSelect =
+    QStringLiteral("SELECT 患者ID, 出生日期, 检查号, 检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID "
+                   "FROM DICOM标识 WHERE 项目编号 = ? AND 时间 = COALESCE(?, '') AND 姓名 = COALESCE(?, '')");
 const QString kReplace = QStringLiteral(
     "INSERT OR REPLACE INTO DICOM标识 (项目编号, 时间, 姓名, 患者ID, 出生日期, 检查号, 检查项目, 检查UID, "
     "图像序列UID, 图像UID, 报告序列UID, 报告UID) "
     "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), "
     "COALESCE(?, ''), ?, ?, ?, ?, ?)");
 
-bool ensureTable(const QSqlDatabase& db) {
-    return sql::exec(db, kCreate);
-}
+bool ensureTable(const QSqlDatabase& db) { return sql::exec(db, kCreate); }
 
-QString timeKey(const records::ExamRecord& exam) {
-    return records::wallClockText(exam.time);
-}
+QString timeKey(const records::ExamRecord& exam) { return records::wallClockText(exam.time); }
 
 ExamIdentity withNewUids(ExamIdentity identity) {
     if (identity.studyUid.isEmpty())
@@ -47,18 +43,28 @@ ExamIdentity withNewUids(ExamIdentity identity) {
 }
 
 bool store(const QSqlDatabase& db, const records::ExamRecord& exam, const ExamIdentity& identity) {
-    return ensureTable(db) &&
-           sql::exec(db, kReplace,
-                     {exam.number, timeKey(exam), exam.name, identity.patientId,
-                      identity.birthDate.isValid() ? identity.birthDate.toString(Qt::ISODate) : QString(),
-                      identity.accessionNumber, identity.requestedProcedure, identity.studyUid,
-                      identity.imageSeriesUid, identity.imageUid, identity.reportSeriesUid, identity.reportUid});
+    return ensureTable(db)
+           && sql::exec(db,
+                        kReplace,
+                        {exam.number,
+                         timeKey(exam),
+                         exam.name,
+                         identity.patientId,
+                         identity.birthDate.isValid() ? identity.birthDate.toString(Qt::ISODate) : QString(),
+                         identity.accessionNumber,
+                         identity.requestedProcedure,
+                         identity.studyUid,
+                         identity.imageSeriesUid,
+                         identity.imageUid,
+                         identity.reportSeriesUid,
+                         identity.reportUid});
 }
 
 // The exam's own patient number: its address when the address is a 住院号 or 门诊号.
 QString ownPatientId(const records::ExamRecord& exam) {
     const int kind = exam.addressKind;
-    return kind == records::addressKind(QStringLiteral("住院号")) || kind == records::addressKind(QStringLiteral("门诊号"))
+    return kind == records::addressKind(QStringLiteral("住院号"))
+                   || kind == records::addressKind(QStringLiteral("门诊号"))
                ? exam.address
                : QString();
 }

@@ -2,7 +2,8 @@
 
 namespace lumeso::dicom {
 
-Outcome<ExamPackage> packageExam(const QSqlDatabase& db, const records::ExamRecord& exam, const report::ReportData& report) {
+Outcome<ExamPackage> packageExam(const QSqlDatabase& db, const records::ExamRecord& exam,
+                                 const report::ReportData& report) {
     Outcome<ExamIdentity> identity = examIdentity(db, exam);
     if (!identity)
         return Outcome<ExamPackage>::failure(identity.error());

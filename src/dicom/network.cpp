@@ -29,13 +29,9 @@ void prepareToolkit() {
     });
 }
 
-QString peerName(const Peer& peer) {
-    return QStringLiteral("%1（%2:%3）").arg(peer.aeTitle, peer.host).arg(peer.port);
-}
+QString peerName(const Peer& peer) { return QStringLiteral("%1（%2:%3）").arg(peer.aeTitle, peer.host).arg(peer.port); }
 
-QString toolkitText(const OFCondition& condition) {
-    return QString::fromLocal8Bit(condition.text());
-}
+QString toolkitText(const OFCondition& condition) { return QString::fromLocal8Bit(condition.text()); }
 
 // Why the association could not be set up, in words.
 QString associationFailure(const Connection& connection, const OFCondition& condition) {
@@ -47,10 +43,11 @@ QString associationFailure(const Connection& connection, const OFCondition& cond
         return QStringLiteral("%1接受了连接，但不支持所请求的服务。").arg(peer);
     if (detail.contains(QLatin1String("refused"), Qt::CaseInsensitive))
         return QStringLiteral("无法连接%1：该端口没有服务在监听。").arg(peer);
-    if (detail.contains(QLatin1String("timed out"), Qt::CaseInsensitive) ||
-        detail.contains(QLatin1String("timeout"), Qt::CaseInsensitive))
+    if (detail.contains(QLatin1String("timed out"), Qt::CaseInsensitive)
+        || detail.contains(QLatin1String("timeout"), Qt::CaseInsensitive))
         return QStringLiteral("连接%1超时（%2秒内没有应答）。").arg(peer).arg(connection.timeoutSeconds);
-    if (detail.contains(QLatin1String("host"), Qt::CaseInsensitive) && detail.contains(QLatin1String("unknown"), Qt::CaseInsensitive))
+    if (detail.contains(QLatin1String("host"), Qt::CaseInsensitive)
+        && detail.contains(QLatin1String("unknown"), Qt::CaseInsensitive))
         return QStringLiteral("找不到主机“%1”。").arg(connection.peer.host);
     return QStringLiteral("无法与%1建立连接：%2").arg(peer, detail);
 }
@@ -63,7 +60,10 @@ QString exchangeFailure(const Connection& connection, const OFCondition& conditi
 }
 
 QString statusText(Uint16 status) {
-    return QStringLiteral("0x%1").arg(status, 4, 16, QChar(u'0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("0x%1")
+        .arg(status, 4, 16, QChar(u'0'))
+        .toUpper()
+        .replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
 // One association for the given services; released when it goes out of scope.
@@ -80,7 +80,8 @@ public:
         prepareToolkit();
         if (!dcmDataDict.isDictionaryLoaded())
             return QStringLiteral("DICOM数据字典没有找到，请检查DCMTK的安装。");
-        if (const QString problem = aeTitleProblem(connection_.callingAeTitle, QStringLiteral("本站AE名称")); !problem.isEmpty())
+        if (const QString problem = aeTitleProblem(connection_.callingAeTitle, QStringLiteral("本站AE名称"));
+            !problem.isEmpty())
             return problem;
         if (const QString problem = peerProblem(connection_.peer, QStringLiteral("服务器")); !problem.isEmpty())
             return problem;
@@ -122,9 +123,7 @@ bool isPending(Uint16 status) {
 }
 
 // Success and the warnings (coerced, elements discarded) all mean the object was taken.
-bool stored(Uint16 status) {
-    return status == STATUS_Success || (status & 0xf000) == 0xb000;
-}
+bool stored(Uint16 status) { return status == STATUS_Success || (status & 0xf000) == 0xb000; }
 
 Outcome<QString> storeObject(Association& association, DcmDataset& object, const char* sopClass, const QString& uid,
                              const QString& what) {
@@ -138,7 +137,7 @@ Outcome<QString> storeObject(Association& association, DcmDataset& object, const
         return Outcome<QString>::failure(exchangeFailure(association.connection(), result));
     if (!stored(status))
         return Outcome<QString>::failure(QStringLiteral("%1没有保存%2（状态 %3）。")
-                                              .arg(peerName(association.connection().peer), what, statusText(status)));
+                                             .arg(peerName(association.connection().peer), what, statusText(status)));
     return uid;
 }
 
@@ -160,8 +159,8 @@ Outcome<QList<WorklistItem>> queryWorklist(const Connection& connection, const W
         return Result::failure(problem);
     const std::unique_ptr<DcmDataset> keys = objects::worklistQuery(query);
     OFList<QRResponse*> responses;
-    const OFCondition result =
-        association.scu().sendFINDRequest(association.context(UID_FINDModalityWorklistInformationModel), keys.get(), &responses);
+    const OFCondition result = association.scu().sendFINDRequest(
+        association.context(UID_FINDModalityWorklistInformationModel), keys.get(), &responses);
     QList<WorklistItem> items;
     Uint16 finalStatus = STATUS_Success;
     for (QRResponse* response : responses) {
@@ -174,7 +173,8 @@ Outcome<QList<WorklistItem>> queryWorklist(const Connection& connection, const W
     if (result.bad())
         return Result::failure(exchangeFailure(connection, result));
     if (finalStatus != STATUS_Success && !isPending(finalStatus))
-        return Result::failure(QStringLiteral("%1拒绝了工作列表查询（状态 %2）。").arg(peerName(connection.peer), statusText(finalStatus)));
+        return Result::failure(QStringLiteral("%1拒绝了工作列表查询（状态 %2）。")
+                                   .arg(peerName(connection.peer), statusText(finalStatus)));
     return items;
 }
 
@@ -199,15 +199,18 @@ Outcome<QStringList> sendExam(const Connection& connection, const ExamPackage& p
     QStringList sent;
     if (!picture.isNull()) {
         const std::unique_ptr<DcmDataset> image = objects::imageObject(package, picture);
-        const Outcome<QString> uid = storeObject(association, *image, UID_SecondaryCaptureImageStorage,
-                                                 package.identity.imageUid, QStringLiteral("检查图片"));
+        const Outcome<QString> uid = storeObject(association,
+                                                 *image,
+                                                 UID_SecondaryCaptureImageStorage,
+                                                 package.identity.imageUid,
+                                                 QStringLiteral("检查图片"));
         if (!uid)
             return Result::failure(uid.error());
         sent.append(*uid);
     }
     const std::unique_ptr<DcmDataset> document = objects::reportObject(package, pdf);
-    const Outcome<QString> uid = storeObject(association, *document, UID_EncapsulatedPDFStorage,
-                                             package.identity.reportUid, QStringLiteral("报告PDF"));
+    const Outcome<QString> uid = storeObject(
+        association, *document, UID_EncapsulatedPDFStorage, package.identity.reportUid, QStringLiteral("报告PDF"));
     if (!uid)
         return Result::failure(uid.error());
     sent.append(*uid);

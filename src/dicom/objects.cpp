@@ -38,9 +38,7 @@ void put(DcmItem& item, const DcmTagKey& key, const QString& value) {
     item.putAndInsertOFStringArray(key, encoded(value));
 }
 
-QString dicomDate(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
-}
+QString dicomDate(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(); }
 
 // What both objects share: patient, study, series, equipment and instance.
 void putCommon(DcmDataset& set, const ExamPackage& package, const char* sopClass, const QString& seriesUid,
@@ -103,8 +101,13 @@ QString guessedText(DcmItem& item, const DcmTagKey& key) {
 
 std::unique_ptr<DcmDataset> imageObject(const ExamPackage& package, const QImage& picture) {
     auto set = std::make_unique<DcmDataset>();
-    putCommon(*set, package, UID_SecondaryCaptureImageStorage, package.identity.imageSeriesUid,
-              package.identity.imageUid, "US", 1);
+    putCommon(*set,
+              package,
+              UID_SecondaryCaptureImageStorage,
+              package.identity.imageSeriesUid,
+              package.identity.imageUid,
+              "US",
+              1);
     put(*set, DCM_ImageType, QStringLiteral("DERIVED\\SECONDARY"));
     // The picture was archived as JPEG, so it has been compressed with loss.
     put(*set, DCM_LossyImageCompression, QStringLiteral("01"));
@@ -128,15 +131,20 @@ std::unique_ptr<DcmDataset> imageObject(const ExamPackage& package, const QImage
     set->putAndInsertUint16(DCM_BitsStored, 8);
     set->putAndInsertUint16(DCM_HighBit, 7);
     set->putAndInsertUint16(DCM_PixelRepresentation, 0);
-    set->putAndInsertUint8Array(DCM_PixelData, reinterpret_cast<const Uint8*>(pixels.constData()),
-                                static_cast<unsigned long>(pixels.size()));
+    set->putAndInsertUint8Array(
+        DCM_PixelData, reinterpret_cast<const Uint8*>(pixels.constData()), static_cast<unsigned long>(pixels.size()));
     return set;
 }
 
 std::unique_ptr<DcmDataset> reportObject(const ExamPackage& package, const QByteArray& pdf) {
     auto set = std::make_unique<DcmDataset>();
-    putCommon(*set, package, UID_EncapsulatedPDFStorage, package.identity.reportSeriesUid,
-              package.identity.reportUid, "DOC", 2);
+    putCommon(*set,
+              package,
+              UID_EncapsulatedPDFStorage,
+              package.identity.reportSeriesUid,
+              package.identity.reportUid,
+              "DOC",
+              2);
     put(*set, DCM_BurnedInAnnotation, QStringLiteral("YES"));
     put(*set, DCM_DocumentTitle, oneValue(package.report.title));
     put(*set, DCM_AcquisitionDateTime, package.exam.time.toString(QStringLiteral("yyyyMMddHHmmss")));
@@ -146,7 +154,8 @@ std::unique_ptr<DcmDataset> reportObject(const ExamPackage& package, const QByte
     if (document.size() % 2 != 0)
         document.append('\0');
     set->putAndInsertUint32(DCM_EncapsulatedDocumentLength, static_cast<Uint32>(pdf.size()));
-    set->putAndInsertUint8Array(DCM_EncapsulatedDocument, reinterpret_cast<const Uint8*>(document.constData()),
+    set->putAndInsertUint8Array(DCM_EncapsulatedDocument,
+                                reinterpret_cast<const Uint8*>(document.constData()),
                                 static_cast<unsigned long>(document.size()));
     return set;
 }
@@ -154,10 +163,18 @@ std::unique_ptr<DcmDataset> reportObject(const ExamPackage& package, const QByte
 std::unique_ptr<DcmDataset> worklistQuery(const WorklistQuery& query) {
     auto set = std::make_unique<DcmDataset>();
     put(*set, DCM_SpecificCharacterSet, QString::fromLatin1(kUtf8));
-    for (const DcmTagKey& key : {DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex,
-                                 DCM_AdmissionID, DCM_AccessionNumber, DCM_RequestedProcedureDescription,
-                                 DCM_RequestedProcedureID, DCM_RequestingService, DCM_RequestingPhysician,
-                                 DCM_ReferringPhysicianName, DCM_StudyInstanceUID})
+    for (const DcmTagKey& key : {DCM_PatientName,
+                                 DCM_PatientID,
+                                 DCM_PatientBirthDate,
+                                 DCM_PatientSex,
+                                 DCM_AdmissionID,
+                                 DCM_AccessionNumber,
+                                 DCM_RequestedProcedureDescription,
+                                 DCM_RequestedProcedureID,
+                                 DCM_RequestingService,
+                                 DCM_RequestingPhysician,
+                                 DCM_ReferringPhysicianName,
+                                 DCM_StudyInstanceUID})
         set->insertEmptyElement(key);
     DcmItem* step = nullptr;
     set->findOrCreateSequenceItem(DCM_ScheduledProcedureStepSequence, step);

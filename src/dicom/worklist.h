@@ -16,7 +16,7 @@ struct WorklistItem {
     QString patientName;  // display form: ideographic name when given, "^" removed
     QString sex;          // "男", "女" or empty
     QDate birthDate;
-    Age age;              // the item's own age, else the age on the scheduled day
+    Age age;  // the item's own age, else the age on the scheduled day
     QString patientId;
     bool inpatient = false;  // the item carries an admission ID
     QString accessionNumber;
@@ -30,8 +30,8 @@ struct WorklistItem {
 };
 
 struct WorklistQuery {
-    QDate date;               // the scheduled day
-    QString stationAeTitle;   // the scheduled station: this station
+    QDate date;              // the scheduled day
+    QString stationAeTitle;  // the scheduled station: this station
 };
 
 // The age on a day in whole years, or months under a year, or days under a month; unknown

@@ -56,8 +56,8 @@ FileError writeCompoundFile(const QString& path, const QString& streamName,
         GsfPtr<GsfOutfile> storage(gsf_outfile_msole_new(sink.get()));
         GsfPtr<GsfOutput> stream(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
         const bool produced = produce([&stream](const QByteArray& piece) {
-            return gsf_output_write(stream.get(), static_cast<size_t>(piece.size()),
-                                    reinterpret_cast<const guint8*>(piece.constData()));
+            return gsf_output_write(
+                stream.get(), static_cast<size_t>(piece.size()), reinterpret_cast<const guint8*>(piece.constData()));
         });
         const bool streamClosed = closed(stream.get());
         // Closing the storage closes the sink under it as well.

@@ -12,9 +12,9 @@ namespace lumeso::xls {
 
 enum class FileError {
     None,
-    Create,  // the temporary file beside the target could not be made
-    Write,   // writing it failed, or the producer stopped
-    Replace, // it could not be moved over the target
+    Create,   // the temporary file beside the target could not be made
+    Write,    // writing it failed, or the producer stopped
+    Replace,  // it could not be moved over the target
 };
 
 // Writes the file at path with the stream streamName, whose bytes the producer hands to the

@@ -29,9 +29,17 @@ constexpr int kProgressStep = 256;
 
 // The columns read, in the order of ExamCells.
 constexpr std::array<Col, 11> kReadColumns = {
-    records::kTime,    records::kName,       records::kSex,        records::kAgeUnit,
-    records::kAge,     records::kAddressKind, records::kAddress,   records::kConclusion,
-    records::kDepartment, records::kRequestingDoctor, records::kExaminingDoctor,
+    records::kTime,
+    records::kName,
+    records::kSex,
+    records::kAgeUnit,
+    records::kAge,
+    records::kAddressKind,
+    records::kAddress,
+    records::kConclusion,
+    records::kDepartment,
+    records::kRequestingDoctor,
+    records::kExaminingDoctor,
 };
 
 QString isoDay(QDate date) { return date.toString(Qt::ISODate); }
@@ -44,7 +52,8 @@ QString selectStatement(const ExportFilter& filter, QVariantList& values) {
         columns << records::columnName(column);
     const QString time = records::columnName(records::kTime);
     QStringList conditions = {records::columnName(records::kTreePicture) + QStringLiteral(" < 4"),
-                              time + QStringLiteral(" >= ?"), time + QStringLiteral(" < ?")};
+                              time + QStringLiteral(" >= ?"),
+                              time + QStringLiteral(" < ?")};
     const auto [first, last] = std::minmax(filter.from, filter.to);
     values << isoDay(first) << isoDay(last.addDays(1));
     if (filter.patient) {
@@ -57,7 +66,9 @@ QString selectStatement(const ExportFilter& filter, QVariantList& values) {
         values << *department;
     }
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-        .arg(columns.join(QStringLiteral(", ")), records::tableName(), conditions.join(QStringLiteral(" AND ")),
+        .arg(columns.join(QStringLiteral(", ")),
+             records::tableName(),
+             conditions.join(QStringLiteral(" AND ")),
              records::columnName(records::kIndex));
 }
 
@@ -134,8 +145,8 @@ QString dateText(QDate date, QTime time) {
 }
 
 QStringList rowTexts(const ExamCells& exam) {
-    QStringList cells = {dateText(exam.date, exam.time), exam.name, sexCell(exam.sex),
-                         exam.age + records::ageUnitText(exam.ageUnit)};
+    QStringList cells = {
+        dateText(exam.date, exam.time), exam.name, sexCell(exam.sex), exam.age + records::ageUnitText(exam.ageUnit)};
     // One column per address label, in the labels' order; the address goes under its own.
     for (int kind = 0; !records::addressLabel(kind).isEmpty(); ++kind)
         cells << (kind == exam.addressKind ? exam.address : QString());
@@ -146,10 +157,14 @@ QStringList rowTexts(const ExamCells& exam) {
 QString resultMessage(const ExportResult& result, const QString& path) {
     switch (result.status) {
     case ExportStatus::Written:
-    case ExportStatus::Cancelled: return {};
-    case ExportStatus::NothingMatches: return texts::nothingMatches();
-    case ExportStatus::ReadFailed: return texts::readFailed();
-    case ExportStatus::WriteFailed: return texts::writeFailed() + QDir::toNativeSeparators(path);
+    case ExportStatus::Cancelled:
+        return {};
+    case ExportStatus::NothingMatches:
+        return texts::nothingMatches();
+    case ExportStatus::ReadFailed:
+        return texts::readFailed();
+    case ExportStatus::WriteFailed:
+        return texts::writeFailed() + QDir::toNativeSeparators(path);
     }
     return {};
 }
@@ -175,12 +190,13 @@ ExportResult exportExams(const records::ExamStore& store, const ExportFilter& fi
     query.finish();
 
     bool cancelled = false;
-    const xls::FileError error = xls::writeCompoundFile(path, QStringLiteral("Workbook"), [&](const xls::StreamSink& sink) {
-        return book.write([&](const QByteArray& piece) {
-            cancelled = !goOn(rows);
-            return !cancelled && sink(piece);
+    const xls::FileError error =
+        xls::writeCompoundFile(path, QStringLiteral("Workbook"), [&](const xls::StreamSink& sink) {
+            return book.write([&](const QByteArray& piece) {
+                cancelled = !goOn(rows);
+                return !cancelled && sink(piece);
+            });
         });
-    });
     if (cancelled)
         return {ExportStatus::Cancelled, rows};
     return {error == xls::FileError::None ? ExportStatus::Written : ExportStatus::WriteFailed, rows};

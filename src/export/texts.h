@@ -8,7 +8,19 @@
 namespace lumeso::exporting::texts {
 
 inline QStringList headers() {
-    return {QStringLiteral("日期"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("年龄"), QStringLiteral("地址"), QStringLiteral("住院号"), QStringLiteral("门诊号"), QStringLiteral("床号"), QStringLiteral("部位"), QStringLiteral("诊断"), QStringLiteral("送检科室"), QStringLiteral("送检医师"), QStringLiteral("检查医师")};
+    return {QStringLiteral("日期"),
+            QStringLiteral("姓名"),
+            QStringLiteral("性别"),
+            QStringLiteral("年龄"),
+            QStringLiteral("地址"),
+            QStringLiteral("住院号"),
+            QStringLiteral("门诊号"),
+            QStringLiteral("床号"),
+            QStringLiteral("部位"),
+            QStringLiteral("诊断"),
+            QStringLiteral("送检科室"),
+            QStringLiteral("送检医师"),
+            QStringLiteral("检查医师")};
 }
 // The sex cell of an exam whose sex is neither male nor female.
 inline QString unknownSex() { return QStringLiteral("未知"); }

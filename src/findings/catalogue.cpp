@@ -493,8 +493,7 @@ constexpr std::array<OrganInfo, kOrganCount> kOrgans = {{
     {Organ::ascites, "ascites", "腹水选择框", "腹腔积液", 1, 2, 6, {}},
 }};
 // clang-format on
-constexpr char16_t kItemCodes[] =
-    u"abcdefghijklmnopqrstuvwxyz0123456789~!@#$%^&*-=_+<>/\\αβγδεζηθλμ";
+constexpr char16_t kItemCodes[] = u"abcdefghijklmnopqrstuvwxyz0123456789~!@#$%^&*-=_+<>/\\αβγδεζηθλμ";
 static_assert(std::size(kItemCodes) - 1 == kItemCodeCount);
 
 }  // namespace

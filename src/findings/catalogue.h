@@ -12,12 +12,40 @@ namespace lumeso::findings {
 
 // Organ numbers 1 to 34, in catalogue order; the enumerators are the organ identifiers.
 enum class Organ : int {
-    right_eye = 1, left_eye, carotid, thyroid, right_breast, left_breast, heart, liver,
-    gallbladder, pancreas, spleen, right_kidney, left_kidney, bladder, prostate,
-    seminal_vesicles, right_testis, left_testis, stomach, intestine, appendix, uterus,
-    right_adnexa, left_adnexa, ovulation, very_early_pregnancy, early_pregnancy,
-    early_mid_pregnancy, mid_late_pregnancy, right_leg_vessels, left_leg_vessels,
-    body_surface, pleural_effusion, ascites,
+    right_eye = 1,
+    left_eye,
+    carotid,
+    thyroid,
+    right_breast,
+    left_breast,
+    heart,
+    liver,
+    gallbladder,
+    pancreas,
+    spleen,
+    right_kidney,
+    left_kidney,
+    bladder,
+    prostate,
+    seminal_vesicles,
+    right_testis,
+    left_testis,
+    stomach,
+    intestine,
+    appendix,
+    uterus,
+    right_adnexa,
+    left_adnexa,
+    ovulation,
+    very_early_pregnancy,
+    early_pregnancy,
+    early_mid_pregnancy,
+    mid_late_pregnancy,
+    right_leg_vessels,
+    left_leg_vessels,
+    body_surface,
+    pleural_effusion,
+    ascites,
 };
 
 inline constexpr int kOrganCount = 34;
@@ -27,12 +55,12 @@ inline constexpr int number(Organ organ) { return static_cast<int>(organ); }
 
 struct OrganInfo {
     Organ organ;
-    const char* identifier;  // e.g. "right_kidney"
-    const char* control;     // check box role name without the layout prefix, e.g. "右肾选择框"
-    const char* caption;     // e.g. "右肾"
-    int smallPage;           // organ tab page (0 or 1) in the small layout
-    int smallRow;            // 1..4 from the top
-    int smallColumn;         // 1..6 from the left
+    const char* identifier;                 // e.g. "right_kidney"
+    const char* control;                    // check box role name without the layout prefix, e.g. "右肾选择框"
+    const char* caption;                    // e.g. "右肾"
+    int smallPage;                          // organ tab page (0 or 1) in the small layout
+    int smallRow;                           // 1..4 from the top
+    int smallColumn;                        // 1..6 from the left
     std::span<const char* const> diseases;  // pick list texts in list order (UTF-8)
 };
 

@@ -49,4 +49,4 @@ inline QString asOneSentence(QString text) {
     return text;
 }
 
-} // namespace lumeso::findings::describers
+}  // namespace lumeso::findings::describers

@@ -10,8 +10,11 @@ namespace {
 
 // The uterus and the four pregnancy stages exclude each other, as do ovulation and the adnexa
 // (the two adnexa not each other).
-constexpr std::array kUterusGroup = {Organ::uterus, Organ::very_early_pregnancy, Organ::early_pregnancy,
-                                     Organ::early_mid_pregnancy, Organ::mid_late_pregnancy};
+constexpr std::array kUterusGroup = {Organ::uterus,
+                                     Organ::very_early_pregnancy,
+                                     Organ::early_pregnancy,
+                                     Organ::early_mid_pregnancy,
+                                     Organ::mid_late_pregnancy};
 constexpr std::array kAdnexa = {Organ::right_adnexa, Organ::left_adnexa};
 constexpr std::array kOvulation = {Organ::ovulation};
 

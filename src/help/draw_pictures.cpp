@@ -30,9 +30,7 @@ const QColor kDevice(0xdd, 0xe8, 0xf3);
 const QColor kComputer(0xe2, 0xf0, 0xd9);
 const QColor kStep(0xfc, 0xe4, 0xd6);
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QFont font(int pixels, bool bold) {
     QFont f(u("WenQuanYi Zen Hei"));
@@ -103,7 +101,10 @@ bool drawPicture(const QString& path, QSize plan, int width, const std::vector<B
 bool drawCables(const QString& folder, int width) {
     const std::vector<Box> boxes = {
         {QRectF(20, 40, 230, 130), u("超声诊断仪"), u("视频输出口：BNC（复合视频）、S端子或HDMI"), kDevice},
-        {QRectF(420, 40, 240, 130), u("视频采集卡 / USB采集器"), u("PCIe采集卡装在机箱内；USB采集器插在USB口"), kDevice},
+        {QRectF(420, 40, 240, 130),
+         u("视频采集卡 / USB采集器"),
+         u("PCIe采集卡装在机箱内；USB采集器插在USB口"),
+         kDevice},
         {QRectF(830, 40, 230, 130), u("工作站电脑"), u("Linux，Lumeso超声工作站；设备为 /dev/video0"), kComputer},
         {QRectF(830, 300, 230, 120), u("报告打印机"), u("USB或网络连接，由CUPS管理"), kDevice},
         {QRectF(420, 300, 240, 120), u("显示器"), u("看预览、填表、写报告"), kComputer},
@@ -140,7 +141,8 @@ bool drawExamRoad(const QString& folder, int width) {
         const int column = row == 0 ? i % 4 : 3 - i % 4;
         const double x = 20 + column * (boxWidth + gap);
         const double y = 20 + row * (boxHeight + 80);
-        boxes.push_back({QRectF(x, y, boxWidth, boxHeight), u(steps[i].title), u(steps[i].detail), i == 7 ? kComputer : kStep});
+        boxes.push_back(
+            {QRectF(x, y, boxWidth, boxHeight), u(steps[i].title), u(steps[i].detail), i == 7 ? kComputer : kStep});
     }
     for (int i = 0; i + 1 < 8; ++i) {
         const QRectF a = boxes[static_cast<size_t>(i)].rect;

@@ -14,9 +14,7 @@ namespace lumeso::help {
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kSeparator = QStringLiteral("::");
 
@@ -52,17 +50,11 @@ const std::vector<HelpPage>& pages() {
     return table;
 }
 
-QString archiveFileName() {
-    return u("Lumeso超声工作站使用帮助.chm");
-}
+QString archiveFileName() { return u("Lumeso超声工作站使用帮助.chm"); }
 
-QString archivePath(const QString& programFolder) {
-    return QDir(programFolder).filePath(archiveFileName());
-}
+QString archivePath(const QString& programFolder) { return QDir(programFolder).filePath(archiveFileName()); }
 
-QByteArray embeddedArchive(int layout) {
-    return readWhole(resourceOf(layout));
-}
+QByteArray embeddedArchive(int layout) { return readWhole(resourceOf(layout)); }
 
 QString md5Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
@@ -125,11 +117,12 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& path) {
 std::optional<QByteArray> ChmFile::read(const QString& entryPath) const {
     const QByteArray name = entryPath.toUtf8();
     chmUnitInfo unit{};
-    if (name.size() > CHM_MAX_PATHLEN || chm_resolve_object(m_handle->file, name.constData(), &unit) != CHM_RESOLVE_SUCCESS)
+    if (name.size() > CHM_MAX_PATHLEN
+        || chm_resolve_object(m_handle->file, name.constData(), &unit) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
-    const LONGINT64 got = chm_retrieve_object(m_handle->file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-                                              static_cast<LONGINT64>(unit.length));
+    const LONGINT64 got = chm_retrieve_object(
+        m_handle->file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0, static_cast<LONGINT64>(unit.length));
     if (got != static_cast<LONGINT64>(unit.length))
         return std::nullopt;
     return bytes;
@@ -138,7 +131,8 @@ std::optional<QByteArray> ChmFile::read(const QString& entryPath) const {
 QStringList ChmFile::entries() const {
     QStringList names;
     chm_enumerate(
-        m_handle->file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
+        m_handle->file,
+        CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
         [](chmFile*, chmUnitInfo* unit, void* context) {
             static_cast<QStringList*>(context)->append(QString::fromUtf8(unit->path));
             return CHM_ENUMERATOR_CONTINUE;
@@ -179,8 +173,6 @@ std::optional<QByteArray> HelpSource::fetch(const QUrl& address) {
     return carried ? carried->read(location->entryPath) : std::nullopt;
 }
 
-QString HelpSource::decodePage(const QByteArray& bytes) {
-    return gbk::decode(bytes);
-}
+QString HelpSource::decodePage(const QByteArray& bytes) { return gbk::decode(bytes); }
 
 }  // namespace lumeso::help

@@ -23,10 +23,11 @@ struct LastNode {
 };
 
 std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
-    QSqlQuery query = sql::run(db,
-                               QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1 DESC LIMIT 1")
-                                   .arg(columnName(kIndex), columnName(kItemName), treeTableName(), columnName(kParent)),
-                               {parent});
+    QSqlQuery query =
+        sql::run(db,
+                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1 DESC LIMIT 1")
+                     .arg(columnName(kIndex), columnName(kItemName), treeTableName(), columnName(kParent)),
+                 {parent});
     if (!query.next())
         return std::nullopt;
     return LastNode{query.value(0).toInt(), query.value(1).toString()};

@@ -21,20 +21,22 @@ std::optional<int> subtreeEndIn(const QSqlDatabase& db, int index, int parent) {
 }
 
 std::optional<int> parentOf(const QSqlDatabase& db, int index) {
-    return sql::firstInt(db,
-                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnName(kParent), treeTableName(), columnName(kIndex)),
-                         {index});
+    return sql::firstInt(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnName(kParent), treeTableName(), columnName(kIndex)),
+        {index});
 }
 
 // The exams of a month whose text has the same day before its "—".
 int dayCount(const QSqlDatabase& db, const TreeRow& exam) {
     const QString dash = QStringLiteral("—");
     const QString day = exam.text.section(dash, 0, 0);
-    return sql::firstInt(db,
-                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
-                                        "(CASE WHEN instr(%3, ?) > 0 THEN substr(%3, 1, instr(%3, ?) - 1) ELSE %3 END) = ?")
-                             .arg(treeTableName(), columnName(kParent), columnName(kItemName)),
-                         {exam.parent, dash, dash, day})
+    return sql::firstInt(
+               db,
+               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
+                              "(CASE WHEN instr(%3, ?) > 0 THEN substr(%3, 1, instr(%3, ?) - 1) ELSE %3 END) = ?")
+                   .arg(treeTableName(), columnName(kParent), columnName(kItemName)),
+               {exam.parent, dash, dash, day})
         .value_or(0);
 }
 
@@ -57,7 +59,8 @@ std::optional<NodeCount> ExamStore::count(int index) const {
     if (row->parent >= 0)
         return NodeCount{NodeKind::Month, end - index};
     const int months =
-        sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(treeTableName(), columnName(kParent)),
+        sql::firstInt(database(),
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(treeTableName(), columnName(kParent)),
                       {index})
             .value_or(0);
     return NodeCount{NodeKind::Year, end - index - months};
@@ -91,11 +94,13 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     };
     const bool changed =
         deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName())
-        && sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tree, indexColumn), {index, *end})
-        && sql::exec(db,
-                     QStringLiteral("UPDATE %1 SET %2 = %2 - ?, %3 = CASE WHEN %3 > ? THEN %3 - ? ELSE %3 END WHERE %2 > ?")
-                         .arg(tree, indexColumn, parentColumn),
-                     {removed, *parent, removed, *end})
+        && sql::exec(
+            db, QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tree, indexColumn), {index, *end})
+        && sql::exec(
+            db,
+            QStringLiteral("UPDATE %1 SET %2 = %2 - ?, %3 = CASE WHEN %3 > ? THEN %3 - ? ELSE %3 END WHERE %2 > ?")
+                .arg(tree, indexColumn, parentColumn),
+            {removed, *parent, removed, *end})
         && sql::exec(db,
                      QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = 0 WHERE %5 = ? AND %2 = ?")
                          .arg(tree, pictureColumn, columnName(kSelectedPicture), columnName(kExpanded), indexColumn),

@@ -21,9 +21,12 @@ int sexCode(const QString& sexText) { return sexText == QStringLiteral("男") ? 
 
 QString sexText(int code) {
     switch (code) {
-    case 1: return QStringLiteral("男");
-    case 2: return QStringLiteral("女");
-    default: return {};
+    case 1:
+        return QStringLiteral("男");
+    case 2:
+        return QStringLiteral("女");
+    default:
+        return {};
     }
 }
 
@@ -42,8 +45,11 @@ std::optional<int> addressKind(const QString& label) {
 }
 
 const QStringList& addressLabels() {
-    static const QStringList labels = {QStringLiteral("地址"), QStringLiteral("住院号"), QStringLiteral("门诊号"),
-                                       QStringLiteral("床号"), QStringLiteral("部位")};
+    static const QStringList labels = {QStringLiteral("地址"),
+                                       QStringLiteral("住院号"),
+                                       QStringLiteral("门诊号"),
+                                       QStringLiteral("床号"),
+                                       QStringLiteral("部位")};
     return labels;
 }
 

@@ -77,7 +77,8 @@ bool hasOldColumns(const QStringList& columns) {
 // 超声库 as one table: with the 25 columns in their order, or with old columns.
 bool hasSingleTableLayout(const QSqlDatabase& db) {
     const QStringList columns = tableColumns(db);
-    return objectType(db, tableName()) == QStringLiteral("table") && (hasOldColumns(columns) || columns == columnNames());
+    return objectType(db, tableName()) == QStringLiteral("table")
+           && (hasOldColumns(columns) || columns == columnNames());
 }
 
 // Without these a table cannot hold a record tree, old layout or not.
@@ -174,8 +175,9 @@ bool isInUse(const QString& path) {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open()) {
             const QSqlError exclusive = probe(db, QStringLiteral("BEGIN EXCLUSIVE"));
-            const QSqlError error =
-                exclusive.isValid() && !canWrite(path) ? probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) : exclusive;
+            const QSqlError error = exclusive.isValid() && !canWrite(path)
+                                        ? probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+                                        : exclusive;
             inUse = error.isValid() && errorOf(error) == OpenError::InUse;
             if (!exclusive.isValid())
                 (void)probe(db, QStringLiteral("ROLLBACK"));
@@ -194,9 +196,9 @@ bool writeEmptyStore(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             built = true;
-            const QStringList statements = QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(),
-                                                       createViewSql()}
-                                           + createIndexSql() + QStringList{setSchemaVersionSql()};
+            const QStringList statements =
+                QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(), createViewSql()}
+                + createIndexSql() + QStringList{setSchemaVersionSql()};
             for (const QString& statement : statements)
                 built = built && sql::exec(db, statement);
             db.close();
@@ -210,23 +212,30 @@ bool writeEmptyStore(const QString& path) {
 
 QString openErrorMessage(OpenError error) {
     switch (error) {
-    case OpenError::None: return {};
-    case OpenError::InUse: return texts::inUse();
-    case OpenError::NotConverted: return texts::notConverted();
+    case OpenError::None:
+        return {};
+    case OpenError::InUse:
+        return texts::inUse();
+    case OpenError::NotConverted:
+        return texts::notConverted();
     case OpenError::Missing:
     case OpenError::NotDatabase:
     case OpenError::Damaged:
-    case OpenError::NotExamTable: return texts::openFailed();
+    case OpenError::NotExamTable:
+        return texts::openFailed();
     }
     return {};
 }
 
 QString createResultMessage(CreateResult result) {
     switch (result) {
-    case CreateResult::Created: return {};
-    case CreateResult::InUse: return texts::inUse();
+    case CreateResult::Created:
+        return {};
+    case CreateResult::InUse:
+        return texts::inUse();
     case CreateResult::Exists:
-    case CreateResult::Failed: return texts::createFailed();
+    case CreateResult::Failed:
+        return texts::createFailed();
     }
     return {};
 }
@@ -246,7 +255,8 @@ CreateResult ExamStore::create(const QString& path, ExistingFile existing) {
     // Build the new file beside the target and move it into place only when complete.
     const QString scratch = path + QStringLiteral(".新建中");
     QFile::remove(scratch);
-    if (writeEmptyStore(scratch) && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
+    if (writeEmptyStore(scratch)
+        && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
         return CreateResult::Created;
     QFile::remove(scratch);
     return CreateResult::Failed;
@@ -310,7 +320,8 @@ QString ExamStore::path() const { return path_; }
 QSqlDatabase ExamStore::database() const { return QSqlDatabase::database(connectionName_, false); }
 
 bool ExamStore::needsUpgradeQuestion() const {
-    return isOpen() && objectType(database(), tableName()) == QStringLiteral("table") && hasOldColumns(tableColumns(database()));
+    return isOpen() && objectType(database(), tableName()) == QStringLiteral("table")
+           && hasOldColumns(tableColumns(database()));
 }
 
 namespace {
@@ -337,8 +348,9 @@ bool copyColumns(const QSqlDatabase& db, const QString& source, const QString& s
         sources << QStringLiteral("COALESCE(%1, %2)").arg(name, blankValueSql(kColumns.at(column)));
     }
     const QString comma = QStringLiteral(", ");
-    return sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                             .arg(target, targets.join(comma), sources.join(comma), source));
+    return sql::exec(db,
+                     QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                         .arg(target, targets.join(comma), sources.join(comma), source));
 }
 
 // Copies the pictures of source, under its sourceKey, into the picture table; rows without
@@ -347,8 +359,9 @@ bool copyPictures(const QSqlDatabase& db, const QString& source, const QString& 
     const QString picture = columnName(kImage);
     if (!columnsOf(db, source).contains(picture))
         return true;
-    return sql::exec(db, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %3 FROM %5 WHERE %3 IS NOT NULL")
-                             .arg(imageTableName(), contentKeyName(), picture, sourceKey, source));
+    return sql::exec(db,
+                     QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %3 FROM %5 WHERE %3 IS NOT NULL")
+                         .arg(imageTableName(), contentKeyName(), picture, sourceKey, source));
 }
 
 // Moves the texts and pictures of every row of source into new content and picture tables
@@ -393,11 +406,10 @@ bool convertToCurrentLayout(const QSqlDatabase& db) {
     if (!transaction.begun())
         return false;
     const QStringList columns = tableColumns(db);
-    const bool moved = hasTwoTableLayout(db)
-                           ? separatePictures(db)
-                           : renameColumn(db, columns, oldDepartmentName(), columnName(kDepartment))
-                                 && renameColumn(db, columns, oldAddressName(), columnName(kAddress))
-                                 && splitSingleTable(db);
+    const bool moved = hasTwoTableLayout(db) ? separatePictures(db)
+                                             : renameColumn(db, columns, oldDepartmentName(), columnName(kDepartment))
+                                                   && renameColumn(db, columns, oldAddressName(), columnName(kAddress))
+                                                   && splitSingleTable(db);
     return moved && hasCurrentLayout(db) && finishCurrentLayout(db) && transaction.commit();
 }
 
@@ -429,9 +441,12 @@ int ExamStore::rowCount() const {
 QString countMessage(const NodeCount& count) {
     const QString number = QString::number(count.count);
     switch (count.kind) {
-    case NodeKind::Exam: return texts::dayCount() + number;
-    case NodeKind::Month: return texts::monthCount() + number;
-    case NodeKind::Year: return texts::yearCount() + number;
+    case NodeKind::Exam:
+        return texts::dayCount() + number;
+    case NodeKind::Month:
+        return texts::monthCount() + number;
+    case NodeKind::Year:
+        return texts::yearCount() + number;
     }
     return {};
 }

@@ -21,12 +21,12 @@ namespace lumeso::records {
 
 enum class OpenError {
     None,
-    Missing,      // no file at that path
-    NotDatabase,  // not an SQLite database, or one the engine cannot read
-    Damaged,      // a database file that is shorter than its header says (cut off)
-    NotExamTable, // a database without the exam table, or with a layout of another program
-    InUse,        // another program holds the file
-    NotConverted, // an earlier layout of this program, in a file that cannot be written
+    Missing,       // no file at that path
+    NotDatabase,   // not an SQLite database, or one the engine cannot read
+    Damaged,       // a database file that is shorter than its header says (cut off)
+    NotExamTable,  // a database without the exam table, or with a layout of another program
+    InUse,         // another program holds the file
+    NotConverted,  // an earlier layout of this program, in a file that cannot be written
 };
 
 // The words a window or the command line shows for a failed open (empty for None).
@@ -64,7 +64,7 @@ struct TreeRow {
     int number = 0;  // 项目编号
     int index = 0;   // 项目索引
     int parent = -1;
-    QString text;    // 项目名称
+    QString text;  // 项目名称
     int picture = 0;
     int selectedPicture = 0;
 };

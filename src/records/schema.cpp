@@ -49,11 +49,14 @@ QString wallClockText(const QDateTime& time) { return time.toString(QString::fro
 QString blankValueSql(const Column& column) {
     switch (column.type) {
     case ColumnType::Integer:
-    case ColumnType::Logical: return QStringLiteral("0");
+    case ColumnType::Logical:
+        return QStringLiteral("0");
     case ColumnType::Text:
-    case ColumnType::Memo: return QStringLiteral("''");
+    case ColumnType::Memo:
+        return QStringLiteral("''");
     case ColumnType::DateTime:
-    case ColumnType::Bytes: return QStringLiteral("NULL");
+    case ColumnType::Bytes:
+        return QStringLiteral("NULL");
     }
     return {};
 }
@@ -64,18 +67,25 @@ const QString kComma = QStringLiteral(", ");
 
 QString sqlType(const Column& column) {
     switch (column.type) {
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::Logical: return QStringLiteral("BOOLEAN");
-    case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.maxBytes);
-    case ColumnType::Memo: return QStringLiteral("TEXT");
-    case ColumnType::DateTime: return QStringLiteral("TEXT");
-    case ColumnType::Bytes: return QStringLiteral("BLOB");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Logical:
+        return QStringLiteral("BOOLEAN");
+    case ColumnType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(column.maxBytes);
+    case ColumnType::Memo:
+        return QStringLiteral("TEXT");
+    case ColumnType::DateTime:
+        return QStringLiteral("TEXT");
+    case ColumnType::Bytes:
+        return QStringLiteral("BLOB");
     }
     return {};
 }
 
 QString definition(const Column& column) {
-    return QStringLiteral("%1 %2 DEFAULT %3").arg(QString::fromUtf8(column.name), sqlType(column), blankValueSql(column));
+    return QStringLiteral("%1 %2 DEFAULT %3")
+        .arg(QString::fromUtf8(column.name), sqlType(column), blankValueSql(column));
 }
 
 QString keyDefinition() { return contentKeyName() + QStringLiteral(" INTEGER PRIMARY KEY"); }
@@ -137,8 +147,13 @@ QString createViewSql() {
     selected << QStringLiteral("图象.") + columnName(kImage);
     return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %3 FROM %4 AS 节点 LEFT JOIN %5 AS 内容 ON 内容.%7 = 节点.%7 "
                           "LEFT JOIN %6 AS 图象 ON 图象.%7 = 节点.%7")
-        .arg(tableName(), columnNames().join(kComma), selected.join(kComma), treeTableName(), contentTableName(),
-             imageTableName(), contentKeyName());
+        .arg(tableName(),
+             columnNames().join(kComma),
+             selected.join(kComma),
+             treeTableName(),
+             contentTableName(),
+             imageTableName(),
+             contentKeyName());
 }
 
 QStringList createIndexSql() {
@@ -163,11 +178,19 @@ QVariantList blankRow() {
     for (const Column& column : kColumns) {
         switch (column.type) {
         case ColumnType::Integer:
-        case ColumnType::Logical: row << 0; break;
+        case ColumnType::Logical:
+            row << 0;
+            break;
         case ColumnType::Text:
-        case ColumnType::Memo: row << QString(); break;
-        case ColumnType::DateTime: row << QVariant(QMetaType::fromType<QString>()); break;
-        case ColumnType::Bytes: row << QVariant(QMetaType::fromType<QByteArray>()); break;
+        case ColumnType::Memo:
+            row << QString();
+            break;
+        case ColumnType::DateTime:
+            row << QVariant(QMetaType::fromType<QString>());
+            break;
+        case ColumnType::Bytes:
+            row << QVariant(QMetaType::fromType<QByteArray>());
+            break;
         }
     }
     return row;

@@ -73,10 +73,31 @@ inline constexpr std::array<Column, 25> kColumns = {{
 
 // Positions in kColumns, in the same order.
 enum Col : int {
-    kNumber, kIndex, kParent, kTreePicture, kSelectedPicture, kExpanded, kCut, kTemporary,
-    kCopyIndex, kCopyParent, kItemName, kName, kSex, kAgeUnit, kAge, kAddressKind, kAddress,
-    kDepartment, kDescription, kConclusion, kRemarks, kRequestingDoctor, kExaminingDoctor,
-    kTime, kImage,
+    kNumber,
+    kIndex,
+    kParent,
+    kTreePicture,
+    kSelectedPicture,
+    kExpanded,
+    kCut,
+    kTemporary,
+    kCopyIndex,
+    kCopyParent,
+    kItemName,
+    kName,
+    kSex,
+    kAgeUnit,
+    kAge,
+    kAddressKind,
+    kAddress,
+    kDepartment,
+    kDescription,
+    kConclusion,
+    kRemarks,
+    kRequestingDoctor,
+    kExaminingDoctor,
+    kTime,
+    kImage,
 };
 static_assert(kImage + 1 == static_cast<int>(kColumns.size()));
 
@@ -149,8 +170,6 @@ inline constexpr int kOpenNode = 6;
 }  // namespace picture
 
 // A row is an exam row exactly when its picture is a male or a female exam.
-inline bool isExamPicture(int picture) {
-    return picture == picture::kMaleExam || picture == picture::kFemaleExam;
-}
+inline bool isExamPicture(int picture) { return picture == picture::kMaleExam || picture == picture::kFemaleExam; }
 
 }  // namespace lumeso::records

@@ -30,7 +30,8 @@ constexpr std::array<ScopeEntry, 3> kScopes = {{
 }};
 
 int scopePosition(KeywordScope scope) {
-    const auto it = std::find_if(kScopes.begin(), kScopes.end(), [scope](const ScopeEntry& e) { return e.scope == scope; });
+    const auto it =
+        std::find_if(kScopes.begin(), kScopes.end(), [scope](const ScopeEntry& e) { return e.scope == scope; });
     return static_cast<int>(it - kScopes.begin());
 }
 
@@ -42,9 +43,8 @@ KeywordScope scopeAt(int position) {
 // Whether letter case can matter for the word. Chinese words have no case, and comparing
 // them case-sensitively gives the same answer much faster.
 bool hasCase(const QString& word) {
-    return std::any_of(word.begin(), word.end(), [](QChar c) {
-        return c.isSurrogate() || c.toLower() != c || c.toUpper() != c;
-    });
+    return std::any_of(
+        word.begin(), word.end(), [](QChar c) { return c.isSurrogate() || c.toLower() != c || c.toUpper() != c; });
 }
 
 Qt::CaseSensitivity sensitivityFor(const QString& word) {
@@ -55,8 +55,9 @@ bool contains(const QString& text, const QString& word) { return text.contains(w
 
 bool anyContains(const QStringList& texts, const QString& word) {
     const Qt::CaseSensitivity sensitivity = sensitivityFor(word);
-    return std::any_of(texts.begin(), texts.end(),
-                       [&word, sensitivity](const QString& text) { return text.contains(word, sensitivity); });
+    return std::any_of(texts.begin(), texts.end(), [&word, sensitivity](const QString& text) {
+        return text.contains(word, sensitivity);
+    });
 }
 
 // Keyword k and exclusion x tested against one field or against all searched columns.
@@ -71,7 +72,9 @@ bool namesSex(const QString& word, int sex) {
 
 }  // namespace
 
-QString scopeLabel(KeywordScope scope) { return QString::fromUtf8(kScopes.at(static_cast<size_t>(scopePosition(scope))).label); }
+QString scopeLabel(KeywordScope scope) {
+    return QString::fromUtf8(kScopes.at(static_cast<size_t>(scopePosition(scope))).label);
+}
 
 std::optional<KeywordScope> scopeFromLabel(const QString& label) {
     for (const ScopeEntry& entry : kScopes)
@@ -84,9 +87,12 @@ KeywordScope scopeUp(KeywordScope scope) { return scopeAt(scopePosition(scope) +
 KeywordScope scopeDown(KeywordScope scope) { return scopeAt(scopePosition(scope) - 1); }
 
 SearchCriteria withoutSpaces(const SearchCriteria& criteria) {
-    return SearchCriteria{text::removeSpaces(criteria.name), text::removeSpaces(criteria.requestingDoctor),
-                          text::removeSpaces(criteria.examiningDoctor), text::removeSpaces(criteria.keyword),
-                          text::removeSpaces(criteria.exclusion), criteria.scope};
+    return SearchCriteria{text::removeSpaces(criteria.name),
+                          text::removeSpaces(criteria.requestingDoctor),
+                          text::removeSpaces(criteria.examiningDoctor),
+                          text::removeSpaces(criteria.keyword),
+                          text::removeSpaces(criteria.exclusion),
+                          criteria.scope};
 }
 
 CriteriaProblem checkCriteria(const SearchCriteria& c) {
@@ -99,17 +105,20 @@ CriteriaProblem checkCriteria(const SearchCriteria& c) {
     // the keyword "CDFI" finds.
     const auto holdsExclusion = [&c](const QString& text) { return text.contains(c.exclusion, Qt::CaseInsensitive); };
     const bool inKeyword = holdsExclusion(c.keyword);
-    const bool inOtherBoxes = c.scope == KeywordScope::All
-                              && (holdsExclusion(c.name) || holdsExclusion(c.requestingDoctor)
-                                  || holdsExclusion(c.examiningDoctor));
+    const bool inOtherBoxes =
+        c.scope == KeywordScope::All
+        && (holdsExclusion(c.name) || holdsExclusion(c.requestingDoctor) || holdsExclusion(c.examiningDoctor));
     return inKeyword || inOtherBoxes ? CriteriaProblem::Overlap : CriteriaProblem::None;
 }
 
 QString problemMessage(CriteriaProblem problem) {
     switch (problem) {
-    case CriteriaProblem::None: return {};
-    case CriteriaProblem::Empty: return texts::nothingToSearch();
-    case CriteriaProblem::Overlap: return texts::exclusionOverlaps();
+    case CriteriaProblem::None:
+        return {};
+    case CriteriaProblem::Empty:
+        return texts::nothingToSearch();
+    case CriteriaProblem::Overlap:
+        return texts::exclusionOverlaps();
     }
     return {};
 }
@@ -172,9 +181,15 @@ QString prefilter(const SearchCriteria& c, QVariantList& values) {
     const bool sexWord = c.keyword == QStringLiteral("男") || c.keyword == QStringLiteral("女");
     if (!c.keyword.isEmpty() && !hasCase(c.keyword) && !(c.scope == KeywordScope::All && sexWord)) {
         switch (c.scope) {
-        case KeywordScope::All: require(c.keyword, namesOf(searchedColumns())); break;
-        case KeywordScope::Conclusion: require(c.keyword, {columnName(kConclusion)}); break;
-        case KeywordScope::Description: require(c.keyword, {columnName(kDescription)}); break;
+        case KeywordScope::All:
+            require(c.keyword, namesOf(searchedColumns()));
+            break;
+        case KeywordScope::Conclusion:
+            require(c.keyword, {columnName(kConclusion)});
+            break;
+        case KeywordScope::Description:
+            require(c.keyword, {columnName(kDescription)});
+            break;
         }
     }
     if (conditions.isEmpty())
@@ -212,9 +227,9 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria)
     // Through the view, reading the texts of each row's content; the view's join with the
     // picture table is dropped, as no picture column is read.
     const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
-    statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
-                     .arg(read.join(QStringLiteral(", ")), tableName(), columnName(kIndex),
-                          prefilter(criteria_, filterValues_));
+    statement_ =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
+            .arg(read.join(QStringLiteral(", ")), tableName(), columnName(kIndex), prefilter(criteria_, filterValues_));
     const std::optional<int> last =
         sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
     lastIndex_ = last.value_or(-1);

@@ -64,12 +64,12 @@ bool scopedMatch(KeywordScope scope, const QString& keyword, const QString& excl
 bool rowMatches(const SearchCriteria& criteria, const SearchedRow& row);
 
 struct SearchHit {
-    int number = 0;    // running number of the hit, from 1
-    QString name;      // the patient name, or 项目名称 for a year or month node
-    int picture = 0;   // 0 male, 2 female, 4 for a row that is not an exam
-    QString sex;       // "男", "女" or empty
-    QString path;      // year, month and own 项目名称 joined by "\"
-    int index = 0;     // 项目索引
+    int number = 0;   // running number of the hit, from 1
+    QString name;     // the patient name, or 项目名称 for a year or month node
+    int picture = 0;  // 0 male, 2 female, 4 for a row that is not an exam
+    QString sex;      // "男", "女" or empty
+    QString path;     // year, month and own 项目名称 joined by "\"
+    int index = 0;    // 项目索引
 };
 
 class Search {

@@ -10,9 +10,8 @@ namespace lumeso::records::sql {
 namespace {
 
 void logFailure(const QString& statement, const QSqlError& error) {
-    const QByteArray line = QStringLiteral("exam store: statement failed: %1: %2\n")
-                                .arg(statement, error.text())
-                                .toUtf8();
+    const QByteArray line =
+        QStringLiteral("exam store: statement failed: %1: %2\n").arg(statement, error.text()).toUtf8();
     std::fputs(line.constData(), stderr);
 }
 

@@ -6,7 +6,9 @@
 namespace lumeso::records::texts {
 
 // An open that failed: missing file or not an exam database.
-inline QString openFailed() { return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"); }
+inline QString openFailed() {
+    return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+}
 // An open or a create refused because another program holds the file.
 inline QString inUse() { return QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"); }
 // A write refused because the file or its folder cannot be written.
@@ -16,7 +18,9 @@ inline QString notConverted() { return QStringLiteral("数据库需要更新格�
 // A create that failed for another reason than the file being in use.
 inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
 // Asked before an old table is upgraded.
-inline QString upgradeQuestion() { return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"); }
+inline QString upgradeQuestion() {
+    return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+}
 // Shown while the upgrade runs.
 inline QString upgradeNotice() { return QStringLiteral(" 正在升级数据库，请勿关闭软件！"); }
 // Count messages; the count follows as a plain decimal.

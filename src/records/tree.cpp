@@ -25,8 +25,12 @@ QString byIndexSql(const char* direction) {
 }
 
 TreeRow treeRowOf(const QSqlQuery& query) {
-    return TreeRow{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
-                   query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt()};
+    return TreeRow{query.value(0).toInt(),
+                   query.value(1).toInt(),
+                   query.value(2).toInt(),
+                   query.value(3).toString(),
+                   query.value(4).toInt(),
+                   query.value(5).toInt()};
 }
 
 ExamRecord examRecordOf(const QSqlQuery& query) {
@@ -102,16 +106,19 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
     // turns 6/7 back; other pictures stay.
     const int from = expanded ? picture::kClosedNode : picture::kOpenNode;
     const int to = expanded ? picture::kOpenNode : picture::kClosedNode;
-    const NodePictures pictures = row->picture == from ? NodePictures{to, to + 1}
-                                                       : NodePictures{row->picture, row->selectedPicture};
+    const NodePictures pictures =
+        row->picture == from ? NodePictures{to, to + 1} : NodePictures{row->picture, row->selectedPicture};
     // The view reports the expansion of a childless exam item too; only year and month
     // rows carry the flag.
     if (readOnly_ || isExamPicture(row->picture))
         return pictures;
     const bool written = sql::exec(database(),
                                    QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                                       .arg(treeTableName(), columnName(kExpanded), columnName(kTreePicture),
-                                            columnName(kSelectedPicture), columnName(kIndex)),
+                                       .arg(treeTableName(),
+                                            columnName(kExpanded),
+                                            columnName(kTreePicture),
+                                            columnName(kSelectedPicture),
+                                            columnName(kIndex)),
                                    {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, index});
     if (!written)
         return WriteError::Failed;

@@ -15,9 +15,7 @@ namespace {
 // Room left for the number and the extension inside the 255 bytes of a file name.
 constexpr qsizetype kMaxStemBytes = 200;
 
-bool forbiddenInFileName(QChar c) {
-    return c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c);
-}
+bool forbiddenInFileName(QChar c) { return c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c); }
 
 // Taken when nothing is there, not even a dangling link that a write would follow.
 bool nameTaken(const QString& path) {
@@ -46,8 +44,7 @@ QString nextFreeFile(const QString& folder, const QString& name, const QString& 
     }
 }
 
-QString writeToFreeFile(const QString& folder, const QString& name, const QString& extension,
-                        const QByteArray& bytes) {
+QString writeToFreeFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes) {
     // Another program may take the name between the probe and the write: probe again then.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = nextFreeFile(folder, name, extension);

@@ -19,8 +19,7 @@ QString nextFreeFile(const QString& folder, const QString& name, const QString& 
 
 // Writes the bytes to the first free name and returns its path; empty when nothing could be
 // written (a file half written is removed, an existing file is never replaced).
-QString writeToFreeFile(const QString& folder, const QString& name, const QString& extension,
-                        const QByteArray& bytes);
+QString writeToFreeFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
 // The exported report image (JPEG, quality 100) or the page as PDF, written under the
 // patient's name; the path written, or empty when the write failed.

@@ -104,18 +104,24 @@ constexpr std::array kImageLines = {
 }  // namespace
 
 const Layout& pageLayout() {
-    static const Layout layout{
-        TitleRule{8350, {180, 0}, 27, Font{24, true}, 850, Font{19, true}, 660},
-        kPageTexts, kPageLines, 20, QRect(30, 2590, 16614, 6476),
-        LogoRule{0, {-200, -300}, 1500}, 2540};
+    static const Layout layout{TitleRule{8350, {180, 0}, 27, Font{24, true}, 850, Font{19, true}, 660},
+                               kPageTexts,
+                               kPageLines,
+                               20,
+                               QRect(30, 2590, 16614, 6476),
+                               LogoRule{0, {-200, -300}, 1500},
+                               2540};
     return layout;
 }
 
 const Layout& imageLayout() {
-    static const Layout layout{
-        TitleRule{285, same(40), 27, Font{19, true}, 24, Font{16, true}, 19},
-        kImageTexts, kImageLines, 1, QRect(48, 109, 472, 184),
-        LogoRule{48, same(29), 43}, 96};
+    static const Layout layout{TitleRule{285, same(40), 27, Font{19, true}, 24, Font{16, true}, 19},
+                               kImageTexts,
+                               kImageLines,
+                               1,
+                               QRect(48, 109, 472, 184),
+                               LogoRule{48, same(29), 43},
+                               96};
     return layout;
 }
 

@@ -19,8 +19,19 @@ struct Font {
 
 // Where a text element takes its text from.
 enum class Source {
-    Fixed, Name, Sex, Age, AddressCaption, Address, Department,
-    Findings, Impression, Remarks, ExamDate, RequestingDoctor, ExaminingDoctor,
+    Fixed,
+    Name,
+    Sex,
+    Age,
+    AddressCaption,
+    Address,
+    Department,
+    Findings,
+    Impression,
+    Remarks,
+    ExamDate,
+    RequestingDoctor,
+    ExaminingDoctor,
 };
 
 // Rows that apply only to one address caption width or one kind of report.

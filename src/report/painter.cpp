@@ -29,11 +29,16 @@ int captionChars(const ReportData& data) {
 
 bool applies(When when, const ReportData& data) {
     switch (when) {
-    case When::Always: return true;
-    case When::TwoCharCaption: return captionChars(data) == 2;
-    case When::ThreeCharCaption: return captionChars(data) == 3;
-    case When::DiagnosisReport: return data.kind == ReportKind::Diagnosis;
-    case When::RecordReport: return data.kind == ReportKind::Record;
+    case When::Always:
+        return true;
+    case When::TwoCharCaption:
+        return captionChars(data) == 2;
+    case When::ThreeCharCaption:
+        return captionChars(data) == 3;
+    case When::DiagnosisReport:
+        return data.kind == ReportKind::Diagnosis;
+    case When::RecordReport:
+        return data.kind == ReportKind::Record;
     }
     return false;
 }
@@ -65,9 +70,7 @@ public:
         m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     }
 
-    int textHeight(Font font) override {
-        return static_cast<int>(std::ceil(QFontMetricsF(qtFont(font)).height()));
-    }
+    int textHeight(Font font) override { return static_cast<int>(std::ceil(QFontMetricsF(qtFont(font)).height())); }
 
     void line(QPoint from, QPoint to, int penWidth) override {
         QPen pen(Qt::black);
@@ -99,24 +102,36 @@ private:
 
 QString sourceText(Source source, const ReportData& data) {
     switch (source) {
-    case Source::Fixed: return {};
-    case Source::Name: return text::removeSpaces(data.name);
-    case Source::Sex: return text::removeSpaces(data.sex);
-    case Source::Age: return text::removeSpaces(data.age);
-    case Source::AddressCaption: return data.addressCaption;
-    case Source::Address: return text::removeSpaces(data.address);
-    case Source::Department: return text::removeSpaces(data.department);
-    case Source::Findings: return data.findings;
-    case Source::Impression: return data.impression;
-    case Source::Remarks: return data.remarks;
+    case Source::Fixed:
+        return {};
+    case Source::Name:
+        return text::removeSpaces(data.name);
+    case Source::Sex:
+        return text::removeSpaces(data.sex);
+    case Source::Age:
+        return text::removeSpaces(data.age);
+    case Source::AddressCaption:
+        return data.addressCaption;
+    case Source::Address:
+        return text::removeSpaces(data.address);
+    case Source::Department:
+        return text::removeSpaces(data.department);
+    case Source::Findings:
+        return data.findings;
+    case Source::Impression:
+        return data.impression;
+    case Source::Remarks:
+        return data.remarks;
     case Source::ExamDate:
         return data.examDate.isValid() ? QStringLiteral("%1年%2月%3日")
                                              .arg(data.examDate.year())
                                              .arg(data.examDate.month())
                                              .arg(data.examDate.day())
                                        : QString();
-    case Source::RequestingDoctor: return data.requestingDoctor;
-    case Source::ExaminingDoctor: return data.examiningDoctor;
+    case Source::RequestingDoctor:
+        return data.requestingDoctor;
+    case Source::ExaminingDoctor:
+        return data.examiningDoctor;
     }
     return {};
 }
@@ -131,15 +146,20 @@ TitlePlacement placeTitle(const TitleRule& rule, qsizetype titleBytes) {
 QRect placeLogo(const LogoRule& rule, Paper paper, const Logo& logo) {
     const QRect base(rule.x, rule.y.on(paper), rule.baseSize, rule.baseSize);
     switch (logo.kind) {
-    case LogoKind::None: return {};
-    case LogoKind::BuiltIn: return base;
-    case LogoKind::Custom: break;
+    case LogoKind::None:
+        return {};
+    case LogoKind::BuiltIn:
+        return base;
+    case LogoKind::Custom:
+        break;
     }
     const auto scaled = [&rule](int offset) {
         return static_cast<int>(std::lround(static_cast<double>(offset) * rule.baseSize / 1500));
     };
-    const QRect box(base.x() + scaled(logo.horizontal), base.y() + scaled(logo.vertical),
-                    base.width() + scaled(logo.widthIncrease), base.height() + scaled(logo.heightIncrease));
+    const QRect box(base.x() + scaled(logo.horizontal),
+                    base.y() + scaled(logo.vertical),
+                    base.width() + scaled(logo.widthIncrease),
+                    base.height() + scaled(logo.heightIncrease));
     // Shrunk past nothing, a logo would be drawn mirrored: leave it out instead.
     return box.width() > 0 && box.height() > 0 ? box : QRect();
 }
@@ -167,11 +187,13 @@ void draw(Surface& surface, const Layout& layout, const ReportData& data) {
 
 void setUpPage(QPagedPaintDevice& device, Paper paper) {
     const PageSetup setup = pageSetup(paper);
-    const QPageSize size = paper == Paper::A4
-                               ? QPageSize(QPageSize::A4)
-                               : QPageSize(QSizeF(setup.width / 100.0, setup.height / 100.0), QPageSize::Millimeter,
-                                           QStringLiteral("16K"), QPageSize::ExactMatch);
-    device.setPageLayout(QPageLayout(size, QPageLayout::Portrait,
+    const QPageSize size = paper == Paper::A4 ? QPageSize(QPageSize::A4)
+                                              : QPageSize(QSizeF(setup.width / 100.0, setup.height / 100.0),
+                                                          QPageSize::Millimeter,
+                                                          QStringLiteral("16K"),
+                                                          QPageSize::ExactMatch);
+    device.setPageLayout(QPageLayout(size,
+                                     QPageLayout::Portrait,
                                      QMarginsF(setup.leftMargin / 100.0, setup.topMargin / 100.0, 0, 0),
                                      QPageLayout::Millimeter));
 }

@@ -34,7 +34,8 @@ PrintQueue::PrintQueue(QObject* parent) : QObject(parent), m_worker(new QObject)
 
 PrintQueue::~PrintQueue() {
     // Queued after every job, so the jobs already submitted still print.
-    QMetaObject::invokeMethod(m_worker, [this] { m_thread.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_thread.quit(); }, Qt::QueuedConnection);
     m_thread.wait();
 }
 

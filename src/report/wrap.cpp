@@ -16,16 +16,22 @@ bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 127; }
 // Marks that must not end a line, and marks that must not start one.
 const std::array<QByteArray, 5>& openingMarks() {
     static const std::array<QByteArray, 5> marks = {
-        gbk::encode(u"《"_s), gbk::encode(u"（"_s), gbk::encode(u"“"_s),
-        gbk::encode(u"〈"_s), gbk::encode(u"‘"_s)};
+        gbk::encode(u"《"_s), gbk::encode(u"（"_s), gbk::encode(u"“"_s), gbk::encode(u"〈"_s), gbk::encode(u"‘"_s)};
     return marks;
 }
 
 const std::array<QByteArray, 11>& closingMarks() {
-    static const std::array<QByteArray, 11> marks = {
-        gbk::encode(u"》"_s), gbk::encode(u"）"_s), gbk::encode(u"”"_s), gbk::encode(u"〉"_s),
-        gbk::encode(u"，"_s), gbk::encode(u"。"_s), gbk::encode(u"？"_s), gbk::encode(u"："_s),
-        gbk::encode(u"’"_s), gbk::encode(u"；"_s), gbk::encode(u"、"_s)};
+    static const std::array<QByteArray, 11> marks = {gbk::encode(u"》"_s),
+                                                     gbk::encode(u"）"_s),
+                                                     gbk::encode(u"”"_s),
+                                                     gbk::encode(u"〉"_s),
+                                                     gbk::encode(u"，"_s),
+                                                     gbk::encode(u"。"_s),
+                                                     gbk::encode(u"？"_s),
+                                                     gbk::encode(u"："_s),
+                                                     gbk::encode(u"’"_s),
+                                                     gbk::encode(u"；"_s),
+                                                     gbk::encode(u"、"_s)};
     return marks;
 }
 

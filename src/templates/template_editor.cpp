@@ -34,13 +34,9 @@ QList<OrganNode> readTree(const TemplateFile& file) {
     return tree;
 }
 
-QString TemplateEditor::confirmCaption() const {
-    return m_editing ? texts::kSave : texts::kCall;
-}
+QString TemplateEditor::confirmCaption() const { return m_editing ? texts::kSave : texts::kCall; }
 
-QString TemplateEditor::frameCaption() const {
-    return m_editing ? texts::kEditFrame : texts::kCallFrame;
-}
+QString TemplateEditor::frameCaption() const { return m_editing ? texts::kEditFrame : texts::kCallFrame; }
 
 QString TemplateEditor::hint(EditorControl control) const {
     for (const HintEntry& entry : kHints) {

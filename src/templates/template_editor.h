@@ -41,8 +41,15 @@ enum class EditorKind { Window, FolderPage };
 
 // Controls with a mouse-over hint; Caption stands for the four caption labels, which clear it.
 enum class EditorControl {
-    OrganBox, DiseaseBox, DescriptionBox, ConclusionBox, ConfirmButton, EditCheckBox, RestoreButton,
-    Tree, Caption
+    OrganBox,
+    DiseaseBox,
+    DescriptionBox,
+    ConclusionBox,
+    ConfirmButton,
+    EditCheckBox,
+    RestoreButton,
+    Tree,
+    Caption
 };
 
 class TemplateEditor {

@@ -18,9 +18,7 @@ namespace {
 // Values the INI service reads back whole: 10,240 bytes of buffer less the zero byte.
 constexpr qsizetype kMaxValueBytes = 10239;
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The INI service takes spaces and control characters around names as no part of them.
 QString trimmedName(const QString& text) {
@@ -33,9 +31,7 @@ QString trimmedName(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-bool breaksLine(const QString& text) {
-    return text.contains(u'\r') || text.contains(u'\n');
-}
+bool breaksLine(const QString& text) { return text.contains(u'\r') || text.contains(u'\n'); }
 
 // A key that holds "=" or starts like a section header would not read back as written.
 bool isWritableDisease(const QString& name) {
@@ -140,9 +136,7 @@ public:
 
     const QString& name(qsizetype line) const { return m_lines.at(line).name; }
 
-    void setHeader(qsizetype line, const QString& organ) {
-        replace(line, gbk::encode(u'[' + organ + u']'));
-    }
+    void setHeader(qsizetype line, const QString& organ) { replace(line, gbk::encode(u'[' + organ + u']')); }
 
     // The value keeps its bytes; only the name before the first "=" changes.
     void setKeyName(qsizetype line, const QString& disease) {
@@ -232,9 +226,7 @@ Change editLines(const QString& path, Edit edit) {
     return change;
 }
 
-bool isBlank(QChar c) {
-    return c.isSpace() || c == QChar(0x3000);
-}
+bool isBlank(QChar c) { return c.isSpace() || c == QChar(0x3000); }
 
 }  // namespace
 
@@ -254,13 +246,9 @@ QString joinForStorage(const Template& t) {
     return withoutTrailingBlanks(t.description) + texts::kSeparator + withoutTrailingBlanks(t.conclusion);
 }
 
-QStringList TemplateFile::organs() const {
-    return ini::sectionNames(m_path);
-}
+QStringList TemplateFile::organs() const { return ini::sectionNames(m_path); }
 
-QStringList TemplateFile::diseases(const QString& organ) const {
-    return ini::keyNames(m_path, organ);
-}
+QStringList TemplateFile::diseases(const QString& organ) const { return ini::keyNames(m_path, organ); }
 
 bool TemplateFile::hasDisease(const QString& organ, const QString& disease) const {
     const std::optional<TemplateLines> lines = TemplateLines::load(m_path);
@@ -287,9 +275,7 @@ Change TemplateFile::write(const QString& organ, const QString& disease, const T
     return Change::done();
 }
 
-bool TemplateFile::removeOrgan(const QString& organ) {
-    return ini::deleteSection(m_path, organ);
-}
+bool TemplateFile::removeOrgan(const QString& organ) { return ini::deleteSection(m_path, organ); }
 
 bool TemplateFile::removeDisease(const QString& organ, const QString& disease) {
     return ini::deleteKey(m_path, organ, disease);

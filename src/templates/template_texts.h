@@ -20,7 +20,8 @@ inline const QString kDuplicateOrganName = QStringLiteral("模板树中已有同
 inline const QString kDuplicateDiseaseName = QStringLiteral("同一器官项内不许有两个同名疾病，本次重命名取消。");
 inline const QString kBadDiseaseName = QStringLiteral("疾病名称不能含有“=”，也不能以“[”开头！");
 inline const QString kTextHasLineBreak = QStringLiteral("描述和结论中不能有换行，请删去换行后再保存。");
-inline const QString kTemplateTooLong = QStringLiteral("描述和结论合计不能超过10233字节（约5116个汉字），请删减后再保存。");
+inline const QString kTemplateTooLong =
+    QStringLiteral("描述和结论合计不能超过10233字节（约5116个汉字），请删减后再保存。");
 inline const QString kFileNotWritten = QStringLiteral("个人模板文件无法写入，本次操作取消。");
 
 inline const QString kCall = QStringLiteral("调用");
@@ -43,29 +44,34 @@ struct HintRow {
     QString callWindow;
     QString callFolder;
 };
-inline const HintRow kOrganBoxHint = {QStringLiteral("若输入模板树没有的器官名视为新器官；想改器官名请右击模板树指定项。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击器官输入框可清空其内容。")};
-inline const HintRow kDiseaseBoxHint = {QStringLiteral("若输入模板树此器官没有的疾病视为新疾病；想改疾病名请右击模板树指定项。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击疾病输入框可清空其内容。")};
-inline const HintRow kDescriptionBoxHint = {QStringLiteral("双击描述输入框可清空其内容，右击描述输入框可弹出菜单。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容，右击描述输入框可弹出菜单。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。右击描述输入框可弹出菜单。")};
-inline const HintRow kConclusionBoxHint = {QStringLiteral("双击结论输入框可清空其内容，右击结论输入框可弹出菜单。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容，右击结论输入框可弹出菜单。"),
-                                QStringLiteral("当前调用状态下修改文字不影响原模板。右击结论输入框可弹出菜单。")};
+inline const HintRow kOrganBoxHint = {
+    QStringLiteral("若输入模板树没有的器官名视为新器官；想改器官名请右击模板树指定项。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击器官输入框可清空其内容。")};
+inline const HintRow kDiseaseBoxHint = {
+    QStringLiteral("若输入模板树此器官没有的疾病视为新疾病；想改疾病名请右击模板树指定项。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击疾病输入框可清空其内容。")};
+inline const HintRow kDescriptionBoxHint = {
+    QStringLiteral("双击描述输入框可清空其内容，右击描述输入框可弹出菜单。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容，右击描述输入框可弹出菜单。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。右击描述输入框可弹出菜单。")};
+inline const HintRow kConclusionBoxHint = {
+    QStringLiteral("双击结论输入框可清空其内容，右击结论输入框可弹出菜单。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。双击可清空其内容，右击结论输入框可弹出菜单。"),
+    QStringLiteral("当前调用状态下修改文字不影响原模板。右击结论输入框可弹出菜单。")};
 inline const HintRow kConfirmButtonHint = {QStringLiteral("保存当前模板内容"),
-                                QStringLiteral("点击调用把当前描述和结论分别加到主界面超声所见及超声提示中"),
-                                QStringLiteral("点击调用把当前描述和结论分别加到超声所见及超声提示中")};
+                                           QStringLiteral("点击调用把当前描述和结论分别加到主界面超声所见及超声提示中"),
+                                           QStringLiteral("点击调用把当前描述和结论分别加到超声所见及超声提示中")};
 inline const HintRow kEditCheckBoxHint = {QStringLiteral("取消勾选可返回个人模板调用状态。"),
-                                QStringLiteral("点击勾选可进入个人模板编辑状态，以便修改或添加个人模板。"),
-                                QStringLiteral("勾选可进入个人模板编辑状态，以便修改或添加个人模板。")};
+                                          QStringLiteral("点击勾选可进入个人模板编辑状态，以便修改或添加个人模板。"),
+                                          QStringLiteral("勾选可进入个人模板编辑状态，以便修改或添加个人模板。")};
 inline const HintRow kRestoreButtonHint = {QStringLiteral("恢复到器官、疾病原模板内容"),
-                                QStringLiteral("恢复到器官、疾病原模板内容"),
-                                QStringLiteral("恢复到器官、疾病原模板内容")};
-inline const HintRow kTreeHint = {QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"),
-                                QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"),
-                                QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。")};
+                                           QStringLiteral("恢复到器官、疾病原模板内容"),
+                                           QStringLiteral("恢复到器官、疾病原模板内容")};
+inline const HintRow kTreeHint = {
+    QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"),
+    QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"),
+    QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。")};
 
 }  // namespace lumeso::templates::texts

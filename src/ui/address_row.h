@@ -12,7 +12,8 @@ namespace lumeso::ui {
 inline void placeAddressRow(QWidget* label, QWidget* address, QWidget* departmentLabel, QWidget* department,
                             const AddressGeometry& geometry, int shift = 0) {
     const auto place = [shift](QWidget* widget, std::optional<int> x, std::optional<int> width) {
-        widget->setGeometry(x ? *x + shift : widget->x(), widget->y(), width.value_or(widget->width()), widget->height());
+        widget->setGeometry(
+            x ? *x + shift : widget->x(), widget->y(), width.value_or(widget->width()), widget->height());
     };
     place(label, {}, geometry.labelWidth);
     place(address, geometry.addressLeft, geometry.addressWidth);

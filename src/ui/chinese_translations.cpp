@@ -11,7 +11,9 @@ bool installChineseTranslations(QCoreApplication& application) {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
     auto* translator = new QTranslator(&application);
-    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(chinese,
+                          QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

@@ -9,13 +9,15 @@ void appendKeepingText(QComboBox* box, const QString& item) {
     const int current = box->currentIndex();
     box->addItem(item);
     box->setCurrentIndex(current);
-    if (box->isEditable()) box->setEditText(text);
+    if (box->isEditable())
+        box->setEditText(text);
 }
 
 void removeKeepingText(QComboBox* box, int position) {
     const QString text = box->currentText();
     box->removeItem(position);
-    if (box->isEditable()) box->setEditText(text);
+    if (box->isEditable())
+        box->setEditText(text);
 }
 
 void removeLastKeepingText(QComboBox* box, const QString& item) {
@@ -32,7 +34,8 @@ void refillKeepingText(QComboBox* box, const QStringList& items) {
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(-1);
-    if (box->isEditable()) box->setEditText(text);
+    if (box->isEditable())
+        box->setEditText(text);
 }
 
 }  // namespace lumeso::ui

@@ -12,8 +12,7 @@ namespace {
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     // The texts keep their CR LF line breaks; a label breaks at LF alone.
-    QMessageBox box(icon, title, text::toBoxLineBreaks(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, text::toBoxLineBreaks(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -21,19 +20,22 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 // pattern list is not repeated on screen.
 QString qtFilter(const QString& filter) {
     const qsizetype bar = filter.indexOf(u'|');
-    if (bar < 0) return filter;
+    if (bar < 0)
+        return filter;
     return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + u')';
 }
 
-QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title,
-                      const QString& folder, const QString& filter) {
+QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& folder,
+                      const QString& filter) {
     QFileDialog dialog(parent, title, folder, qtFilter(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const qsizetype dot = filter.lastIndexOf(u'.');
-    if (dot >= 0) dialog.setDefaultSuffix(filter.mid(dot + 1));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (dot >= 0)
+        dialog.setDefaultSuffix(filter.mid(dot + 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
     return dialog.selectedFiles().constFirst();
 }
 

@@ -36,10 +36,8 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     void runModal(QDialog& dialog) override;
 };
 

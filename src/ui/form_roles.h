@@ -22,7 +22,8 @@ inline QString objectName(Layout layout, roles::Role role) { return layoutPrefix
 template <typename T>
 T* control(const QObject* root, Layout layout, roles::Role role) {
     T* found = root->findChild<T*>(objectName(layout, role));
-    if (!found) qFatal("the window form lacks the control %s", qUtf8Printable(objectName(layout, role)));
+    if (!found)
+        qFatal("the window form lacks the control %s", qUtf8Printable(objectName(layout, role)));
     return found;
 }
 

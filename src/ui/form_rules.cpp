@@ -10,9 +10,7 @@
 
 namespace lumeso::ui {
 
-QString layoutPrefix(Layout layout) {
-    return layout == Layout::Small ? QStringLiteral("小") : QStringLiteral("大");
-}
+QString layoutPrefix(Layout layout) { return layout == Layout::Small ? QStringLiteral("小") : QStringLiteral("大"); }
 
 int clientHeight(Layout layout) { return layout == Layout::Small ? 687 : 822; }
 
@@ -43,7 +41,8 @@ const AddressRowGeometry kAddressRows[] = {
 AddressGeometry addressGeometry(Layout layout, AddressRow row, const QString& labelText) {
     const bool narrow = gbk::byteLength(labelText) == 4;
     for (const AddressRowGeometry& candidate : kAddressRows) {
-        if (candidate.layout != layout || candidate.narrow != narrow) continue;
+        if (candidate.layout != layout || candidate.narrow != narrow)
+            continue;
         AddressGeometry geometry = candidate.geometry;
         geometry.addressWidth =
             row == AddressRow::ExamForm ? candidate.examFormAddressWidth : candidate.recordViewAddressWidth;
@@ -54,18 +53,20 @@ AddressGeometry addressGeometry(Layout layout, AddressRow row, const QString& la
 
 int fontSizeItem(int points) {
     for (std::size_t item = 0; item < kFontSizes.size(); ++item)
-        if (kFontSizes[item] == points) return static_cast<int>(item);
+        if (kFontSizes[item] == points)
+            return static_cast<int>(item);
     return -1;
 }
 
 QList<QString> fontSizeMenuCaptions() {
-    return {QStringLiteral("小五9磅"), QStringLiteral("默认10磅"), QStringLiteral("五号11磅"),
-            QStringLiteral("小四12磅"), QStringLiteral("四号14磅")};
+    return {QStringLiteral("小五9磅"),
+            QStringLiteral("默认10磅"),
+            QStringLiteral("五号11磅"),
+            QStringLiteral("小四12磅"),
+            QStringLiteral("四号14磅")};
 }
 
-QString paperHint(bool a4) {
-    return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K;
-}
+QString paperHint(bool a4) { return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K; }
 
 int centredTop(int workAreaBottom, int windowHeight) {
     return workAreaBottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));
@@ -74,12 +75,14 @@ int centredTop(int workAreaBottom, int windowHeight) {
 qint64 folderSize(const QString& folder) {
     qint64 total = 0;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) total += it.nextFileInfo().size();
+    while (it.hasNext())
+        total += it.nextFileInfo().size();
     return total;
 }
 
 bool pictureFolderReminderDue(QTime now, qint64 folderBytes) {
-    if (now.hour() >= 10) return false;
+    if (now.hour() >= 10)
+        return false;
     const double megabytes = std::round(folderBytes / 1048576.0 * 10.0) / 10.0;
     return megabytes >= 150.0;
 }

@@ -44,40 +44,49 @@ GlobalHotKey::~GlobalHotKey() { ungrab(); }
 
 bool GlobalHotKey::grab() {
     xcb_connection_t* connection = x11Connection();
-    if (!connection) return false;
+    if (!connection)
+        return false;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
     xcb_keycode_t* codes = symbols ? xcb_key_symbols_get_keycode(symbols, kF4) : nullptr;
     const xcb_keycode_t keycode = codes ? codes[0] : 0;
     std::free(codes);
-    if (symbols) xcb_key_symbols_free(symbols);
-    if (keycode == 0) return false;
+    if (symbols)
+        xcb_key_symbols_free(symbols);
+    if (keycode == 0)
+        return false;
     bool ok = true;
     for (uint16_t modifiers : kLockCombinations) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, rootWindow(connection), modifiers, keycode,
-                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+            connection, 1, rootWindow(connection), modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
             std::free(error);
             ok = false;
         }
     }
     m_keycode = keycode;
-    if (!ok) ungrab();
+    if (!ok)
+        ungrab();
     return ok;
 }
 
 void GlobalHotKey::ungrab() {
     xcb_connection_t* connection = x11Connection();
-    if (m_keycode == 0 || !connection) return;
-    for (uint16_t modifiers : kLockCombinations) xcb_ungrab_key(connection, m_keycode, rootWindow(connection), modifiers);
+    if (m_keycode == 0 || !connection)
+        return;
+    for (uint16_t modifiers : kLockCombinations)
+        xcb_ungrab_key(connection, m_keycode, rootWindow(connection), modifiers);
     xcb_flush(connection);
     m_keycode = 0;
 }
 
 bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t") return false;
+    if (eventType != "xcb_generic_event_t")
+        return false;
     const auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-    if (static_cast<const xcb_key_press_event_t*>(message)->detail != m_keycode) return false;
+    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+        return false;
+    if (static_cast<const xcb_key_press_event_t*>(message)->detail != m_keycode)
+        return false;
     emit activated();
     return true;
 }

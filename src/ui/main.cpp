@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
     std::variant<app::Startup, app::StartRefusal> started = app::Startup::begin(folders);
     if (const auto* refusal = std::get_if<app::StartRefusal>(&started)) {
-        if (!refusal->message().isEmpty()) QMessageBox::warning(nullptr, ui::texts::kTitleNotice, refusal->message());
+        if (!refusal->message().isEmpty())
+            QMessageBox::warning(nullptr, ui::texts::kTitleNotice, refusal->message());
         return 0;
     }
     app::Startup* startup = &std::get<app::Startup>(started);
@@ -26,9 +27,9 @@ int main(int argc, char* argv[]) {
         records::ExamStore store;
         ui::MessageBoxDialogs dialogs;
         const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
-        ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
-                              {startup->settings(), store, dialogs,
-                               capture::stillFolder(folders.desktopFolder), QDir::homePath()});
+        ui::MainWindow window(
+            layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
+            {startup->settings(), store, dialogs, capture::stillFolder(folders.desktopFolder), QDir::homePath()});
         window.open();
         application.exec();
     }

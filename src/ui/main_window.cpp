@@ -2,8 +2,11 @@
 
 #include "app/settings.h"
 #include "records/exam_store.h"
+#include "report/record_report.h"
 #include "ui/capture/capture_view.h"
 #include "ui/dialogs.h"
+#include "ui/dicom/hospital_link_view.h"
+#include "ui/dicom/pacs_settings_view.h"
 #include "ui/exam/exam_form_view.h"
 #include "ui/export/export_view.h"
 #include "ui/findings/findings_panel_view.h"
@@ -17,9 +20,6 @@
 #include "ui/report/report_actions.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
-#include "ui/dicom/hospital_link_view.h"
-#include "ui/dicom/pacs_settings_view.h"
-#include "report/record_report.h"
 #include "ui/window_texts.h"
 #include "ui_main_large.h"
 #include "ui_main_small.h"
@@ -42,9 +42,20 @@ namespace {
 
 // Controls that exist from the start but stay out of sight until their moment.
 constexpr roles::Role kHiddenAtStart[] = {
-    roles::升级数据库标签, roles::升级提醒图片框, roles::疾病选择外形框, roles::无法连接提示标签,
-    roles::无法连接原因标签, roles::左标签, roles::右标签, roles::上标签, roles::下标签, roles::模拟诊断画板,
-    roles::合并图片画板, roles::截图画板, roles::设备原始图片画板, roles::图片组画板,
+    roles::升级数据库标签,
+    roles::升级提醒图片框,
+    roles::疾病选择外形框,
+    roles::无法连接提示标签,
+    roles::无法连接原因标签,
+    roles::左标签,
+    roles::右标签,
+    roles::上标签,
+    roles::下标签,
+    roles::模拟诊断画板,
+    roles::合并图片画板,
+    roles::截图画板,
+    roles::设备原始图片画板,
+    roles::图片组画板,
 };
 
 // A small drawn icon: a white probe arc on blue.
@@ -57,7 +68,8 @@ QIcon drawnIcon() {
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(0, 0, 32, 32, 6, 6);
     painter.setPen(QPen(Qt::white, 3));
-    for (int radius : {8, 14, 20}) painter.drawArc(QRect(16 - radius, 4 - radius / 2, 2 * radius, 2 * radius), 225 * 16, 90 * 16);
+    for (int radius : {8, 14, 20})
+        painter.drawArc(QRect(16 - radius, 4 - radius / 2, 2 * radius, 2 * radius), 225 * 16, 90 * 16);
     return QIcon(picture);
 }
 
@@ -82,8 +94,8 @@ MainWindow::MainWindow(Layout layout, WindowContext context) : m_layout(layout),
     setWorkTabsEnabled(false);
     auto* hotKey = new GlobalHotKey(this);
     connect(hotKey, &GlobalHotKey::activated, this, &MainWindow::onHotKey);
-    connect(form().control<QTabWidget>(roles::主高级选择夹), &QTabWidget::currentChanged, this,
-            &MainWindow::onTabChanged);
+    connect(
+        form().control<QTabWidget>(roles::主高级选择夹), &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
 }
 
 MainWindow::~MainWindow() = default;
@@ -93,7 +105,8 @@ void MainWindow::createViews() {
     m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
     m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs);
-    m_loginTab = new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
+    m_loginTab =
+        new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
     m_settingsTab = new SettingsTabView(form(), m_context.settings, m_context.dialogs, *m_names);
     m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [&settings] {
         return settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
@@ -103,7 +116,8 @@ void MainWindow::createViews() {
     connect(m_examForm, &ExamFormView::newExamStarted, this, &MainWindow::newExamStarted);
     connect(m_examForm, &ExamFormView::newExamStarted, this, [this] { m_findings.clearAll(); });
     connect(m_examForm, &ExamFormView::stillWanted, this, [this] {
-        if (m_videoRunning) emit captureRequested(true);
+        if (m_videoRunning)
+            emit captureRequested(true);
     });
     connect(m_examForm, &ExamFormView::examArchived, m_recordsTab, &RecordsTabView::addArchived);
     connect(m_examForm, &ExamFormView::examArchived, this, &MainWindow::examArchived);
@@ -120,23 +134,16 @@ void MainWindow::createViews() {
     connect(m_settingsTab, &SettingsTabView::logoWindowRequested, this, &MainWindow::logoWindowRequested);
     connect(m_settingsTab, &SettingsTabView::hint, this, &MainWindow::showHint);
 
-    // The help archive lives beside the executable.
-    auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
-    connect(this, &MainWindow::pageTabShown, helpPages, [helpPages](int tab) {
-        helpPages->showShelf(tab == KnowledgeTab ? help::Shelf::Knowledge : help::Shelf::Help);
-    });
-
     connect(m_examForm, &ExamFormView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_settingsTab, &SettingsTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
 
     // "导出此人" exports the patient the record view shows.
-    m_exportView = new ExportView(form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(),
-                                  [form = form()] {
-                                      return ExportView::ShownPatient{
-                                          form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
-                                          form.control<QLineEdit>(roles::记录性别编辑框)->text()};
-                                  });
+    m_exportView = new ExportView(
+        form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(), [form = form()] {
+            return ExportView::ShownPatient{form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
+                                            form.control<QLineEdit>(roles::记录性别编辑框)->text()};
+        });
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
@@ -150,9 +157,13 @@ void MainWindow::createViews() {
 
     // Exports go to the desktop, which holds the picture folder; the own logo lies beside
     // the settings file.
-    m_reportActions = new ReportActions(form(), m_context.settings, m_context.store, m_context.dialogs,
-                                        QFileInfo(m_context.pictureFolder).path(),
-                                        QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
+    m_reportActions =
+        new ReportActions(form(),
+                          m_context.settings,
+                          m_context.store,
+                          m_context.dialogs,
+                          QFileInfo(m_context.pictureFolder).path(),
+                          QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
     m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
     // The report actions look the exam up by its 项目编号.
     m_reportActions->setShownExamSource([this] {
@@ -164,16 +175,25 @@ void MainWindow::createViews() {
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
 
+    // The help archive lives beside the executable.
+    auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
+    connect(this, &MainWindow::pageTabShown, helpPages, [helpPages](int tab) {
+        helpPages->showShelf(tab == KnowledgeTab ? help::Shelf::Knowledge : help::Shelf::Help);
+    });
+
     auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);
 
     // The hospital link: its settings group, and on the diagnosis tab only while configured.
     auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
-    auto* hospitalLink = new HospitalLinkView(form(), m_context.store, m_context.dialogs, [this](const records::ExamRecord& exam) {
-        const app::Settings& settings = m_context.settings;
-        return report::recordReport(exam, settings.reportTitle(), m_reportActions->diagnosisReport().logo,
-                                    settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
-    });
+    auto* hospitalLink =
+        new HospitalLinkView(form(), m_context.store, m_context.dialogs, [this](const records::ExamRecord& exam) {
+            const app::Settings& settings = m_context.settings;
+            return report::recordReport(exam,
+                                        settings.reportTitle(),
+                                        m_reportActions->diagnosisReport().logo,
+                                        settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
+        });
     hospitalLink->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
     hospitalLink->applySettings(pacsSettings->settings());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
@@ -184,7 +204,8 @@ void MainWindow::createViews() {
 }
 
 void MainWindow::hideAtStart() {
-    for (roles::Role role : kHiddenAtStart) form().control<QWidget>(role)->hide();
+    for (roles::Role role : kHiddenAtStart)
+        form().control<QWidget>(role)->hide();
 }
 
 bool MainWindow::databaseOpen() const { return m_loginTab->databaseOpen(); }
@@ -208,14 +229,16 @@ void MainWindow::placeWindow() {
 void MainWindow::sayNotSaved() { m_context.dialogs.notice(this, texts::kTitleNotice, texts::kSettingsNotSaved); }
 
 void MainWindow::remindOfPictureFolder(QTime now) {
-    if (now.hour() >= 10) return;
+    if (now.hour() >= 10)
+        return;
     if (pictureFolderReminderDue(now, folderSize(m_context.pictureFolder)))
         m_context.dialogs.notice(this, texts::kTitleNotice, texts::kDesktopFolderFull);
 }
 
 void MainWindow::onHotKey() {
     auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);
-    if (!m_videoRunning || !tabs->isTabEnabled(DiagnosisTab) || m_captureScheduled) return;
+    if (!m_videoRunning || !tabs->isTabEnabled(DiagnosisTab) || m_captureScheduled)
+        return;
     if (tabs->currentIndex() == DiagnosisTab) {
         emit captureRequested(false);
         return;
@@ -233,7 +256,8 @@ void MainWindow::showHint(const QString& text) { m_hints->show(text); }
 
 void MainWindow::setWorkTabsEnabled(bool enabled) {
     auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);
-    for (int tab = DiagnosisTab; tab <= KnowledgeTab; ++tab) tabs->setTabEnabled(tab, enabled);
+    for (int tab = DiagnosisTab; tab <= KnowledgeTab; ++tab)
+        tabs->setTabEnabled(tab, enabled);
 }
 
 void MainWindow::onUnlocked() {

@@ -35,8 +35,8 @@ struct WindowContext {
     app::Settings& settings;
     records::ExamStore& store;
     Dialogs& dialogs;
-    QString pictureFolder;   // the desktop folder of captured stills
-    QString dialogFolder;    // where the database file dialogs start
+    QString pictureFolder;  // the desktop folder of captured stills
+    QString dialogFolder;   // where the database file dialogs start
 };
 
 // The main window in either layout: it loads the layout's form, composes the views of the

@@ -23,12 +23,15 @@ constexpr DepartmentDoctorPair kDepartmentDoctorPairs[] = {
 }  // namespace
 
 NameListBoxes::NameListBoxes(Form form, const app::Settings& settings) : m_form(form) {
-    for (const QString& department : settings.departments()) addDepartment(department);
-    for (const QString& name : settings.examiningDoctors()) addExaminingDoctor(name);
+    for (const QString& department : settings.departments())
+        addDepartment(department);
+    for (const QString& name : settings.examiningDoctors())
+        addExaminingDoctor(name);
 }
 
 QList<QComboBox*> NameListBoxes::departmentBoxes() const {
-    return {m_form.control<QComboBox>(roles::送检科室组合框), m_form.control<QComboBox>(roles::送检科室设置组合框),
+    return {m_form.control<QComboBox>(roles::送检科室组合框),
+            m_form.control<QComboBox>(roles::送检科室设置组合框),
             m_form.control<QComboBox>(roles::送检科室选择组合框)};
 }
 
@@ -45,30 +48,36 @@ QList<QComboBox*> NameListBoxes::doctorBoxesShowing(const QString& department) c
 }
 
 void NameListBoxes::addDepartment(const QString& department) {
-    for (QComboBox* box : departmentBoxes()) appendKeepingText(box, department);
+    for (QComboBox* box : departmentBoxes())
+        appendKeepingText(box, department);
     appendKeepingText(m_form.control<QComboBox>(roles::导出科组合框), department);
 }
 
 void NameListBoxes::removeDepartment(int position) {
-    for (QComboBox* box : departmentBoxes()) removeKeepingText(box, position);
+    for (QComboBox* box : departmentBoxes())
+        removeKeepingText(box, position);
     // The export box lists "所有科" first.
     removeKeepingText(m_form.control<QComboBox>(roles::导出科组合框), position + 1);
 }
 
 void NameListBoxes::addExaminingDoctor(const QString& name) {
-    for (QComboBox* box : examiningDoctorBoxes()) appendKeepingText(box, name);
+    for (QComboBox* box : examiningDoctorBoxes())
+        appendKeepingText(box, name);
 }
 
 void NameListBoxes::removeExaminingDoctor(int position) {
-    for (QComboBox* box : examiningDoctorBoxes()) removeKeepingText(box, position);
+    for (QComboBox* box : examiningDoctorBoxes())
+        removeKeepingText(box, position);
 }
 
 void NameListBoxes::addRequestingDoctor(const QString& department, const QString& doctor) {
-    for (QComboBox* box : doctorBoxesShowing(department)) appendKeepingText(box, doctor);
+    for (QComboBox* box : doctorBoxesShowing(department))
+        appendKeepingText(box, doctor);
 }
 
 void NameListBoxes::removeRequestingDoctor(const QString& department, const QString& doctor) {
-    for (QComboBox* box : doctorBoxesShowing(department)) removeLastKeepingText(box, doctor);
+    for (QComboBox* box : doctorBoxesShowing(department))
+        removeLastKeepingText(box, doctor);
 }
 
 }  // namespace lumeso::ui

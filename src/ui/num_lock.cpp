@@ -20,15 +20,18 @@ unsigned int numLockMask(Display* display) { return XkbKeysymToModifiers(display
 
 std::optional<bool> numLockOn() {
     Display* display = x11Display();
-    if (!display) return std::nullopt;
+    if (!display)
+        return std::nullopt;
     XkbStateRec state;
-    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return std::nullopt;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success)
+        return std::nullopt;
     return (state.locked_mods & numLockMask(display)) != 0;
 }
 
 void switchNumLockOn() {
     Display* display = x11Display();
-    if (!display || numLockOn().value_or(true)) return;
+    if (!display || numLockOn().value_or(true))
+        return;
     const unsigned int mask = numLockMask(display);
     XkbLockModifiers(display, XkbUseCoreKbd, mask, mask);
     XFlush(display);

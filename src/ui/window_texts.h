@@ -15,7 +15,8 @@ inline const QString kTitleError = QStringLiteral("错误");
 inline const QString kNoPasswordHint = QStringLiteral("未设密码可直接登录");
 inline const QString kNoDatabase = QStringLiteral("数据库未指定");
 inline const QString kWrongPassword = QStringLiteral("密码有误，请重新填写。");
-inline const QString kNoDatabaseNamed = QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+inline const QString kNoDatabaseNamed =
+    QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
 inline const QString kLockedWrongPassword = QStringLiteral("您输入的密码不正确。");
 inline const QString kNewDatabaseDialog = QStringLiteral("新建数据库");
 inline const QString kOpenDatabaseDialog = QStringLiteral("打开数据库");
@@ -25,9 +26,12 @@ inline const QString kNoPasswordChoice = QStringLiteral("不设登录密码");
 inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");
 inline const QString kPasswordLabel = QStringLiteral("输入密码：");
 inline const QString kConfirmLabel = QStringLiteral("再次确认：");
-inline const QString kDesktopFolderFull = QStringLiteral("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。");
-inline const QString kPaperHintA4 = QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
-inline const QString kPaperHint16K = QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+inline const QString kDesktopFolderFull = QStringLiteral("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。"
+                                                         "\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。");
+inline const QString kPaperHintA4 =
+    QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+inline const QString kPaperHint16K =
+    QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
 inline const QString kNameMissing = QStringLiteral("请指定具体名单再操作。");
 inline const QString kDoctorExists = QStringLiteral("此名单已存在于列表中，无需添加。");
 inline const QString kDoctorAdded = QStringLiteral("此名单已加入检查医师列表中。");

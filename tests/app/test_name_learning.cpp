@@ -33,7 +33,8 @@ private slots:
         QCOMPARE(alone.department, QStringLiteral("内科"));
         QCOMPARE(alone.requestingDoctor, QString());
         QCOMPARE(departmentValue(QStringLiteral("内科")), QString());
-        QCOMPARE(ini::keyNames(file(), QStringLiteral("sjks")), (QStringList{QStringLiteral("外科"), QStringLiteral("内科")}));
+        QCOMPARE(ini::keyNames(file(), QStringLiteral("sjks")),
+                 (QStringList{QStringLiteral("外科"), QStringLiteral("内科")}));
         QCOMPARE(Settings::load(file()).departments(), (QStringList{QStringLiteral("外科"), QStringLiteral("内科")}));
     }
 
@@ -62,8 +63,10 @@ private slots:
         QCOMPARE(learnNames(settings, {}, {}, QStringLiteral("张 医生")).examiningDoctor, QStringLiteral("张医生"));
         QCOMPARE(learnNames(settings, {}, {}, QStringLiteral("赵医生")).examiningDoctor, QStringLiteral("赵医生"));
         QCOMPARE(learnNames(settings, {}, {}, QStringLiteral("张医生")).examiningDoctor, QString());
-        QCOMPARE(ini::readValue(file(), QStringLiteral("jcys"), QStringLiteral("jcysxm")), QStringLiteral("张医生§赵医生§"));
-        QCOMPARE(Settings::load(file()).examiningDoctors(), (QStringList{QStringLiteral("张医生"), QStringLiteral("赵医生")}));
+        QCOMPARE(ini::readValue(file(), QStringLiteral("jcys"), QStringLiteral("jcysxm")),
+                 QStringLiteral("张医生§赵医生§"));
+        QCOMPARE(Settings::load(file()).examiningDoctors(),
+                 (QStringList{QStringLiteral("张医生"), QStringLiteral("赵医生")}));
     }
 };
 

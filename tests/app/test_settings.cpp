@@ -13,23 +13,19 @@
 #include <functional>
 
 using namespace lumeso;
-using test::readBytes;
-using test::u;
 using lumeso::app::ListChange;
 using lumeso::app::ListOutcome;
 using lumeso::app::Settings;
+using test::readBytes;
+using test::u;
 
 namespace {
 
-void writeText(const QString& path, const QString& text) {
-    test::writeBytes(path, gbk::encode(text));
-}
+void writeText(const QString& path, const QString& text) { test::writeBytes(path, gbk::encode(text)); }
 
 using Probe = std::function<QString(const Settings&)>;
 
-QString yesNo(bool b) {
-    return b ? u("yes") : u("no");
-}
+QString yesNo(bool b) { return b ? u("yes") : u("no"); }
 
 }  // namespace
 
@@ -83,7 +79,11 @@ private slots:
         const Probe small = [](const Settings& s) { return yesNo(s.forcesSmallLayout()); };
         const Probe shift = [](const Settings& s) {
             const app::LogoOffsets o = s.logoOffsets();
-            return QStringLiteral("%1 %2 %3 %4").arg(o.horizontal).arg(o.vertical).arg(o.widthIncrease).arg(o.heightIncrease);
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(o.horizontal)
+                .arg(o.vertical)
+                .arg(o.widthIncrease)
+                .arg(o.heightIncrease);
         };
         const QStringList labels = {u("地址"), u("住院号"), u("门诊号"), u("床号"), u("部位")};
         for (int i = 0; i < labels.size(); ++i)
@@ -99,12 +99,16 @@ private slots:
         QTest::newRow("xsanniu 默认") << u("[set]\r\nxsanniu=默认\r\n") << button << u("no");
         QTest::newRow("ztdx 14") << u("[set]\r\nztdx=14\r\n") << font << u("14");
         QTest::newRow("ztdx not a number") << u("[set]\r\nztdx=大\r\n") << font << u("10");
-        QTest::newRow("bgdbt") << u("[set]\r\nbgdbt=某某医院超声影像报告单\r\n") << title << u("某某医院超声影像报告单");
+        QTest::newRow("bgdbt") << u("[set]\r\nbgdbt=某某医院超声影像报告单\r\n") << title
+                               << u("某某医院超声影像报告单");
         QTest::newRow("bgdbt empty") << u("[set]\r\nbgdbt=\r\n") << title << u("超声影像报告单");
         QTest::newRow("bgdbt missing") << u("[set]\r\nztdx=10\r\n") << title << u("XX医院超声影像报告单");
-        QTest::newRow("bztp 自选") << u("[BZTP]\r\nbztp=自选\r\n") << logo << QString::number(int(app::LogoChoice::Custom));
-        QTest::newRow("bztp 不显") << u("[BZTP]\r\nbztp=不显\r\n") << logo << QString::number(int(app::LogoChoice::None));
-        QTest::newRow("logo numbers") << u("[BZTP]\r\ntbhy=150\r\ntbzy=-20\r\ntbzk=x\r\ntbzg=7\r\n") << shift << u("150 -20 0 7");
+        QTest::newRow("bztp 自选") << u("[BZTP]\r\nbztp=自选\r\n") << logo
+                                   << QString::number(int(app::LogoChoice::Custom));
+        QTest::newRow("bztp 不显") << u("[BZTP]\r\nbztp=不显\r\n") << logo
+                                   << QString::number(int(app::LogoChoice::None));
+        QTest::newRow("logo numbers") << u("[BZTP]\r\ntbhy=150\r\ntbzy=-20\r\ntbzk=x\r\ntbzg=7\r\n") << shift
+                                      << u("150 -20 0 7");
         QTest::newRow("zxsxjm") << u("[set]\r\nzxsxjm=只显示小界面\r\n") << small << u("yes");
         QTest::newRow("zxsxjm other") << u("[set]\r\nzxsxjm=小界面\r\n") << small << u("no");
     }
@@ -131,16 +135,16 @@ private slots:
         QTest::newRow("height above 343") << u("jtqgd=344") << u("0 0 458 343") << u("jtqgd=343");
         QTest::newRow("height at 343 untouched") << u("jtqgd=343") << u("0 0 458 343") << u("jtqgd=343");
         QTest::newRow("left not a number") << u("jtqzb=abc") << u("0 0 458 343") << u("jtqzb=abc");
-        QTest::newRow("small region kept") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15")
-                                           << u("10 20 100 15") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15");
-        QTest::newRow("15 wide at the right border") << u("jtqzb=443 jtqkd=15") << u("443 0 15 343")
-                                                     << u("jtqzb=443 jtqkd=15");
+        QTest::newRow("small region kept") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15") << u("10 20 100 15")
+                                           << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=15");
+        QTest::newRow("15 wide at the right border")
+            << u("jtqzb=443 jtqkd=15") << u("443 0 15 343") << u("jtqzb=443 jtqkd=15");
         QTest::newRow("width too large to parse") << u("jtqkd=99999999999") << u("0 0 458 343") << u("jtqkd=458");
         QTest::newRow("left too small to parse") << u("jtqzb=-99999999999") << u("0 0 458 343") << u("jtqzb=0");
-        QTest::newRow("right edge outside") << u("jtqzb=100 jtqkd=400") << u("100 0 358 343")
-                                            << u("jtqzb=100 jtqkd=358");
-        QTest::newRow("bottom edge outside") << u("jtqdb=300 jtqgd=300") << u("0 300 458 43")
-                                             << u("jtqdb=300 jtqgd=43");
+        QTest::newRow("right edge outside")
+            << u("jtqzb=100 jtqkd=400") << u("100 0 358 343") << u("jtqzb=100 jtqkd=358");
+        QTest::newRow("bottom edge outside")
+            << u("jtqdb=300 jtqgd=300") << u("0 300 458 43") << u("jtqdb=300 jtqgd=43");
         QTest::newRow("narrower than 15") << u("jtqzb=10 jtqkd=14") << u("0 0 458 343") << u("jtqzb=0 jtqkd=458");
         QTest::newRow("empty height") << u("jtqzb=10 jtqkd=100 jtqdb=20 jtqgd=0") << u("0 0 458 343")
                                       << u("jtqzb=0 jtqkd=458 jtqdb=0 jtqgd=343");
@@ -233,8 +237,9 @@ private slots:
 
     // Each list operation → its outcome; removals name every position the name held.
     void listOutcomes() {
-        writeText(file(), u("[jcys]\r\njcysxm=张三§§李四§张三§\r\n"
-                            "[sjks]\r\n内科=王一§王二§王一§\r\n外科=\r\nICU=\r\n内科=\r\n"));
+        writeText(file(),
+                  u("[jcys]\r\njcysxm=张三§§李四§张三§\r\n"
+                    "[sjks]\r\n内科=王一§王二§王一§\r\n外科=\r\nICU=\r\n内科=\r\n"));
         Settings s = Settings::load(file());
         QCOMPARE(s.departments(), QStringList({u("内科"), u("外科"), u("ICU"), u("内科")}));
         using Positions = QList<qsizetype>;
@@ -270,8 +275,9 @@ private slots:
         QCOMPARE(s.departments(), QStringList({u("外科"), u("ICU"), u("儿科")}));
         check(s.addDepartment(u("眼科")), ListOutcome::Added);
         check(s.removeDepartmentDoctor(u("外科"), u("赵六")), ListOutcome::NotListed);
-        QCOMPARE(readBytes(file()), gbk::encode(u("[jcys]\r\njcysxm=§李四§王五§\r\n"
-                                                   "[sjks]\r\n外科=王五§\r\nICU=\r\n儿科=钱七§\r\n眼科=\r\n")));
+        QCOMPARE(readBytes(file()),
+                 gbk::encode(u("[jcys]\r\njcysxm=§李四§王五§\r\n"
+                               "[sjks]\r\n外科=王五§\r\nICU=\r\n儿科=钱七§\r\n眼科=\r\n")));
         QCOMPARE(Settings::load(file()).departments(), s.departments());
         QCOMPARE(Settings::load(file()).examiningDoctors(), s.examiningDoctors());
     }

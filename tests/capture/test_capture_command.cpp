@@ -9,9 +9,7 @@ namespace {
 
 using Run = lumeso::test::CliRun;
 
-Run cli(const QStringList& args) {
-    return lumeso::test::runCli(QStringList{QStringLiteral("capture")} + args);
-}
+Run cli(const QStringList& args) { return lumeso::test::runCli(QStringList{QStringLiteral("capture")} + args); }
 
 const QString kTestSignal = QStringLiteral("测试信号");
 
@@ -30,7 +28,11 @@ private slots:
         QCOMPARE(QImage(whole).size(), QSize(720, 576));
 
         const QString cut = dir.filePath(QStringLiteral("右半.bmp"));
-        run = cli({QStringLiteral("--source"), kTestSignal, QStringLiteral("--region"), QStringLiteral("229,0,229,343"), cut});
+        run = cli({QStringLiteral("--source"),
+                   kTestSignal,
+                   QStringLiteral("--region"),
+                   QStringLiteral("229,0,229,343"),
+                   cut});
         QCOMPARE(run.status, 0);
         QCOMPARE(QImage(cut).size(), QSize(360, 576));
     }
@@ -40,13 +42,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no such device") << QStringList{QStringLiteral("--source"), QStringLiteral("/dev/video99")}
                                         << QStringLiteral("/dev/video99");
-        QTest::newRow("region leaves picture") << QStringList{QStringLiteral("--source"), kTestSignal,
-                                                              QStringLiteral("--region"), QStringLiteral("400,0,100,343")}
+        QTest::newRow("region leaves picture") << QStringList{QStringLiteral("--source"),
+                                                              kTestSignal,
+                                                              QStringLiteral("--region"),
+                                                              QStringLiteral("400,0,100,343")}
                                                << QStringLiteral("400,0,100,343");
-        QTest::newRow("region too narrow") << QStringList{QStringLiteral("--region"), QStringLiteral("0,0,14,343")}
-                                           << QStringLiteral("0,0,14,343");
-        QTest::newRow("region not numbers") << QStringList{QStringLiteral("--region"), QStringLiteral("a,b,c,d")}
-                                            << QStringLiteral("a,b,c,d");
+        QTest::newRow("region too narrow")
+            << QStringList{QStringLiteral("--region"), QStringLiteral("0,0,14,343")} << QStringLiteral("0,0,14,343");
+        QTest::newRow("region not numbers")
+            << QStringList{QStringLiteral("--region"), QStringLiteral("a,b,c,d")} << QStringLiteral("a,b,c,d");
     }
     void refusals() {
         QFETCH(QStringList, args);
@@ -59,9 +63,7 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
-    void missingOutput() {
-        QCOMPARE(cli({QStringLiteral("--source"), kTestSignal}).status, 2);
-    }
+    void missingOutput() { QCOMPARE(cli({QStringLiteral("--source"), kTestSignal}).status, 2); }
 };
 
 QTEST_GUILESS_MAIN(TestCaptureCommand)

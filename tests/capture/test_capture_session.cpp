@@ -16,7 +16,8 @@ namespace {
 
 struct Session {
     QTemporaryDir dir;
-    CaptureSession session{{dir.filePath(QStringLiteral("临时图片.bmp")), stillFolder(dir.path())}, kSmallDiagnosisArea};
+    CaptureSession session{{dir.filePath(QStringLiteral("临时图片.bmp")), stillFolder(dir.path())},
+                           kSmallDiagnosisArea};
 };
 
 }  // namespace

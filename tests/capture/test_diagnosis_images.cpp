@@ -23,9 +23,7 @@ const QByteArray kRed = png(QSize(720, 576), Qt::red);
 const QByteArray kGreen = png(QSize(720, 576), Qt::green);
 const QByteArray kBlue = png(QSize(720, 576), Qt::blue);
 
-QRgb rgb(const QByteArray& content) {
-    return QImage::fromData(content).pixel(0, 0);
-}
+QRgb rgb(const QByteArray& content) { return QImage::fromData(content).pixel(0, 0); }
 
 // Diagnosis images at the canvas sizes of a 720 x 576 device in the small layout.
 DiagnosisImages images() {

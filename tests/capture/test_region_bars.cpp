@@ -62,8 +62,8 @@ private slots:
         QTest::newRow("large bottom below") << true << Bar::Bottom << whole << 30 << 357 << whole;
         QTest::newRow("large bottom up") << true << Bar::Bottom << whole << -43 << 314 << QRect(0, 0, 458, 300);
         // A stored region that leaves the picture is pulled back inside by the first move.
-        QTest::newRow("region leaves picture") << false << Bar::Right << QRect(400, 0, 458, 343) << 0 << 469
-                                               << QRect(400, 0, 58, 343);
+        QTest::newRow("region leaves picture")
+            << false << Bar::Right << QRect(400, 0, 458, 343) << 0 << 469 << QRect(400, 0, 58, 343);
     }
     void dragLimits() {
         QFETCH(bool, large);

@@ -21,8 +21,8 @@ private slots:
                                           << QStringLiteral("2024-3-5 9-7-2.bmp") << QStringLiteral(" 9-7-2");
         QTest::newRow("two digits") << QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59))
                                     << QStringLiteral("2024-12-25 23-59-59.bmp") << QStringLiteral(" 23-59-59");
-        QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)) << QStringLiteral("2025-1-1 0-0-0.bmp")
-                                  << QStringLiteral(" 0-0-0");
+        QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0))
+                                  << QStringLiteral("2025-1-1 0-0-0.bmp") << QStringLiteral(" 0-0-0");
     }
     void fileNamesAndListTexts() {
         QFETCH(QDateTime, when);
@@ -71,10 +71,12 @@ private slots:
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        const SavedStill saved = saveStill(solid(QSize(10, 10), Qt::red), stillFolder(blocker), QDateTime::currentDateTime());
+        const SavedStill saved =
+            saveStill(solid(QSize(10, 10), Qt::red), stillFolder(blocker), QDateTime::currentDateTime());
         QVERIFY(saved.path.isEmpty());
         QVERIFY(saved.error.contains(texts::kStillFolderName));
-        QCOMPARE(QDir(desktop.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("文件")});
+        QCOMPARE(QDir(desktop.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("文件")});
     }
 
     void thumbnailKeepsTheAspect() {

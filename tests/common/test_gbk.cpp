@@ -35,9 +35,7 @@ private slots:
         QCOMPARE(text::toStoredLineBreaks(text::toBoxLineBreaks(stored)), stored);
         QCOMPARE(text::toStoredLineBreaks(stored), stored);
     }
-    void spacesAndWidth() {
-        QCOMPARE(text::removeSpaces(QStringLiteral(" 张　三 ")), QStringLiteral("张三"));
-    }
+    void spacesAndWidth() { QCOMPARE(text::removeSpaces(QStringLiteral(" 张　三 ")), QStringLiteral("张三")); }
     void halfWidth_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("half");

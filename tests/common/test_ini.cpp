@@ -20,13 +20,9 @@ using lumeso::test::writeBytes;
 
 namespace {
 
-QByteArray gbkBytes(const char* utf8) {
-    return gbk::encode(QString::fromUtf8(utf8));
-}
+QByteArray gbkBytes(const char* utf8) { return gbk::encode(QString::fromUtf8(utf8)); }
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr char kWriterSwitch[] = "--write-keys";
 
@@ -40,15 +36,19 @@ private:
     QString file(const QString& name = QStringLiteral("set.dll")) const { return m_dir.filePath(name); }
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); QFile::remove(file()); }
+    void init() {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(file());
+    }
 
     void writesKeepFirstWrittenOrder() {
         QVERIFY(ini::writeValue(file(), u("set"), u("ztdx"), u("10")));
         QVERIFY(ini::writeValue(file(), u("set"), u("bgdbt"), u("某某医院")));
         QVERIFY(ini::writeValue(file(), u("jcys"), u("jcysxm"), u("张三§")));
-        QVERIFY(ini::writeValue(file(), u("SET"), u("ZTDX"), u("12")));   // rewritten in place, spelling kept
-        QVERIFY(ini::writeValue(file(), u(" set"), u("cjfs"), u("1")));   // appended to its section
-        QCOMPARE(readBytes(file()), gbkBytes("[set]\r\nztdx=12\r\nbgdbt=某某医院\r\ncjfs=1\r\n[jcys]\r\njcysxm=张三§\r\n"));
+        QVERIFY(ini::writeValue(file(), u("SET"), u("ZTDX"), u("12")));  // rewritten in place, spelling kept
+        QVERIFY(ini::writeValue(file(), u(" set"), u("cjfs"), u("1")));  // appended to its section
+        QCOMPARE(readBytes(file()),
+                 gbkBytes("[set]\r\nztdx=12\r\nbgdbt=某某医院\r\ncjfs=1\r\n[jcys]\r\njcysxm=张三§\r\n"));
         QCOMPARE(ini::keyNames(file(), u("Set")), QStringList({u("ztdx"), u("bgdbt"), u("cjfs")}));
         QCOMPARE(ini::sectionNames(file()), QStringList({u("set"), u("jcys")}));
         // No temporary file is left beside the settings file, only its lock file.
@@ -69,7 +69,8 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("lone CR") << QByteArray("[a]\rx=1\r") << QByteArray("[a]\rx=1\rz=3\r\n[b]\r\ny=2\r\n");
         QTest::newRow("LF") << QByteArray("[a]\nx=1\n") << QByteArray("[a]\nx=1\nz=3\r\n[b]\r\ny=2\r\n");
-        QTest::newRow("unterminated after CR") << QByteArray("[a]\rx=1") << QByteArray("[a]\rx=1\r\nz=3\r\n[b]\r\ny=2\r\n");
+        QTest::newRow("unterminated after CR")
+            << QByteArray("[a]\rx=1") << QByteArray("[a]\rx=1\r\nz=3\r\n[b]\r\ny=2\r\n");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[a]\r\nx=1\r\n")
                                          << QByteArray("\xEF\xBB\xBF[a]\r\nx=1\r\nz=3\r\n[b]\r\ny=2\r\n");
     }
@@ -136,8 +137,9 @@ private slots:
         QList<QProcess*> writers;
         for (const char* prefix : {"a", "b"}) {
             auto* writer = new QProcess(this);
-            writer->start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(kWriterSwitch), file(), QString::fromLatin1(prefix), QString::number(kKeys)});
+            writer->start(
+                QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kWriterSwitch), file(), QString::fromLatin1(prefix), QString::number(kKeys)});
             writers.append(writer);
         }
         for (QProcess* writer : writers) {
@@ -148,7 +150,8 @@ private slots:
         const ini::Snapshot snapshot = ini::Snapshot::read(file());
         for (const char* prefix : {"a", "b"})
             for (int i = 1; i <= kKeys; ++i)
-                QCOMPARE(snapshot.find(u("set"), QString::fromLatin1(prefix) + QString::number(i)), std::optional<QString>(QString::number(i)));
+                QCOMPARE(snapshot.find(u("set"), QString::fromLatin1(prefix) + QString::number(i)),
+                         std::optional<QString>(QString::number(i)));
     }
 
     void readValue_data() {
@@ -164,19 +167,27 @@ private slots:
         QTest::newRow("missing key") << plain << u("set") << u("bgdbt") << u("默认") << u("默认");
         QTest::newRow("spaces and control characters around names")
             << QByteArray(" \t[ set ]\r\n\x01\x1f ztdx \t= 9 \r\n") << u("set") << u("ztdx") << u("默认") << u("9");
-        QTest::newRow("LF line ends") << QByteArray("[set]\nztdx=11\n") << u("set") << u("ztdx") << u("默认") << u("11");
-        QTest::newRow("first of two keys") << QByteArray("[set]\r\nk=1\r\nk=2\r\n") << u("set") << u("k") << u("默认") << u("1");
-        QTest::newRow("first of two sections") << QByteArray("[s]\r\nk=1\r\n[S]\r\nk=2\r\n") << u("s") << u("k") << u("默认") << u("1");
-        QTest::newRow("equals sign in value") << QByteArray("[s]\r\nk=a=b\r\n") << u("s") << u("k") << u("默认") << u("a=b");
+        QTest::newRow("LF line ends") << QByteArray("[set]\nztdx=11\n") << u("set") << u("ztdx") << u("默认")
+                                      << u("11");
+        QTest::newRow("first of two keys")
+            << QByteArray("[set]\r\nk=1\r\nk=2\r\n") << u("set") << u("k") << u("默认") << u("1");
+        QTest::newRow("first of two sections")
+            << QByteArray("[s]\r\nk=1\r\n[S]\r\nk=2\r\n") << u("s") << u("k") << u("默认") << u("1");
+        QTest::newRow("equals sign in value")
+            << QByteArray("[s]\r\nk=a=b\r\n") << u("s") << u("k") << u("默认") << u("a=b");
         QTest::newRow("empty value") << QByteArray("[s]\r\nk=\r\n") << u("s") << u("k") << u("默认") << QString();
-        QTest::newRow("zero byte ends value") << QByteArray("[s]\r\nk=ab\0cd\r\n", 15) << u("s") << u("k") << u("默认") << u("ab");
-        QTest::newRow("line without equals is no key") << QByteArray("[s]\r\nk\r\n") << u("s") << u("k") << u("默认") << u("默认");
+        QTest::newRow("zero byte ends value")
+            << QByteArray("[s]\r\nk=ab\0cd\r\n", 15) << u("s") << u("k") << u("默认") << u("ab");
+        QTest::newRow("line without equals is no key")
+            << QByteArray("[s]\r\nk\r\n") << u("s") << u("k") << u("默认") << u("默认");
         QTest::newRow("header without bracket opens nothing")
             << QByteArray("[s]\r\n[t\r\nk=1\r\n") << u("s") << u("k") << u("默认") << u("1");
-        QTest::newRow("GBK text") << gbkBytes("[科室]\r\n内科=张三§李四§\r\n") << u("科室") << u("内科") << u("默认") << u("张三§李四§");
+        QTest::newRow("GBK text") << gbkBytes("[科室]\r\n内科=张三§李四§\r\n") << u("科室") << u("内科") << u("默认")
+                                  << u("张三§李四§");
         QTest::newRow("bracket as GBK trail byte")
             << gbkBytes("[廬]\r\nk=]1\r\n") /* 廬 ends in byte 5D, "]" */ << u("廬") << u("k") << u("默认") << u("]1");
-        QTest::newRow("key before any section") << QByteArray("k=1\r\n") << QString() << u("k") << u("默认") << u("默认");
+        QTest::newRow("key before any section")
+            << QByteArray("k=1\r\n") << QString() << u("k") << u("默认") << u("默认");
         // Windows-style reading: one pair of quotes around the whole value goes, a default
         // loses its trailing spaces.
         const auto key = [](const char* line) { return QByteArray("[s]\r\n") + line + "\r\n"; };
@@ -187,14 +198,17 @@ private slots:
         QTest::newRow("quotes inside") << key("k=a\"b\"c") << u("s") << u("k") << u("默认") << u("a\"b\"c");
         QTest::newRow("quoted empty value") << key("k=\"\"") << u("s") << u("k") << u("默认") << QString();
         QTest::newRow("a lone quote") << key("k=\"") << u("s") << u("k") << u("默认") << u("\"");
-        QTest::newRow("default with trailing spaces") << key("x=1") << u("s") << u("k") << u("default  ") << u("default");
+        QTest::newRow("default with trailing spaces")
+            << key("x=1") << u("s") << u("k") << u("default  ") << u("default");
         QTest::newRow("default keeps leading spaces") << key("x=1") << u("s") << u("k") << u(" a b ") << u(" a b");
         QTest::newRow("found value ignores the default") << key("k=v") << u("s") << u("k") << u("default  ") << u("v");
         // Line ends: CR LF, LF and a lone CR; a UTF-8 byte-order mark is no part of the first line.
         QTest::newRow("CR line ends") << QByteArray("[a]\rk=1\r[s]\rk=2\r") << u("s") << u("k") << u("默认") << u("2");
         QTest::newRow("CR ends the last line") << QByteArray("[s]\r\nk=3\r") << u("s") << u("k") << u("默认") << u("3");
-        QTest::newRow("mixed line ends") << QByteArray("[a]\nx=1\r\n[s]\rk=4\n") << u("s") << u("k") << u("默认") << u("4");
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[s]\r\nk=5\r\n") << u("s") << u("k") << u("默认") << u("5");
+        QTest::newRow("mixed line ends") << QByteArray("[a]\nx=1\r\n[s]\rk=4\n") << u("s") << u("k") << u("默认")
+                                         << u("4");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[s]\r\nk=5\r\n") << u("s") << u("k") << u("默认")
+                                         << u("5");
     }
 
     void readValue() {
@@ -298,7 +312,9 @@ private slots:
 
     void separatorIsStoredAsA1EC() {
         QVERIFY(ini::writeValue(file(), u("jcys"), u("jcysxm"), ini::packList({u("a"), u("b")})));
-        QCOMPARE(readBytes(file()), QByteArray("[jcys]\r\njcysxm=a\xA1\xEC" "b\xA1\xEC\r\n"));
+        QCOMPARE(readBytes(file()),
+                 QByteArray("[jcys]\r\njcysxm=a\xA1\xEC"
+                            "b\xA1\xEC\r\n"));
     }
 
     void writesThatWouldNotReadBackAreRefused_data() {

@@ -27,8 +27,8 @@ inline void addColumns() {
 
 enum Flags { none = 0, notShown = 1, ureterNormal = 2, pouchEffusion = 4, bothOvaries = 8 };
 
-inline void row(const char* tag, Builder builder, const char* codes, QStringView side,
-                QStringView text, int flags = none, QStringView normalSideName = {}) {
+inline void row(const char* tag, Builder builder, const char* codes, QStringView side, QStringView text,
+                int flags = none, QStringView normalSideName = {}) {
     lumeso::conclusion::Phrase expected;
     expected.text = text.toString();
     expected.shown = !(flags & notShown);

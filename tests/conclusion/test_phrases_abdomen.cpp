@@ -82,10 +82,14 @@ private slots:
         finding("liver i", Organ::liver, "i", QStringLiteral("左右肝管结石。"));
         finding("liver j", Organ::liver, "j", QStringLiteral("肝外胆管结石。"));
         finding("liver k", Organ::liver, "k", QStringLiteral("肝外胆管蛔虫。"));
-        finding("liver m", Organ::liver, "m", QStringLiteral("肝外胆管扩张（可见于部分正常老年人，不排除肝外胆管远端梗阻可能）。"));
+        finding("liver m",
+                Organ::liver,
+                "m",
+                QStringLiteral("肝外胆管扩张（可见于部分正常老年人，不排除肝外胆管远端梗阻可能）。"));
         finding("liver y", Organ::liver, "y", QStringLiteral("壶腹部实质性占位（壶腹部癌可能）。"));
         finding("gallbladder a", Organ::gallbladder, "a", QStringLiteral("胆囊增大。"));
-        finding("gallbladder b", Organ::gallbladder, "b", QStringLiteral("胆囊壁水肿(见于右心衰、肝硬化、急性肝炎等)。"));
+        finding(
+            "gallbladder b", Organ::gallbladder, "b", QStringLiteral("胆囊壁水肿(见于右心衰、肝硬化、急性肝炎等)。"));
         finding("gallbladder j", Organ::gallbladder, "j", QStringLiteral("胆囊息肉。"));
         finding("gallbladder k", Organ::gallbladder, "k", QStringLiteral("胆囊壁增厚（胆囊腺肌增生症可能）。"));
         finding("gallbladder l", Organ::gallbladder, "l", QStringLiteral("胆囊实质性占位（胆囊腺瘤可能）。"));
@@ -118,13 +122,21 @@ private slots:
         finding("spleen a", Organ::spleen, "a", QStringLiteral("脾肿大。"));
         finding("spleen b", Organ::spleen, "b", QStringLiteral("脾静脉扩张。"));
         finding("appendix a", Organ::appendix, "a", QStringLiteral("阑尾区腊肠样盲管——考虑单纯性阑尾炎。"));
-        finding("appendix ae", Organ::appendix, "ae", QStringLiteral("阑尾区腊肠样盲管伴管腔强回声团——考虑单纯性阑尾炎伴阑尾粪石。"));
+        finding("appendix ae",
+                Organ::appendix,
+                "ae",
+                QStringLiteral("阑尾区腊肠样盲管伴管腔强回声团——考虑单纯性阑尾炎伴阑尾粪石。"));
         finding("appendix b", Organ::appendix, "b", QStringLiteral("阑尾区腊肠样肿物——考虑化脓性阑尾炎。"));
-        finding("appendix be", Organ::appendix, "be", QStringLiteral("阑尾区腊肠样肿物伴管腔强回声团——考虑化脓性阑尾炎伴阑尾粪石。"));
+        finding("appendix be",
+                Organ::appendix,
+                "be",
+                QStringLiteral("阑尾区腊肠样肿物伴管腔强回声团——考虑化脓性阑尾炎伴阑尾粪石。"));
         finding("appendix c", Organ::appendix, "c", QStringLiteral("阑尾区肿物——考虑坏疽性阑尾炎。"));
-        finding("appendix ce", Organ::appendix, "ce", QStringLiteral("阑尾区肿物伴强回声团——考虑坏疽性阑尾炎伴阑尾粪石。"));
+        finding(
+            "appendix ce", Organ::appendix, "ce", QStringLiteral("阑尾区肿物伴强回声团——考虑坏疽性阑尾炎伴阑尾粪石。"));
         finding("appendix d", Organ::appendix, "d", QStringLiteral("阑尾区混合回声包块——考虑阑尾周围脓肿。"));
-        finding("appendix de", Organ::appendix, "de", QStringLiteral("阑尾区混合回声包块——考虑阑尾周围脓肿伴阑尾粪石。"));
+        finding(
+            "appendix de", Organ::appendix, "de", QStringLiteral("阑尾区混合回声包块——考虑阑尾周围脓肿伴阑尾粪石。"));
         finding("intestine a", Organ::intestine, "a", QStringLiteral("考虑空肠梗阻可能。"));
         finding("intestine b", Organ::intestine, "b", QStringLiteral("考虑回肠梗阻可能。"));
         finding("intestine c", Organ::intestine, "c", QStringLiteral("考虑结肠梗阻可能。"));
@@ -137,7 +149,10 @@ private slots:
         finding("liver st", Organ::liver, "st", QStringLiteral("肝硬化。"));
         finding("liver jm", Organ::liver, "jm", QStringLiteral("肝外胆管结石。"));
         finding("spleen ad", Organ::spleen, "ad", QStringLiteral("脾囊肿伴脾肿大。"));
-        finding("appendix bce", Organ::appendix, "bce", QStringLiteral("阑尾区腊肠样肿物伴管腔强回声团——考虑化脓性阑尾炎伴阑尾粪石。"));
+        finding("appendix bce",
+                Organ::appendix,
+                "bce",
+                QStringLiteral("阑尾区腊肠样肿物伴管腔强回声团——考虑化脓性阑尾炎伴阑尾粪石。"));
         finding("stomach ca", Organ::stomach, "ca", QStringLiteral("胃下垂伴慢性浅表性胃炎。"));
         finding("liver l", Organ::liver, "l", QStringLiteral("肝内胆管扩张。"));
         finding("liver bd", Organ::liver, "bd", QStringLiteral("脂肪肝伴肝淤血。"));
@@ -145,9 +160,15 @@ private slots:
         finding("gallbladder fo", Organ::gallbladder, "fo", QStringLiteral("胆囊未探及。"));
         finding("gallbladder o", Organ::gallbladder, "o", QStringLiteral("胆囊未探及。"));
         finding("spleen dm", Organ::spleen, "dm", QStringLiteral("脾未探及。"));
-        finding("appendix e", Organ::appendix, "e", QStringLiteral("阑尾区腊肠样盲管伴管腔强回声团——考虑单纯性阑尾炎伴阑尾粪石。"));
+        finding("appendix e",
+                Organ::appendix,
+                "e",
+                QStringLiteral("阑尾区腊肠样盲管伴管腔强回声团——考虑单纯性阑尾炎伴阑尾粪石。"));
         finding("appendix da", Organ::appendix, "da", QStringLiteral("阑尾区腊肠样盲管——考虑单纯性阑尾炎。"));
-        finding("intestine fa", Organ::intestine, "fa", QStringLiteral("考虑空肠梗阻可能伴肠系膜间低回声结节（考虑肠系膜淋巴结肿大）。"));
+        finding("intestine fa",
+                Organ::intestine,
+                "fa",
+                QStringLiteral("考虑空肠梗阻可能伴肠系膜间低回声结节（考虑肠系膜淋巴结肿大）。"));
         notShown("gallbladder fn", Organ::gallbladder, "fn");
         notShown("gallbladder on", Organ::gallbladder, "on");
         notShown("pancreas j", Organ::pancreas, "j");

@@ -10,8 +10,8 @@ using findings::Organ;
 namespace {
 
 // Two marks in a row that no generated sentence may contain.
-const QStringList kDoubledMarks = {QStringLiteral("，，"), QStringLiteral("，。"), QStringLiteral("。，"),
-                                   QStringLiteral("。。")};
+const QStringList kDoubledMarks = {
+    QStringLiteral("，，"), QStringLiteral("，。"), QStringLiteral("。，"), QStringLiteral("。。")};
 
 findings::Selection oneOrgan(Organ organ, const QString& codes) {
     findings::Selection selection;
@@ -68,10 +68,12 @@ private slots:
         const QString colour = findings::generateDescription(oneOrgan(Organ::gallbladder, QStringLiteral("ci")),
                                                              findings::ReportType::Colour);
         QCOMPARE(colour.count(QStringLiteral("CDFI囊壁有短条状血流信号")), 1);
-        QVERIFY(colour.contains(QStringLiteral("厚mm，CDFI囊壁有短条状血流信号，胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，胆汁")));
+        QVERIFY(colour.contains(QStringLiteral(
+            "厚mm，CDFI囊壁有短条状血流信号，胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，胆汁")));
         const QString bMode = findings::generateDescription(oneOrgan(Organ::gallbladder, QStringLiteral("ic")),
                                                             findings::ReportType::BMode);
-        QVERIFY(bMode.contains(QStringLiteral("厚mm，胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，胆汁")));
+        QVERIFY(
+            bMode.contains(QStringLiteral("厚mm，胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，胆汁")));
     }
 };
 

@@ -2,10 +2,10 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QRegularExpression>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -77,13 +77,15 @@ inline Run runProgram(const QString& program, const QStringList& arguments) {
         process.waitForFinished(3000);
     }
     return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+               QString::fromUtf8(process.readAllStandardOutput()),
+               QString::fromUtf8(process.readAllStandardError())};
 }
 
 // The value dcmdump shows for a tag: the text in brackets, or the number or UID name.
 inline QString attribute(const QString& dump, const QString& tag) {
-    const QRegularExpression line(QStringLiteral("^\\(%1\\) \\w\\w (?:\\[([^\\]]*)\\]|(\\S+))").arg(QRegularExpression::escape(tag)),
-                                  QRegularExpression::MultilineOption);
+    const QRegularExpression line(
+        QStringLiteral("^\\(%1\\) \\w\\w (?:\\[([^\\]]*)\\]|(\\S+))").arg(QRegularExpression::escape(tag)),
+        QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(dump);
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
@@ -95,18 +97,18 @@ inline bool writeWorklistFile(const QString& folder, const QString& name, const 
     if (!file.open(QIODevice::WriteOnly) || file.write(dump.toUtf8()) < 0)
         return false;
     file.close();
-    const Run made = runProgram(QStringLiteral("dump2dcm"), {text, QDir(folder).filePath(name + QStringLiteral(".wl"))});
+    const Run made =
+        runProgram(QStringLiteral("dump2dcm"), {text, QDir(folder).filePath(name + QStringLiteral(".wl"))});
     return made.status == 0 && QFile::remove(text);
 }
 
-inline QString worklistDump(const QString& patient, const QString& extra, const QString& station, const QString& modality,
-                     const QDate& day) {
-    return QStringLiteral(
-               "(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
-               "(0040,0100) SQ\n(fffe,e000) -\n"
-               "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
-               "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
-               "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
+inline QString worklistDump(const QString& patient, const QString& extra, const QString& station,
+                            const QString& modality, const QDate& day) {
+    return QStringLiteral("(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
+                          "(0040,0100) SQ\n(fffe,e000) -\n"
+                          "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
+                          "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
+                          "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
         .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")));
 }
 
@@ -120,11 +122,14 @@ inline QString worklistFolder(const QString& root, const QString& aeTitle) {
 
 // An inpatient scheduled for today at the station LUMESO, with a Chinese ideographic name.
 inline QString zhangSanToday() {
-    return worklistDump(QStringLiteral("(0008,0050) SH [ACC001]\n(0010,0010) PN [Zhang^San=张^三]\n(0010,0020) LO [P0001]\n"
-                                       "(0010,0030) DA [19800315]\n(0010,0040) CS [M]\n(0020,000d) UI [1.2.826.0.1.3680043.2.1]\n"
-                                       "(0032,1032) PN [李^四]\n(0032,1033) LO [消化内科]\n(0032,1060) LO [腹部超声]"),
-                        QStringLiteral("(0038,0010) LO [ADM77]"), QStringLiteral("LUMESO"), QStringLiteral("US"),
-                        QDate::currentDate());
+    return worklistDump(
+        QStringLiteral("(0008,0050) SH [ACC001]\n(0010,0010) PN [Zhang^San=张^三]\n(0010,0020) LO [P0001]\n"
+                       "(0010,0030) DA [19800315]\n(0010,0040) CS [M]\n(0020,000d) UI [1.2.826.0.1.3680043.2.1]\n"
+                       "(0032,1032) PN [李^四]\n(0032,1033) LO [消化内科]\n(0032,1060) LO [腹部超声]"),
+        QStringLiteral("(0038,0010) LO [ADM77]"),
+        QStringLiteral("LUMESO"),
+        QStringLiteral("US"),
+        QDate::currentDate());
 }
 
 // wlmscpfs serving the worklist folders under root (items carry only what the tests need).

@@ -20,14 +20,22 @@ private slots:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("years") << QDate(1980, 3, 15) << QDate(2024, 3, 14) << "43" << "岁";
-        QTest::newRow("birthday") << QDate(1980, 3, 15) << QDate(2024, 3, 15) << "44" << "岁";
-        QTest::newRow("months under a year") << QDate(2023, 5, 20) << QDate(2024, 3, 19) << "9" << "月";
-        QTest::newRow("days under a month") << QDate(2024, 2, 20) << QDate(2024, 3, 10) << "19" << "天";
-        QTest::newRow("born that day") << QDate(2024, 3, 10) << QDate(2024, 3, 10) << "0" << "天";
-        QTest::newRow("29 February") << QDate(2020, 2, 29) << QDate(2021, 2, 28) << "11" << "月";
-        QTest::newRow("birth after the day") << QDate(2025, 1, 1) << QDate(2024, 3, 10) << "" << "";
-        QTest::newRow("no birth date") << QDate() << QDate(2024, 3, 10) << "" << "";
+        QTest::newRow("years") << QDate(1980, 3, 15) << QDate(2024, 3, 14) << "43"
+                               << "岁";
+        QTest::newRow("birthday") << QDate(1980, 3, 15) << QDate(2024, 3, 15) << "44"
+                                  << "岁";
+        QTest::newRow("months under a year") << QDate(2023, 5, 20) << QDate(2024, 3, 19) << "9"
+                                             << "月";
+        QTest::newRow("days under a month") << QDate(2024, 2, 20) << QDate(2024, 3, 10) << "19"
+                                            << "天";
+        QTest::newRow("born that day") << QDate(2024, 3, 10) << QDate(2024, 3, 10) << "0"
+                                       << "天";
+        QTest::newRow("29 February") << QDate(2020, 2, 29) << QDate(2021, 2, 28) << "11"
+                                     << "月";
+        QTest::newRow("birth after the day") << QDate(2025, 1, 1) << QDate(2024, 3, 10) << ""
+                                             << "";
+        QTest::newRow("no birth date") << QDate() << QDate(2024, 3, 10) << ""
+                                       << "";
     }
     void ageOnAScheduledDay() {
         QFETCH(QDate, birth);
@@ -42,12 +50,30 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("back");  // written back from the age read
-        QTest::newRow("years") << "045Y" << "45" << "岁" << "045Y";
-        QTest::newRow("months") << "006M" << "6" << "月" << "006M";
-        QTest::newRow("weeks as days") << "003W" << "21" << "天" << "021D";
-        QTest::newRow("days") << "010D" << "10" << "天" << "010D";
-        QTest::newRow("no unit") << "45" << "" << "" << "";
-        QTest::newRow("lower case") << "045y" << "" << "" << "";
+        QTest::newRow("years") << "045Y"
+                               << "45"
+                               << "岁"
+                               << "045Y";
+        QTest::newRow("months") << "006M"
+                                << "6"
+                                << "月"
+                                << "006M";
+        QTest::newRow("weeks as days") << "003W"
+                                       << "21"
+                                       << "天"
+                                       << "021D";
+        QTest::newRow("days") << "010D"
+                              << "10"
+                              << "天"
+                              << "010D";
+        QTest::newRow("no unit") << "45"
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("lower case") << "045y"
+                                    << ""
+                                    << ""
+                                    << "";
     }
     void dicomAgeStrings() {
         QFETCH(QString, dicom);
@@ -61,12 +87,18 @@ private slots:
     void personNamesAsShown_data() {
         QTest::addColumn<QString>("dicom");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("latin") << "Doe^John" << "Doe John";
-        QTest::newRow("ideographic group wins") << "Zhang^San=张^三=zhang^san" << "张三";
-        QTest::newRow("chinese in the first group") << "张^三" << "张三";
-        QTest::newRow("empty ideographic group") << "Li^Si=^" << "Li Si";
-        QTest::newRow("trailing carets") << "Wang^^^^" << "Wang";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("latin") << "Doe^John"
+                               << "Doe John";
+        QTest::newRow("ideographic group wins") << "Zhang^San=张^三=zhang^san"
+                                                << "张三";
+        QTest::newRow("chinese in the first group") << "张^三"
+                                                    << "张三";
+        QTest::newRow("empty ideographic group") << "Li^Si=^"
+                                                 << "Li Si";
+        QTest::newRow("trailing carets") << "Wang^^^^"
+                                         << "Wang";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void personNamesAsShown() {
         QFETCH(QString, dicom);
@@ -101,17 +133,28 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("aeTitle");
         QTest::addColumn<QString>("words");  // a part of the message, empty when usable
-        QTest::newRow("usable") << "127.0.0.1" << 104 << "PACS" << "";
-        QTest::newRow("sixteen characters") << "h" << 1 << "ABCDEFGHIJKLMNOP" << "";
-        QTest::newRow("no host") << "" << 104 << "PACS" << "地址为空";
-        QTest::newRow("chinese host") << "影像服务器" << 104 << "PACS" << "只能是英文主机名";
-        QTest::newRow("port zero") << "h" << 0 << "PACS" << "端口";
-        QTest::newRow("port too large") << "h" << 65536 << "PACS" << "端口";
-        QTest::newRow("no AE title") << "h" << 104 << "" << "AE名称为空";
-        QTest::newRow("chinese AE title") << "h" << 104 << "影像" << "只能由英文字母";
-        QTest::newRow("latin-1 AE title") << "h" << 104 << "PACSé" << "只能由英文字母";
-        QTest::newRow("seventeen characters") << "h" << 104 << "ABCDEFGHIJKLMNOPQ" << "最多16个字符";
-        QTest::newRow("backslash") << "h" << 104 << "A\\B" << "只能由英文字母";
+        QTest::newRow("usable") << "127.0.0.1" << 104 << "PACS"
+                                << "";
+        QTest::newRow("sixteen characters") << "h" << 1 << "ABCDEFGHIJKLMNOP"
+                                            << "";
+        QTest::newRow("no host") << "" << 104 << "PACS"
+                                 << "地址为空";
+        QTest::newRow("chinese host") << "影像服务器" << 104 << "PACS"
+                                      << "只能是英文主机名";
+        QTest::newRow("port zero") << "h" << 0 << "PACS"
+                                   << "端口";
+        QTest::newRow("port too large") << "h" << 65536 << "PACS"
+                                        << "端口";
+        QTest::newRow("no AE title") << "h" << 104 << ""
+                                     << "AE名称为空";
+        QTest::newRow("chinese AE title") << "h" << 104 << "影像"
+                                          << "只能由英文字母";
+        QTest::newRow("latin-1 AE title") << "h" << 104 << "PACSé"
+                                          << "只能由英文字母";
+        QTest::newRow("seventeen characters") << "h" << 104 << "ABCDEFGHIJKLMNOPQ"
+                                              << "最多16个字符";
+        QTest::newRow("backslash") << "h" << 104 << "A\\B"
+                                   << "只能由英文字母";
     }
     void unusableAddressesAreNamed() {
         QFETCH(QString, host);

@@ -18,13 +18,17 @@ namespace {
 
 const QString kCli = QStringLiteral(LUMESO_CLI);
 
-Run cli(const QStringList& arguments) {
-    return runProgram(kCli, QStringList{QStringLiteral("dicom")} + arguments);
-}
+Run cli(const QStringList& arguments) { return runProgram(kCli, QStringList{QStringLiteral("dicom")} + arguments); }
 
 QStringList peerArguments(int port, const QString& aeTitle) {
-    return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port),
-            QStringLiteral("--aet"), aeTitle, QStringLiteral("--timeout"), QStringLiteral("5")};
+    return {QStringLiteral("--host"),
+            QStringLiteral("127.0.0.1"),
+            QStringLiteral("--port"),
+            QString::number(port),
+            QStringLiteral("--aet"),
+            aeTitle,
+            QStringLiteral("--timeout"),
+            QStringLiteral("5")};
 }
 
 QByteArray jpeg(int width, int height) {
@@ -58,7 +62,8 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
 
-        const Run ok = cli(QStringList{QStringLiteral("echo")} + peerArguments(answering.port(), QStringLiteral("PACS")));
+        const Run ok =
+            cli(QStringList{QStringLiteral("echo")} + peerArguments(answering.port(), QStringLiteral("PACS")));
         QCOMPARE(ok.status, 0);
         QCOMPARE(ok.out, QStringLiteral("ok\n"));
 
@@ -71,18 +76,23 @@ private slots:
             {"refused", peerArguments(refusing.port(), QStringLiteral("PACS")), QStringLiteral("拒绝了连接")},
             {"nothing listening", peerArguments(freePort(), QStringLiteral("PACS")), QStringLiteral("没有服务在监听")},
             {"no answer",
-             peerArguments(silent.serverPort(), QStringLiteral("PACS")).mid(0, 6) + QStringList{QStringLiteral("--timeout"), QStringLiteral("1")},
+             peerArguments(silent.serverPort(), QStringLiteral("PACS")).mid(0, 6)
+                 + QStringList{QStringLiteral("--timeout"), QStringLiteral("1")},
              QStringLiteral("超时")},
             {"calling title outside Latin-1",
-             peerArguments(answering.port(), QStringLiteral("PACS")) + QStringList{QStringLiteral("--calling"), QStringLiteral("超声室")},
+             peerArguments(answering.port(), QStringLiteral("PACS"))
+                 + QStringList{QStringLiteral("--calling"), QStringLiteral("超声室")},
              QStringLiteral("本站AE名称“超声室”不能使用")},
-            {"called title outside Latin-1", peerArguments(answering.port(), QStringLiteral("影像")), QStringLiteral("AE名称“影像”不能使用")},
+            {"called title outside Latin-1",
+             peerArguments(answering.port(), QStringLiteral("影像")),
+             QStringLiteral("AE名称“影像”不能使用")},
         };
         for (const Failure& failure : failures) {
             const Run run = cli(QStringList{QStringLiteral("echo")} + failure.arguments);
             QVERIFY2(run.status == 2, failure.name);
             QVERIFY2(run.out.isEmpty(), failure.name);
-            QVERIFY2(run.err.contains(failure.words), qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(failure.name), run.err)));
+            QVERIFY2(run.err.contains(failure.words),
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(failure.name), run.err)));
         }
     }
 
@@ -94,37 +104,62 @@ private slots:
         QVERIFY(!folder.isEmpty());
         const QDate today = QDate::currentDate();
         QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"), zhangSanToday()));
-        QVERIFY(writeWorklistFile(folder, QStringLiteral("doe"),
-                                  worklistDump(QStringLiteral("(0008,0050) SH [ACC002]\n(0010,0010) PN [Doe^Jane]\n(0010,0020) LO [P0002]\n"
-                                                              "(0010,0040) CS [F]\n(0010,1010) AS [006M]\n(0032,1060) LO [Breast]"),
-                                               QString(), QStringLiteral("LUMESO"), QStringLiteral("US"), today)));
-        QVERIFY(writeWorklistFile(folder, QStringLiteral("other_station"),
-                                  worklistDump(QStringLiteral("(0010,0010) PN [Other^Station]\n(0010,0020) LO [P0003]"), QString(),
-                                               QStringLiteral("US_ROOM2"), QStringLiteral("US"), today)));
-        QVERIFY(writeWorklistFile(folder, QStringLiteral("ct"),
-                                  worklistDump(QStringLiteral("(0010,0010) PN [Computed^Tomography]\n(0010,0020) LO [P0004]"), QString(),
-                                               QStringLiteral("LUMESO"), QStringLiteral("CT"), today)));
-        QVERIFY(writeWorklistFile(folder, QStringLiteral("tomorrow"),
-                                  worklistDump(QStringLiteral("(0010,0010) PN [Next^Day]\n(0010,0020) LO [P0005]"), QString(),
-                                               QStringLiteral("LUMESO"), QStringLiteral("US"), today.addDays(1))));
+        QVERIFY(writeWorklistFile(
+            folder,
+            QStringLiteral("doe"),
+            worklistDump(QStringLiteral("(0008,0050) SH [ACC002]\n(0010,0010) PN [Doe^Jane]\n(0010,0020) LO [P0002]\n"
+                                        "(0010,0040) CS [F]\n(0010,1010) AS [006M]\n(0032,1060) LO [Breast]"),
+                         QString(),
+                         QStringLiteral("LUMESO"),
+                         QStringLiteral("US"),
+                         today)));
+        QVERIFY(writeWorklistFile(folder,
+                                  QStringLiteral("other_station"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Other^Station]\n(0010,0020) LO [P0003]"),
+                                               QString(),
+                                               QStringLiteral("US_ROOM2"),
+                                               QStringLiteral("US"),
+                                               today)));
+        QVERIFY(writeWorklistFile(
+            folder,
+            QStringLiteral("ct"),
+            worklistDump(QStringLiteral("(0010,0010) PN [Computed^Tomography]\n(0010,0020) LO [P0004]"),
+                         QString(),
+                         QStringLiteral("LUMESO"),
+                         QStringLiteral("CT"),
+                         today)));
+        QVERIFY(writeWorklistFile(folder,
+                                  QStringLiteral("tomorrow"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Next^Day]\n(0010,0020) LO [P0005]"),
+                                               QString(),
+                                               QStringLiteral("LUMESO"),
+                                               QStringLiteral("US"),
+                                               today.addDays(1))));
         DicomServer server(QStringLiteral("wlmscpfs"), worklistServerArguments(dir.path()), dir.path());
         QVERIFY(server.ready());
 
-        const Run listed = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")));
+        const Run listed =
+            cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")));
         QCOMPARE(listed.status, 0);
         QStringList lines = listed.out.split(u'\n');
         QCOMPARE(lines.takeLast(), QString());
         lines.sort();
-        QCOMPARE(lines, (QStringList{QStringLiteral("Doe Jane\t女\tP0002\tACC002\tBreast"), QStringLiteral("张三\t男\tP0001\tACC001\t腹部超声")}));
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Doe Jane\t女\tP0002\tACC002\tBreast"),
+                              QStringLiteral("张三\t男\tP0001\tACC001\t腹部超声")}));
 
-        const Run nextDay = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM")) +
-                                QStringList{QStringLiteral("--date"), today.addDays(1).toString(Qt::ISODate)});
+        const Run nextDay =
+            cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("WLM"))
+                + QStringList{QStringLiteral("--date"), today.addDays(1).toString(Qt::ISODate)});
         QCOMPARE(nextDay.out, QStringLiteral("Next Day\t\tP0005\t\t腹部\n"));
 
-        const auto items = dicom::queryWorklist({{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("WLM")}}, {today, QStringLiteral("LUMESO")});
+        const auto items = dicom::queryWorklist({{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("WLM")}},
+                                                {today, QStringLiteral("LUMESO")});
         QVERIFY2(items, qPrintable(items.error()));
         QCOMPARE(items->size(), 2);
-        const auto zhangItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) { return i.patientId == QLatin1String("P0001"); });
+        const auto zhangItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) {
+            return i.patientId == QLatin1String("P0001");
+        });
         QVERIFY(zhangItem != items->end());
         QCOMPARE(zhangItem->birthDate, QDate(1980, 3, 15));
         QCOMPARE(zhangItem->age.number, dicom::ageOn(QDate(1980, 3, 15), today).number);
@@ -133,11 +168,14 @@ private slots:
         QCOMPARE(zhangItem->requestingDoctor, QStringLiteral("李四"));
         QCOMPARE(zhangItem->studyInstanceUid, QStringLiteral("1.2.826.0.1.3680043.2.1"));
         QCOMPARE(zhangItem->addressLabel(), QStringLiteral("住院号"));
-        const auto doeItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) { return i.patientId == QLatin1String("P0002"); });
+        const auto doeItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) {
+            return i.patientId == QLatin1String("P0002");
+        });
         QVERIFY(doeItem != items->end());
         QCOMPARE(doeItem->addressLabel(), QStringLiteral("门诊号"));
 
-        const Run unknown = cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("NOT_HERE")));
+        const Run unknown =
+            cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("NOT_HERE")));
         QCOMPARE(unknown.status, 2);
         QVERIFY2(unknown.err.contains(QStringLiteral("拒绝了连接")), qPrintable(unknown.err));
     }
@@ -182,7 +220,8 @@ private slots:
             QVERIFY(dicom::linkWorklistItem(store.database(), *store.exam(linkedIndex), item));
         }
         const auto send = [&](int port, int index) {
-            return cli(QStringList{QStringLiteral("send"), db, QString::number(index)} + peerArguments(port, QStringLiteral("PACS")));
+            return cli(QStringList{QStringLiteral("send"), db, QString::number(index)}
+                       + peerArguments(port, QStringLiteral("PACS")));
         };
 
         const Run down = send(freePort(), plainIndex);
@@ -191,7 +230,9 @@ private slots:
         QVERIFY(runProgram(kCli, {QStringLiteral("db"), QStringLiteral("show"), db, QString::number(plainIndex)})
                     .out.contains(QStringLiteral("欧阳娜娜")));
 
-        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received}, dir.path());
+        DicomServer pacs(QStringLiteral("storescp"),
+                         {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received},
+                         dir.path());
         QVERIFY(pacs.ready());
         const Run sent = send(pacs.port(), plainIndex);
         QVERIFY2(sent.status == 0, qPrintable(sent.err));
@@ -214,7 +255,8 @@ private slots:
             QCOMPARE(attribute(dump, QStringLiteral("0032,1033")), QStringLiteral("妇科"));
         }
         QCOMPARE(attribute(imageDump, QStringLiteral("0020,000d")), attribute(reportDump, QStringLiteral("0020,000d")));
-        QVERIFY(attribute(imageDump, QStringLiteral("0020,000e")) != attribute(reportDump, QStringLiteral("0020,000e")));
+        QVERIFY(attribute(imageDump, QStringLiteral("0020,000e"))
+                != attribute(reportDump, QStringLiteral("0020,000e")));
         QCOMPARE(attribute(imageDump, QStringLiteral("0008,0016")), QStringLiteral("=SecondaryCaptureImageStorage"));
         QCOMPARE(attribute(imageDump, QStringLiteral("0008,0018")), uids.at(0));
         QCOMPARE(attribute(imageDump, QStringLiteral("0028,0010")), QStringLiteral("240"));
@@ -245,7 +287,9 @@ private slots:
         QVERIFY2(linked.status == 0, qPrintable(linked.err));
         const QStringList linkedUids = linked.out.trimmed().split(u'\n');
         QCOMPARE(linkedUids.size(), 1);
-        const QString linkedDump = runProgram(QStringLiteral("dcmdump"), {QDir(received).filePath(QStringLiteral("PDF.") + linkedUids.at(0))}).out;
+        const QString linkedDump =
+            runProgram(QStringLiteral("dcmdump"), {QDir(received).filePath(QStringLiteral("PDF.") + linkedUids.at(0))})
+                .out;
         QCOMPARE(attribute(linkedDump, QStringLiteral("0010,0020")), QStringLiteral("P0001"));
         QCOMPARE(attribute(linkedDump, QStringLiteral("0008,0050")), QStringLiteral("ACC001"));
         QCOMPARE(attribute(linkedDump, QStringLiteral("0020,000d")), QStringLiteral("1.2.826.0.1.3680043.2.1"));

@@ -1,5 +1,5 @@
-#include "dicom_servers.h"
 #include "../ui/window_fixture.h"
+#include "dicom_servers.h"
 
 #include "dicom/dicom_settings.h"
 #include "ui/dicom/hospital_link_view.h"
@@ -69,7 +69,14 @@ private slots:
         auto* group = f.control<QGroupBox>(s("PACS工作列表组"));
         QVERIFY(group);
         QWidget* page = group->parentWidget();
-        QVERIFY2(page->rect().contains(group->geometry()), qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 %6").arg(group->x()).arg(group->y()).arg(group->width()).arg(group->height()).arg(page->width()).arg(page->height())));
+        QVERIFY2(page->rect().contains(group->geometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 %6")
+                                .arg(group->x())
+                                .arg(group->y())
+                                .arg(group->width())
+                                .arg(group->height())
+                                .arg(page->width())
+                                .arg(page->height())));
         for (QWidget* other : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (other != group && !other->isHidden())
                 QVERIFY2(!other->geometry().intersects(group->geometry()), qPrintable(other->objectName()));
@@ -130,7 +137,8 @@ private slots:
         DicomServer worklistServer(QStringLiteral("wlmscpfs"), worklistServerArguments(servers.path()), servers.path());
         const QString received = servers.filePath(QStringLiteral("pacs"));
         QVERIFY(QDir().mkpath(received));
-        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received},
+        DicomServer pacs(QStringLiteral("storescp"),
+                         {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received},
                          servers.path());
         QVERIFY(worklistServer.ready() && pacs.ready());
 
@@ -149,7 +157,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"), 15000);
         QCOMPARE(rows, 1);
         QCOMPARE(f.control<QLineEdit>(s("性别编辑框"))->text(), s("男"));
-        QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(), dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
+        QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(),
+                 dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
         QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("岁"));
         QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("住院号"));
         QCOMPARE(f.control<QLineEdit>(s("地址编辑框"))->text(), s("P0001"));
@@ -160,7 +169,8 @@ private slots:
         auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
         // No diagnosis picture was captured: the report alone.
-        const QStringList files = QDir(received).entryList({QStringLiteral("SC.*"), QStringLiteral("PDF.*")}, QDir::Files);
+        const QStringList files =
+            QDir(received).entryList({QStringLiteral("SC.*"), QStringLiteral("PDF.*")}, QDir::Files);
         QCOMPARE(files, QStringList{QStringLiteral("PDF.") + files.value(0).mid(4)});
         for (const QString& file : files) {
             const QString dump = runProgram(QStringLiteral("dcmdump"), {QDir(received).filePath(file)}).out;
@@ -187,8 +197,10 @@ private slots:
         QVERIFY2(state->toolTip().contains(s("没有服务在监听")), qPrintable(state->toolTip()));
         QCOMPARE(f.store.lastExam()->name, s("李四"));
 
-        DicomServer pacs(QStringLiteral("storescp"), {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), servers.path()},
-                         servers.path(), port);
+        DicomServer pacs(QStringLiteral("storescp"),
+                         {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), servers.path()},
+                         servers.path(),
+                         port);
         QVERIFY(pacs.ready());
         state->click();
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);

@@ -1,8 +1,8 @@
-#include "support/file_helpers.h"
 #include "../records/records_fixture.h"
 #include "export/exam_export.h"
 #include "export/texts.h"
 #include "records/sql.h"
+#include "support/file_helpers.h"
 #include "workbook_reader.h"
 
 #include <QDir>
@@ -39,10 +39,46 @@ const Exam kExams[] = {
 
 // The rows the exams above give, in the same order.
 const QList<QStringList> kRows = {
-    {"2024年1月5日9时5分", "张三", "男", "45岁", "", "", "MZ001", "", "", "脂肪肝\r\n胆囊结石", "内科", "甲医生", "乙医生"},
-    {"2024年1月5日", "李四", "女", "3月", "北京路1号", "", "", "", "", "子宫附件未见明显异常", "妇产科", "甲医生", "乙医生"},
+    {"2024年1月5日9时5分",
+     "张三",
+     "男",
+     "45岁",
+     "",
+     "",
+     "MZ001",
+     "",
+     "",
+     "脂肪肝\r\n胆囊结石",
+     "内科",
+     "甲医生",
+     "乙医生"},
+    {"2024年1月5日",
+     "李四",
+     "女",
+     "3月",
+     "北京路1号",
+     "",
+     "",
+     "",
+     "",
+     "子宫附件未见明显异常",
+     "妇产科",
+     "甲医生",
+     "乙医生"},
     {"2024年1月6日14时", "张三", "女", "7天", "", "ZY-9", "", "", "", "", "内科", "甲医生", "乙医生"},
-    {"2024年1月7日8时30分15秒", "王五", "男", "60岁", "", "", "", "12", "", "甲状腺结节", "体检中心", "甲医生", "乙医生"},
+    {"2024年1月7日8时30分15秒",
+     "王五",
+     "男",
+     "60岁",
+     "",
+     "",
+     "",
+     "12",
+     "",
+     "甲状腺结节",
+     "体检中心",
+     "甲医生",
+     "乙医生"},
     {"2024年2月1日23时59分59秒", "𠀀镕", "男", "岁", "", "", "", "", "右肝", "喆𪚥", "内科", "甲医生", "乙医生"},
     {"2023年12月31日10时", "赵六", "女", "30岁", "", "", "", "", "", "", "", "甲医生", "乙医生"},
 };
@@ -55,7 +91,8 @@ struct ExportFixture : StoreFixture {
     void archiveAll() {
         QVERIFY(createAndOpen());
         for (const Exam& e : kExams) {
-            records::ExamForm form = examOn(QString::fromUtf8(e.when), QString::fromUtf8(e.name), QString::fromUtf8(e.sex));
+            records::ExamForm form =
+                examOn(QString::fromUtf8(e.when), QString::fromUtf8(e.name), QString::fromUtf8(e.sex));
             form.age = QString::fromUtf8(e.age);
             form.ageUnit = QString::fromUtf8(e.ageUnit);
             form.addressLabel = QString::fromUtf8(e.addressLabel);
@@ -75,7 +112,9 @@ struct ExportFixture : StoreFixture {
     QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files); }
 };
 
-QList<QStringList> withHeader(const QList<QStringList>& rows) { return QList<QStringList>{exporting::texts::headers()} + rows; }
+QList<QStringList> withHeader(const QList<QStringList>& rows) {
+    return QList<QStringList>{exporting::texts::headers()} + rows;
+}
 
 }  // namespace
 
@@ -87,7 +126,8 @@ private slots:
     void everyExamInRange() {
         ExportFixture f;
         f.archiveAll();
-        const exporting::ExportResult result = f.run({day("2023-12-31"), day("2024-02-01"), QStringLiteral("所有科"), {}});
+        const exporting::ExportResult result =
+            f.run({day("2023-12-31"), day("2024-02-01"), QStringLiteral("所有科"), {}});
         QCOMPARE(result.status, ExportStatus::Written);
         QCOMPARE(result.rows, 6);
         verifyWorkbook(f.target, {{QStringLiteral("sheet1"), withHeader(kRows)}});
@@ -102,15 +142,23 @@ private slots:
         QTest::addColumn<QList<int>>("rows");
         const QDate first = day("2023-01-01");
         const QDate last = day("2024-12-31");
-        QTest::newRow("natural order") << day("2024-01-05") << day("2024-01-07") << QString() << QString() << 0 << QList<int>{0, 1, 2, 3};
-        QTest::newRow("reverse order") << day("2024-01-07") << day("2024-01-05") << QString() << QString() << 0 << QList<int>{0, 1, 2, 3};
-        QTest::newRow("one day from midnight") << day("2024-01-05") << day("2024-01-05") << QString() << QString() << 0 << QList<int>{0, 1};
-        QTest::newRow("last second of the day") << day("2024-02-01") << day("2024-02-01") << QString() << QString() << 0 << QList<int>{4};
-        QTest::newRow("male 张三, not the namesake") << first << last << QString() << QStringLiteral("张三") << 1 << QList<int>{0};
+        QTest::newRow("natural order") << day("2024-01-05") << day("2024-01-07") << QString() << QString() << 0
+                                       << QList<int>{0, 1, 2, 3};
+        QTest::newRow("reverse order") << day("2024-01-07") << day("2024-01-05") << QString() << QString() << 0
+                                       << QList<int>{0, 1, 2, 3};
+        QTest::newRow("one day from midnight")
+            << day("2024-01-05") << day("2024-01-05") << QString() << QString() << 0 << QList<int>{0, 1};
+        QTest::newRow("last second of the day")
+            << day("2024-02-01") << day("2024-02-01") << QString() << QString() << 0 << QList<int>{4};
+        QTest::newRow("male 张三, not the namesake")
+            << first << last << QString() << QStringLiteral("张三") << 1 << QList<int>{0};
         QTest::newRow("female 张三") << first << last << QString() << QStringLiteral("张三") << 2 << QList<int>{2};
-        QTest::newRow("department with blanks") << first << last << QStringLiteral(" 内　科 ") << QString() << 0 << QList<int>{0, 2, 4};
-        QTest::newRow("empty department box") << first << last << QString() << QString() << 0 << QList<int>{0, 1, 2, 3, 4, 5};
-        QTest::newRow("person and department") << first << last << QStringLiteral("内科") << QStringLiteral("张三") << 2 << QList<int>{2};
+        QTest::newRow("department with blanks")
+            << first << last << QStringLiteral(" 内　科 ") << QString() << 0 << QList<int>{0, 2, 4};
+        QTest::newRow("empty department box")
+            << first << last << QString() << QString() << 0 << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("person and department")
+            << first << last << QStringLiteral("内科") << QStringLiteral("张三") << 2 << QList<int>{2};
     }
     void filters() {
         QFETCH(QDate, from);
@@ -130,14 +178,16 @@ private slots:
         QList<QStringList> expected;
         for (int row : rows)
             expected << kRows.at(row);
-        QCOMPARE(sheetsOf(readWorkbook(f.target).xlrd), QList<NamedSheet>({{QStringLiteral("sheet1"), withHeader(expected)}}));
+        QCOMPARE(sheetsOf(readWorkbook(f.target).xlrd),
+                 QList<NamedSheet>({{QStringLiteral("sheet1"), withHeader(expected)}}));
     }
 
     // An exam whose stored sex is neither 1 nor 2, as older tables may hold.
     void unknownSex() {
         ExportFixture f;
         f.archiveAll();
-        QVERIFY(records::sql::exec(f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 性别 = 0 WHERE 姓名 = '王五'")));
+        QVERIFY(records::sql::exec(f.store.database(),
+                                   QStringLiteral("UPDATE 超声库_内容 SET 性别 = 0 WHERE 姓名 = '王五'")));
         QVERIFY(f.run({day("2024-01-07"), day("2024-01-07"), {}, {}}).status == ExportStatus::Written);
         QCOMPARE(sheetsOf(readWorkbook(f.target).xlrd).value(0).rows.value(1).value(2), QStringLiteral("未知"));
     }
@@ -151,7 +201,8 @@ private slots:
         QTest::addColumn<int>("cancelAtCall");
         QTest::addColumn<ExportStatus>("status");
         QTest::newRow("no exam in range") << QString() << 0 << day("2020-01-01") << 0 << ExportStatus::NothingMatches;
-        QTest::newRow("sex code 0") << QStringLiteral("张三") << 0 << day("2023-01-01") << 0 << ExportStatus::NothingMatches;
+        QTest::newRow("sex code 0") << QStringLiteral("张三") << 0 << day("2023-01-01") << 0
+                                    << ExportStatus::NothingMatches;
         QTest::newRow("cancelled while reading") << QString() << 0 << day("2000-01-01") << 1 << ExportStatus::Cancelled;
         QTest::newRow("cancelled while writing") << QString() << 0 << day("2000-01-01") << 3 << ExportStatus::Cancelled;
     }
@@ -171,7 +222,8 @@ private slots:
             writeRows(f.store, rows);
             QVERIFY(transaction.commit());
         }
-        QVERIFY(records::sql::exec(f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 时间 = '2010-01-01 08:00:00', 姓名 = '张三'")));
+        QVERIFY(records::sql::exec(
+            f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 时间 = '2010-01-01 08:00:00', 姓名 = '张三'")));
         test::writeBytes(f.target, "earlier");
         const QStringList before = f.filesInFolder();
 
@@ -184,7 +236,8 @@ private slots:
         QCOMPARE(readBytes(f.target), QByteArray("earlier"));
         QCOMPARE(f.filesInFolder(), before);
         if (status == ExportStatus::NothingMatches)
-            QCOMPARE(exporting::resultMessage(result, f.target), QStringLiteral("数据库中没有找到符合条件的记录，不能导出。"));
+            QCOMPARE(exporting::resultMessage(result, f.target),
+                     QStringLiteral("数据库中没有找到符合条件的记录，不能导出。"));
         else
             QCOMPARE(exporting::resultMessage(result, f.target), QString());
     }
@@ -210,9 +263,11 @@ private slots:
 
         const QDate a = day("2024-05-01");
         const QDate b = day("2024-04-01");
-        const auto everyone = exporting::filterFor(Scope::Everyone, a, b, QStringLiteral("所有科"), QStringLiteral("张三"), QStringLiteral("男"));
+        const auto everyone = exporting::filterFor(
+            Scope::Everyone, a, b, QStringLiteral("所有科"), QStringLiteral("张三"), QStringLiteral("男"));
         QVERIFY(everyone && !everyone->patient && everyone->from == a && everyone->to == b);
-        const auto shown = exporting::filterFor(Scope::ShownPatient, a, b, QStringLiteral("内科"), QStringLiteral("张三"), QStringLiteral("女"));
+        const auto shown = exporting::filterFor(
+            Scope::ShownPatient, a, b, QStringLiteral("内科"), QStringLiteral("张三"), QStringLiteral("女"));
         QVERIFY(shown && shown->patient && shown->department == QStringLiteral("内科"));
         QCOMPARE(shown->patient->name, QStringLiteral("张三"));
         QCOMPARE(shown->patient->sex, 2);

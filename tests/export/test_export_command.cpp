@@ -27,43 +27,91 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("出.xls"));
         QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
         const QList<QStringList> exams = {
-            {QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("内科")},
-            {QStringLiteral("2024-03-02 08:00:00"), QStringLiteral("张三"), QStringLiteral("女"), QStringLiteral("外科")},
-            {QStringLiteral("2024-03-03 08:00:00"), QStringLiteral("李四"), QStringLiteral("男"), QStringLiteral("内科")},
+            {QStringLiteral("2024-03-01 08:00:00"),
+             QStringLiteral("张三"),
+             QStringLiteral("男"),
+             QStringLiteral("内科")},
+            {QStringLiteral("2024-03-02 08:00:00"),
+             QStringLiteral("张三"),
+             QStringLiteral("女"),
+             QStringLiteral("外科")},
+            {QStringLiteral("2024-03-03 08:00:00"),
+             QStringLiteral("李四"),
+             QStringLiteral("男"),
+             QStringLiteral("内科")},
         };
         for (const QStringList& e : exams)
-            QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("archive"), db, QStringLiteral("--date"), e[0],
-                          QStringLiteral("--name"), e[1], QStringLiteral("--sex"), e[2], QStringLiteral("--department"), e[3]})
+            QCOMPARE(runCli({QStringLiteral("db"),
+                             QStringLiteral("archive"),
+                             db,
+                             QStringLiteral("--date"),
+                             e[0],
+                             QStringLiteral("--name"),
+                             e[1],
+                             QStringLiteral("--sex"),
+                             e[2],
+                             QStringLiteral("--department"),
+                             e[3]})
                          .status,
                      0);
-        const QStringList base = {QStringLiteral("export-xls"), db, out, QStringLiteral("--from"), QStringLiteral("2024-03-03"),
-                                  QStringLiteral("--to"), QStringLiteral("2024-03-01")};
+        const QStringList base = {QStringLiteral("export-xls"),
+                                  db,
+                                  out,
+                                  QStringLiteral("--from"),
+                                  QStringLiteral("2024-03-03"),
+                                  QStringLiteral("--to"),
+                                  QStringLiteral("2024-03-01")};
 
         Run run = runCli(base);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, QStringLiteral("3\n"));
-        QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("李四")}));
+        QCOMPARE(namesIn(out),
+                 QStringList(
+                     {QStringLiteral("姓名"), QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("李四")}));
 
-        run = runCli(base + QStringList{QStringLiteral("--department"), QStringLiteral("内 科"), QStringLiteral("--person"),
-                                     QStringLiteral("张三"), QStringLiteral("--sex"), QStringLiteral("男")});
+        run = runCli(base
+                     + QStringList{QStringLiteral("--department"),
+                                   QStringLiteral("内 科"),
+                                   QStringLiteral("--person"),
+                                   QStringLiteral("张三"),
+                                   QStringLiteral("--sex"),
+                                   QStringLiteral("男")});
         QCOMPARE(run.out, QStringLiteral("1\n"));
         QCOMPARE(namesIn(out), QStringList({QStringLiteral("姓名"), QStringLiteral("张三")}));
 
         // Refusals: status 2, a message, and the file written last left as it is.
         const QByteArray written = lumeso::test::readBytes(out);
         const QList<std::pair<QStringList, QString>> refusals = {
-            {base + QStringList{QStringLiteral("--person"), QStringLiteral("王五"), QStringLiteral("--sex"), QStringLiteral("男")},
+            {base
+                 + QStringList{QStringLiteral("--person"),
+                               QStringLiteral("王五"),
+                               QStringLiteral("--sex"),
+                               QStringLiteral("男")},
              QStringLiteral("数据库中没有找到符合条件的记录，不能导出。\n")},
             {base + QStringList{QStringLiteral("--person"), QStringLiteral("张三")}, QStringLiteral("--sex")},
-            {base + QStringList{QStringLiteral("--sex"), QStringLiteral("未知"), QStringLiteral("--person"), QStringLiteral("张三")},
+            {base
+                 + QStringList{QStringLiteral("--sex"),
+                               QStringLiteral("未知"),
+                               QStringLiteral("--person"),
+                               QStringLiteral("张三")},
              QStringLiteral("--sex")},
-            {{QStringLiteral("export-xls"), db, out, QStringLiteral("--from"), QStringLiteral("2024-3-1"), QStringLiteral("--to"),
+            {{QStringLiteral("export-xls"),
+              db,
+              out,
+              QStringLiteral("--from"),
+              QStringLiteral("2024-3-1"),
+              QStringLiteral("--to"),
               QStringLiteral("2024-03-01")},
              QStringLiteral("YYYY-MM-DD")},
             {base + QStringList{QStringLiteral("--dept"), QStringLiteral("内科")}, QStringLiteral("--dept")},
             {base + QStringList{QStringLiteral("--department")}, QStringLiteral("--department")},
-            {{QStringLiteral("export-xls"), dir.filePath(QStringLiteral("无.edb")), out, QStringLiteral("--from"),
-              QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-03-01")},
+            {{QStringLiteral("export-xls"),
+              dir.filePath(QStringLiteral("无.edb")),
+              out,
+              QStringLiteral("--from"),
+              QStringLiteral("2024-03-01"),
+              QStringLiteral("--to"),
+              QStringLiteral("2024-03-01")},
              QStringLiteral("数据库")},
         };
         for (const auto& [args, message] : refusals) {

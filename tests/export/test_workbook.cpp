@@ -1,7 +1,7 @@
-#include "support/file_helpers.h"
 #include "export/biff8.h"
 #include "export/compound_file.h"
 #include "export/workbook.h"
+#include "support/file_helpers.h"
 #include "workbook_reader.h"
 
 #include <QDir>
@@ -41,18 +41,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("表.xls"));
         Workbook book(kSong, 10, {QStringLiteral("日期"), QStringLiteral("姓名"), QStringLiteral("诊断")});
-        book.addRow({QStringLiteral("2024年1月5日9时5分"), QStringLiteral("𠀀镕"), QStringLiteral("脂肪肝\r\n胆囊结石")});
+        book.addRow(
+            {QStringLiteral("2024年1月5日9时5分"), QStringLiteral("𠀀镕"), QStringLiteral("脂肪肝\r\n胆囊结石")});
         book.addRow({QString(), QStringLiteral("Ann O'Neil, \"x\""), QString()});
         book.addRow({QStringLiteral("只有一格")});  // missing cells are empty, surplus ones dropped
         book.addRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("多余")});
         QCOMPARE(save(book, path), FileError::None);
 
-        verifyWorkbook(path, {{QStringLiteral("sheet1"),
-                               {{QStringLiteral("日期"), QStringLiteral("姓名"), QStringLiteral("诊断")},
-                                {QStringLiteral("2024年1月5日9时5分"), QStringLiteral("𠀀镕"), QStringLiteral("脂肪肝\r\n胆囊结石")},
-                                {QString(), QStringLiteral("Ann O'Neil, \"x\""), QString()},
-                                {QStringLiteral("只有一格"), QString(), QString()},
-                                {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}}});
+        verifyWorkbook(
+            path,
+            {{QStringLiteral("sheet1"),
+              {{QStringLiteral("日期"), QStringLiteral("姓名"), QStringLiteral("诊断")},
+               {QStringLiteral("2024年1月5日9时5分"), QStringLiteral("𠀀镕"), QStringLiteral("脂肪肝\r\n胆囊结石")},
+               {QString(), QStringLiteral("Ann O'Neil, \"x\""), QString()},
+               {QStringLiteral("只有一格"), QString(), QString()},
+               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}}});
         const QJsonObject xlrd = readWorkbook(path).xlrd;
         QCOMPARE(xlrd[QStringLiteral("encoding")].toString(), QStringLiteral("utf_16_le"));
         const QJsonObject song10{{QStringLiteral("name"), kSong}, {QStringLiteral("points"), 10}};
@@ -175,7 +178,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("旧.xls")});
 
         const auto anything = [](const StreamSink& sink) { return sink(QByteArray(5000, 'x')); };
-        QCOMPARE(writeCompoundFile(dir.filePath(QStringLiteral("无此文件夹/新.xls")), kStream, anything), FileError::Create);
+        QCOMPARE(writeCompoundFile(dir.filePath(QStringLiteral("无此文件夹/新.xls")), kStream, anything),
+                 FileError::Create);
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("同名文件夹")));
         QVERIFY(writeCompoundFile(dir.filePath(QStringLiteral("同名文件夹")), kStream, anything) != FileError::None);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("旧.xls")});

@@ -39,8 +39,8 @@ inline void verifyRow() {
 // Every code on its own and all of them together, in both report types: the text is never
 // empty and never shows the doubled marks of a wrongly joined phrase.
 inline void verifyCleanJoins(Organ organ, const QString& allCodes, const QString& side = {}) {
-    static const QStringList brokenJoins = {QStringLiteral("，，"), QStringLiteral("，。"),
-                                            QStringLiteral("。，"), QStringLiteral("。。")};
+    static const QStringList brokenJoins = {
+        QStringLiteral("，，"), QStringLiteral("，。"), QStringLiteral("。，"), QStringLiteral("。。")};
     QStringList selections{allCodes};
     for (const QChar code : allCodes)
         selections << QString(code);

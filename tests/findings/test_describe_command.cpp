@@ -9,9 +9,7 @@ namespace {
 
 using Run = lumeso::test::CliRun;
 
-Run describe(const QStringList& args) {
-    return lumeso::test::runCli(QStringList{u"describe"_s} + args);
-}
+Run describe(const QStringList& args) { return lumeso::test::runCli(QStringList{u"describe"_s} + args); }
 
 }  // namespace
 
@@ -21,7 +19,12 @@ private slots:
     void printsTheTextExactly() {
         const Run run = describe({u"right_leg_vessels"_s, u"--bmode"_s, u"liver"_s});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.bytes, QString(u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，肝外胆管内径mm。"_s + u"\r\n    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    右侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s).toUtf8());
+        QCOMPARE(
+            run.bytes,
+            QString(
+                u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝内管状结构无扩张，门脉主干内径mm，肝外胆管内径mm。"_s
+                + u"\r\n    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。\r\n    右侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s)
+                .toUtf8());
         QVERIFY(run.bytes.contains("\r\n    "));
         QVERIFY(run.bytes.endsWith("。"));
     }

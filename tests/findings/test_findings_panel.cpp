@@ -122,7 +122,8 @@ private slots:
         panel.openPickList(Organ::uterus);
         panel.setEntryTicked(1, true);  // picked, not confirmed: blue and unticked
         panel.setTicked(Organ::very_early_pregnancy, true);
-        for (Organ other : {Organ::uterus, Organ::early_pregnancy, Organ::early_mid_pregnancy, Organ::mid_late_pregnancy}) {
+        for (Organ other :
+             {Organ::uterus, Organ::early_pregnancy, Organ::early_mid_pregnancy, Organ::mid_late_pregnancy}) {
             QCOMPARE(panel.captionColour(other), CaptionColour::Black);
             QVERIFY(!panel.ticked(other));
         }

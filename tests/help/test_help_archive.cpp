@@ -14,9 +14,7 @@ using lumeso::test::readBytes;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -69,7 +67,8 @@ private slots:
             QCOMPARE(lumeso::gbk::encode(text), *bytes);
             QVERIFY2(text.contains(u("<h1>")) && text.size() > 800, qPrintable(page.path));
         }
-        for (const char* support : {"/style.css", "/images/cable.png", "/images/exam_road.png", "/toc.hhc", "/index.hhk"})
+        for (const char* support :
+             {"/style.css", "/images/cable.png", "/images/exam_road.png", "/toc.hhc", "/index.hhk"})
             QVERIFY2(entries.contains(u(support)), support);
         QVERIFY(!archive->read(u("/不存在.htm")));
     }
@@ -79,7 +78,8 @@ private slots:
         const QByteArray large = embeddedArchive(2);
         QVERIFY(!small.isEmpty() && !large.isEmpty());
         QVERIFY(small != large);
-        QCOMPARE(archiveDigest(1), QString::fromLatin1(QCryptographicHash::hash(small, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(archiveDigest(1),
+                 QString::fromLatin1(QCryptographicHash::hash(small, QCryptographicHash::Md5).toHex()));
         QCOMPARE(archiveDigest(2), md5Hex(readBytes(QStringLiteral(LUMESO_HELP_BUILD_DIR "/large.chm"))));
         QCOMPARE(archiveDigest(1), md5Hex(readBytes(QStringLiteral(LUMESO_HELP_BUILD_DIR "/small.chm"))));
         QVERIFY(QRegularExpression(u("^[0-9a-f]{32}$")).match(archiveDigest(1)).hasMatch());

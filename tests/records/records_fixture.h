@@ -19,11 +19,13 @@ struct StoreFixture {
 
     bool createAndOpen() {
         using namespace lumeso::records;
-        return ExamStore::create(path, ExistingFile::Keep) == CreateResult::Created && store.open(path) == OpenError::None;
+        return ExamStore::create(path, ExistingFile::Keep) == CreateResult::Created
+               && store.open(path) == OpenError::None;
     }
 };
 
-inline lumeso::records::ExamForm examOn(const QString& when, const QString& name, const QString& sex = QStringLiteral("男")) {
+inline lumeso::records::ExamForm examOn(const QString& when, const QString& name,
+                                        const QString& sex = QStringLiteral("男")) {
     lumeso::records::ExamForm exam;
     exam.date = lumeso::records::wallClockFromText(when);
     exam.name = name;

@@ -21,18 +21,22 @@ int pictureRows(const ExamStore& store) {
 
 // Gives every exam row written by writeRows a picture.
 void addPictures(const ExamStore& store) {
-    QVERIFY(sql::exec(store.database(), QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) SELECT 内容键, x'FFD8FFD9' "
-                                                       "FROM 超声库_节点 WHERE 图片索引 IN (0, 2)")));
+    QVERIFY(sql::exec(store.database(),
+                      QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) SELECT 内容键, x'FFD8FFD9' "
+                                     "FROM 超声库_节点 WHERE 图片索引 IN (0, 2)")));
 }
 
 // 0 year; 1 month (2); 3 month (4); 5 month (6..9); 10 month (11, 12); 13 year; 14 month (15..19).
 QList<RawRow> twentyRows() {
-    return {{-1, QStringLiteral("2023年"), kNode}, {0, QStringLiteral("1月"), kNode}, {1, QStringLiteral("3—甲"), kExam},
-            {0, QStringLiteral("2月"), kNode},     {3, QStringLiteral("4—乙"), kExam}, {0, QStringLiteral("3月"), kNode},
-            {5, QStringLiteral("1—丙"), kExam},    {5, QStringLiteral("2—丁"), kExam}, {5, QStringLiteral("3—戊"), kExam},
-            {5, QStringLiteral("4—己"), kExam},    {0, QStringLiteral("4月"), kNode},  {10, QStringLiteral("5—庚"), kExam},
-            {10, QStringLiteral("6—辛"), kExam},   {-1, QStringLiteral("2024年"), kNode}, {13, QStringLiteral("1月"), kNode},
-            {14, QStringLiteral("1—子"), kExam},   {14, QStringLiteral("2—丑"), kExam}, {14, QStringLiteral("3—寅"), kExam},
+    return {{-1, QStringLiteral("2023年"), kNode}, {0, QStringLiteral("1月"), kNode},
+            {1, QStringLiteral("3—甲"), kExam},    {0, QStringLiteral("2月"), kNode},
+            {3, QStringLiteral("4—乙"), kExam},    {0, QStringLiteral("3月"), kNode},
+            {5, QStringLiteral("1—丙"), kExam},    {5, QStringLiteral("2—丁"), kExam},
+            {5, QStringLiteral("3—戊"), kExam},    {5, QStringLiteral("4—己"), kExam},
+            {0, QStringLiteral("4月"), kNode},     {10, QStringLiteral("5—庚"), kExam},
+            {10, QStringLiteral("6—辛"), kExam},   {-1, QStringLiteral("2024年"), kNode},
+            {13, QStringLiteral("1月"), kNode},    {14, QStringLiteral("1—子"), kExam},
+            {14, QStringLiteral("2—丑"), kExam},   {14, QStringLiteral("3—寅"), kExam},
             {14, QStringLiteral("4—卯"), kExam},   {14, QStringLiteral("5—辰"), 2}};
 }
 
@@ -66,20 +70,30 @@ private slots:
         // year 0, month 1 with exams 2..4, month 5 with exams 6 and 7
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        writeRows(f.store, {{-1, QStringLiteral("2023年"), kNode}, {0, QStringLiteral("1月"), 6},
-                            {1, QStringLiteral("1—甲"), kExam}, {1, QStringLiteral("2—乙"), kExam}, {1, QStringLiteral("3—丙"), kExam},
-                            {0, QStringLiteral("2月"), kNode}, {5, QStringLiteral("1—丁"), kExam}, {5, QStringLiteral("2—戊"), kExam}});
+        writeRows(f.store,
+                  {{-1, QStringLiteral("2023年"), kNode},
+                   {0, QStringLiteral("1月"), 6},
+                   {1, QStringLiteral("1—甲"), kExam},
+                   {1, QStringLiteral("2—乙"), kExam},
+                   {1, QStringLiteral("3—丙"), kExam},
+                   {0, QStringLiteral("2月"), kNode},
+                   {5, QStringLiteral("1—丁"), kExam},
+                   {5, QStringLiteral("2—戊"), kExam}});
         QVERIFY(f.store.setExpanded(0, true));
         QCOMPARE(f.store.count(0)->count, 5);
         QCOMPARE(f.store.deleteSubtree(1), 1);
-        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2023年")}, {1, 0, QStringLiteral("2月")},
-                                          {2, 1, QStringLiteral("1—丁")}, {3, 1, QStringLiteral("2—戊")}}));
+        QCOMPARE(shapeOf(f.store),
+                 (Shape{{0, -1, QStringLiteral("2023年")},
+                        {1, 0, QStringLiteral("2月")},
+                        {2, 1, QStringLiteral("1—丁")},
+                        {3, 1, QStringLiteral("2—戊")}}));
         QCOMPARE(f.store.count(0)->count, 2);
         QCOMPARE(f.store.count(0)->kind, NodeKind::Year);
         // the parent shown open is closed again
         QCOMPARE(f.store.treeRow(0)->picture, 4);
         QCOMPARE(f.store.treeRow(0)->selectedPicture, 5);
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 0")), 0);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 0")),
+                 0);
     }
 
     void selectionAfterDeleting() {
@@ -140,7 +154,8 @@ private slots:
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         for (const int day : {1, 12, 15, 1, 12, 1})
-            QVERIFY(f.store.archive(examOn(QStringLiteral("2024-05-%1 09:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("某"))));
+            QVERIFY(f.store.archive(
+                examOn(QStringLiteral("2024-05-%1 09:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("某"))));
         QVERIFY(f.store.archive(examOn(QStringLiteral("2024-06-01 09:00:00"), QStringLiteral("某"))));
         QCOMPARE(f.store.count(2)->kind, NodeKind::Exam);
         QCOMPARE(f.store.count(2)->count, 3);  // day 1 only, not 12 or 15

@@ -12,9 +12,7 @@ using Run = lumeso::test::CliRun;
 
 namespace {
 
-Run cli(const QStringList& args) {
-    return lumeso::test::runCli(QStringList{QStringLiteral("db")} + args);
-}
+Run cli(const QStringList& args) { return lumeso::test::runCli(QStringList{QStringLiteral("db")} + args); }
 
 }  // namespace
 
@@ -35,14 +33,30 @@ private slots:
         file.write(QStringLiteral("脂肪肝\r\n胆囊结石").toUtf8());
         file.close();
 
-        const Run first = cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-01-05 09:30:00"),
-                               QStringLiteral("--name"), QStringLiteral("张 三"), QStringLiteral("--sex"), QStringLiteral("男"),
-                               QStringLiteral("--address-label"), QStringLiteral("床号"), QStringLiteral("--conclusion-file"),
-                               conclusion, QStringLiteral("--picture"), picture});
+        const Run first = cli({QStringLiteral("archive"),
+                               db,
+                               QStringLiteral("--date"),
+                               QStringLiteral("2024-01-05 09:30:00"),
+                               QStringLiteral("--name"),
+                               QStringLiteral("张 三"),
+                               QStringLiteral("--sex"),
+                               QStringLiteral("男"),
+                               QStringLiteral("--address-label"),
+                               QStringLiteral("床号"),
+                               QStringLiteral("--conclusion-file"),
+                               conclusion,
+                               QStringLiteral("--picture"),
+                               picture});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.out, QStringLiteral("2\n"));
-        QCOMPARE(cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2023-12-31 08:00:00"),
-                      QStringLiteral("--name"), QStringLiteral("李四"), QStringLiteral("--sex"), QStringLiteral("女")})
+        QCOMPARE(cli({QStringLiteral("archive"),
+                      db,
+                      QStringLiteral("--date"),
+                      QStringLiteral("2023-12-31 08:00:00"),
+                      QStringLiteral("--name"),
+                      QStringLiteral("李四"),
+                      QStringLiteral("--sex"),
+                      QStringLiteral("女")})
                      .out,
                  QStringLiteral("5\n"));
         QCOMPARE(cli({QStringLiteral("rows"), db}).out,
@@ -54,8 +68,12 @@ private slots:
         QVERIFY(!shown.contains(QStringLiteral("图象: 0\n")));
         QCOMPARE(cli({QStringLiteral("show"), db, QStringLiteral("1")}).out, QString());
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("3")}).out, QStringLiteral("1\n"));
-        QCOMPARE(cli({QStringLiteral("search"), db, QStringLiteral("--keyword"), QStringLiteral("结石"),
-                      QStringLiteral("--scope"), QStringLiteral("诊断")})
+        QCOMPARE(cli({QStringLiteral("search"),
+                      db,
+                      QStringLiteral("--keyword"),
+                      QStringLiteral("结石"),
+                      QStringLiteral("--scope"),
+                      QStringLiteral("诊断")})
                      .out,
                  QStringLiteral("1\t张三\t男\t2024年\\1月\\5—张三\t2\n"));
         QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).out, QStringLiteral("0\n"));
@@ -106,7 +124,8 @@ private slots:
         const Run badPicture = cli({QStringLiteral("archive"), db, QStringLiteral("--picture"), notImage});
         QCOMPARE(badPicture.status, 2);
         QVERIFY(!badPicture.err.isEmpty());
-        const Run badDate = cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-13-01")});
+        const Run badDate =
+            cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-13-01")});
         QCOMPARE(badDate.status, 2);
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("7")}).status, 2);
         QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).status, 2);

@@ -41,7 +41,8 @@ void writeOldDatabase(const QString& path, const QString& createSql, const QStri
 // Every table, view and index with its statement, to compare a file before and after.
 QStringList schemaOf(const ExamStore& store) {
     QStringList objects;
-    QSqlQuery query = sql::run(store.database(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    QSqlQuery query =
+        sql::run(store.database(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
     while (query.next())
         objects << query.value(0).toString() + query.value(1).toString() + query.value(2).toString();
     return objects;
@@ -53,11 +54,15 @@ void writeTwoTableDatabase(const QString& path, const QString& obstacle = {}) {
     const QString comma = QStringLiteral(", ");
     QStringList statements = {
         QStringLiteral("CREATE TABLE 超声库_节点 (%1, 内容键 INTEGER PRIMARY KEY)").arg(treeColumnNames().join(comma)),
-        QStringLiteral("CREATE TABLE 超声库_内容 (内容键 INTEGER PRIMARY KEY, %1, 图象 BLOB)").arg(contentColumnNames().join(comma)),
-        QStringLiteral("CREATE VIEW 超声库 AS SELECT %1 FROM 超声库_节点 LEFT JOIN 超声库_内容 USING (内容键)").arg(columnNames().join(comma)),
+        QStringLiteral("CREATE TABLE 超声库_内容 (内容键 INTEGER PRIMARY KEY, %1, 图象 BLOB)")
+            .arg(contentColumnNames().join(comma)),
+        QStringLiteral("CREATE VIEW 超声库 AS SELECT %1 FROM 超声库_节点 LEFT JOIN 超声库_内容 USING (内容键)")
+            .arg(columnNames().join(comma)),
         QStringLiteral("CREATE UNIQUE INDEX 超声库_节点_索引 ON 超声库_节点 (项目索引)"),
-        QStringLiteral("INSERT INTO 超声库_节点 (内容键, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) VALUES "
-                       "(9, 1, 0, -1, '2026年', 4, 5), (4, 2, 1, 0, '12月', 6, 7), (6, 3, 2, 1, '13—甲', 2, 3), (2, 4, 3, 1, '13—乙', 0, 1)"),
+        QStringLiteral(
+            "INSERT INTO 超声库_节点 (内容键, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) VALUES "
+            "(9, 1, 0, -1, '2026年', 4, 5), (4, 2, 1, 0, '12月', 6, 7), (6, 3, 2, 1, '13—甲', 2, 3), (2, 4, 3, 1, "
+            "'13—乙', 0, 1)"),
         QStringLiteral("INSERT INTO 超声库_内容 (内容键, 姓名, 性别, 地址标识, 地址, 描述, 时间, 图象) VALUES "
                        "(9, '', 0, 0, '', '', NULL, NULL), (4, '', 0, 0, '', '', NULL, NULL), "
                        "(6, '甲', 2, 4, '左乳', '描述\r\n', '2026-12-13 10:00:00', x'FFD8FFD9'), "
@@ -140,9 +145,10 @@ private slots:
         exam.conclusion = QStringLiteral(" 肝未见异常");
         exam.remarks = QStringLiteral("复查");
         QCOMPARE(f.store.archive(exam), 2);
-        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2024年")},
-                                          {1, 0, QStringLiteral("1月")},
-                                          {2, 1, QStringLiteral("5—张三")}}));
+        QCOMPARE(shapeOf(f.store),
+                 (Shape{{0, -1, QStringLiteral("2024年")},
+                        {1, 0, QStringLiteral("1月")},
+                        {2, 1, QStringLiteral("5—张三")}}));
         const QList<TreeRow> rows = f.store.treeRows();
         QCOMPARE(rows.at(0).number, 1);
         QCOMPARE(rows.at(2).number, 3);
@@ -181,18 +187,19 @@ private slots:
         QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-02-01 09:00:00"), QStringLiteral("丙"))), 5);
         QCOMPARE(f.store.archive(examOn(QStringLiteral("2023-12-31 09:00:00"), QStringLiteral("丁"))), 8);
         QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-02-03 09:00:00"), QStringLiteral("戊"))), 11);
-        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2024年")},
-                                          {1, 0, QStringLiteral("1月")},
-                                          {2, 1, QStringLiteral("5—甲")},
-                                          {3, 1, QStringLiteral("20—乙")},
-                                          {4, 0, QStringLiteral("2月")},
-                                          {5, 4, QStringLiteral("1—丙")},
-                                          {6, -1, QStringLiteral("2023年")},
-                                          {7, 6, QStringLiteral("12月")},
-                                          {8, 7, QStringLiteral("31—丁")},
-                                          {9, -1, QStringLiteral("2024年")},
-                                          {10, 9, QStringLiteral("2月")},
-                                          {11, 10, QStringLiteral("3—戊")}}));
+        QCOMPARE(shapeOf(f.store),
+                 (Shape{{0, -1, QStringLiteral("2024年")},
+                        {1, 0, QStringLiteral("1月")},
+                        {2, 1, QStringLiteral("5—甲")},
+                        {3, 1, QStringLiteral("20—乙")},
+                        {4, 0, QStringLiteral("2月")},
+                        {5, 4, QStringLiteral("1—丙")},
+                        {6, -1, QStringLiteral("2023年")},
+                        {7, 6, QStringLiteral("12月")},
+                        {8, 7, QStringLiteral("31—丁")},
+                        {9, -1, QStringLiteral("2024年")},
+                        {10, 9, QStringLiteral("2月")},
+                        {11, 10, QStringLiteral("3—戊")}}));
     }
 
     void sexAndCodes_data() {
@@ -203,11 +210,15 @@ private slots:
         QTest::addColumn<int>("picture");
         QTest::addColumn<int>("unitCode");
         QTest::addColumn<int>("addressKind");
-        QTest::newRow("男 岁 地址") << QStringLiteral("男") << QStringLiteral("岁") << QStringLiteral("地址") << 1 << 0 << 0 << 0;
-        QTest::newRow("女 天 住院号") << QStringLiteral("女") << QStringLiteral("天") << QStringLiteral("住院号") << 2 << 2 << 2 << 1;
-        QTest::newRow("男+space") << QStringLiteral("男 ") << QStringLiteral("月") << QStringLiteral("门诊号") << 2 << 2 << 1 << 2;
+        QTest::newRow("男 岁 地址") << QStringLiteral("男") << QStringLiteral("岁") << QStringLiteral("地址") << 1 << 0
+                                    << 0 << 0;
+        QTest::newRow("女 天 住院号") << QStringLiteral("女") << QStringLiteral("天") << QStringLiteral("住院号") << 2
+                                      << 2 << 2 << 1;
+        QTest::newRow("男+space") << QStringLiteral("男 ") << QStringLiteral("月") << QStringLiteral("门诊号") << 2 << 2
+                                  << 1 << 2;
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("床号") << 2 << 2 << 2 << 3;
-        QTest::newRow("other label") << QStringLiteral("未知") << QStringLiteral("周") << QStringLiteral("单位") << 2 << 2 << 2 << 0;
+        QTest::newRow("other label") << QStringLiteral("未知") << QStringLiteral("周") << QStringLiteral("单位") << 2
+                                     << 2 << 2 << 0;
     }
     void sexAndCodes() {
         QFETCH(QString, sex);
@@ -257,9 +268,12 @@ private slots:
         QVERIFY(qAbs(QColor(decoded.pixel(320, 240)).red() - 200) < 8);
 
         // Only an exam with a picture has a row in the picture table.
-        const auto pictureRows = [&f] { return sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_图象")); };
+        const auto pictureRows = [&f] {
+            return sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_图象"));
+        };
         QCOMPARE(pictureRows(), 1);
-        const std::optional<int> without = f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙")));
+        const std::optional<int> without =
+            f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙")));
         QVERIFY(f.store.exam(*without)->picture.isEmpty());
         QCOMPARE(pictureRows(), 1);
     }
@@ -268,8 +282,10 @@ private slots:
         QTest::addColumn<QString>("columns");
         QTest::addColumn<bool>("readsContent");
         QTest::addColumn<bool>("readsPictures");
-        QTest::newRow("tree") << QStringLiteral("项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引") << false << false;
-        QTest::newRow("searched texts") << QStringLiteral("项目索引, 项目名称, 姓名, 描述, 诊断, 时间") << true << false;
+        QTest::newRow("tree") << QStringLiteral("项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引")
+                              << false << false;
+        QTest::newRow("searched texts") << QStringLiteral("项目索引, 项目名称, 姓名, 描述, 诊断, 时间") << true
+                                        << false;
         QTest::newRow("picture") << QStringLiteral("项目索引, 图象") << false << true;
     }
     void readingThroughTheViewSkipsTheTablesNotNamed() {
@@ -290,18 +306,22 @@ private slots:
     void expandAndCollapseSwapFolderPictures() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
+        QVERIFY(
+            f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
         const auto opened = f.store.setExpanded(1, true);
         QCOMPARE(opened->picture, 6);
         QCOMPARE(opened->selectedPicture, 7);
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")), 1);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")),
+                 1);
         const auto closed = f.store.setExpanded(1, false);
         QCOMPARE(closed->picture, 4);
         QCOMPARE(closed->selectedPicture, 5);
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")), 0);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 1")),
+                 0);
         // The view reports expanding a childless exam item too; its row keeps 展开项目 false.
         QCOMPARE(f.store.setExpanded(2, true)->picture, 2);
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 2")), 0);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 展开项目 FROM 超声库 WHERE 项目索引 = 2")),
+                 0);
         QCOMPARE(f.store.setExpanded(9, true).error(), WriteError::Failed);
         QCOMPARE(f.store.pathToRoot(2), (QList<int>{2, 1, 0}));
     }
@@ -331,7 +351,8 @@ private slots:
         QImage picture(400, 300, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         for (int day = 1; day <= 20; ++day) {
-            ExamForm exam = examOn(QStringLiteral("2024-03-%1 08:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("甲"));
+            ExamForm exam =
+                examOn(QStringLiteral("2024-03-%1 08:00:00").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("甲"));
             exam.picture = picture;
             exam.description = QStringLiteral("描述").repeated(500);
             QVERIFY(f.store.archive(exam));
@@ -372,20 +393,23 @@ private slots:
             QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::InUse);
             QCOMPARE(f.store.rowCount(), 3);
         }
-        QCOMPARE(createResultMessage(CreateResult::InUse), QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"));
+        QCOMPARE(createResultMessage(CreateResult::InUse),
+                 QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"));
         f.store.close();
         QCOMPARE(ExamStore::create(f.path, ExistingFile::Replace), CreateResult::Created);
         QCOMPARE(f.store.open(f.path), OpenError::None);
         QCOMPARE(f.store.rowCount(), 0);
 
-        QCOMPARE(ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb")), ExistingFile::Keep), CreateResult::Failed);
+        QCOMPARE(ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb")), ExistingFile::Keep),
+                 CreateResult::Failed);
         QCOMPARE(ExamStore::create(f.dir.path(), ExistingFile::Replace), CreateResult::Failed);
     }
 
     void aReadOnlyStoreReadsButRefusesWrites() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
+        QVERIFY(
+            f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"), QStringLiteral("女"))));
         f.store.close();
         const QByteArray before = readBytes(f.path);
 
@@ -401,7 +425,8 @@ private slots:
         QCOMPARE(f.store.count(0)->count, 1);
         const auto expanded = f.store.setExpanded(0, true);
         QCOMPARE(expanded->picture, 6);  // the tree shows it open; the file keeps its 4
-        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙"))).error(), WriteError::ReadOnly);
+        QCOMPARE(f.store.archive(examOn(QStringLiteral("2024-03-16 08:00:00"), QStringLiteral("乙"))).error(),
+                 WriteError::ReadOnly);
         QCOMPARE(f.store.deleteSubtree(2).error(), WriteError::ReadOnly);
         QCOMPARE(f.store.treeRow(0)->picture, 4);
         f.store.close();
@@ -447,14 +472,16 @@ private slots:
     void aFailedStatementIsLoggedWithoutPatientData() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());
-        QVERIFY(sql::exec(f.store.database(), QStringLiteral("CREATE TRIGGER 拒绝 BEFORE INSERT ON 超声库_内容 "
-                                                             "BEGIN SELECT RAISE(ABORT, '内容表拒绝写入'); END")));
+        QVERIFY(sql::exec(f.store.database(),
+                          QStringLiteral("CREATE TRIGGER 拒绝 BEFORE INSERT ON 超声库_内容 "
+                                         "BEGIN SELECT RAISE(ABORT, '内容表拒绝写入'); END")));
         QTemporaryFile log;
         QVERIFY(log.open());
         std::fflush(stderr);
         const int savedStderr = ::dup(STDERR_FILENO);
         ::dup2(log.handle(), STDERR_FILENO);
-        const auto archived = f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("欧阳患者")));
+        const auto archived =
+            f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("欧阳患者")));
         std::fflush(stderr);
         ::dup2(savedStderr, STDERR_FILENO);
         ::close(savedStderr);
@@ -469,14 +496,18 @@ private slots:
         StoreFixture f;
         QStringList columns = columnNames();
         columns.replace(kDepartment, QStringLiteral("科别"));
-        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
-                         {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 科别, 地址标识) "
-                                         "VALUES (1, 0, -1, '2020年', 4, '内科', 3)")});
+        writeOldDatabase(
+            f.path,
+            QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+            {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 科别, 地址标识) "
+                            "VALUES (1, 0, -1, '2020年', 4, '内科', 3)")});
         QCOMPARE(f.store.open(f.path), OpenError::None);
         QVERIFY(f.store.needsUpgradeQuestion());
         QVERIFY(f.store.upgrade());
         QVERIFY(!f.store.needsUpgradeQuestion());
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT 地址标识 FROM 超声库 WHERE 送检科室 = '内科'")), 3);
+        QCOMPARE(
+            sql::firstInt(f.store.database(), QStringLiteral("SELECT 地址标识 FROM 超声库 WHERE 送检科室 = '内科'")),
+            3);
     }
 
     void upgradeRebuildsATableWithoutAddressKind() {
@@ -486,15 +517,22 @@ private slots:
         columns.replace(columns.indexOf(QStringLiteral("送检科室")), QStringLiteral("科别"));
         columns.replace(columns.indexOf(QStringLiteral("地址")), QStringLiteral("住址"));
         columns << QStringLiteral("旧列");
-        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
-                         {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (2, 0, -1, '2020年', 4)"),
-                          QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (3, 1, 0, '5月', 4)"),
-                          QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 姓名, 性别, 科别, 住址, 时间, 图象) "
-                                         "VALUES (4, 2, 1, '7—甲', 2, '甲', 2, '内科', '北京', '2020-05-07 10:00:00', x'FFD8')")});
+        writeOldDatabase(
+            f.path,
+            QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+            {QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (2, 0, -1, "
+                            "'2020年', 4)"),
+             QStringLiteral(
+                 "INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引) VALUES (3, 1, 0, '5月', 4)"),
+             QStringLiteral("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 姓名, 性别, 科别, "
+                            "住址, 时间, 图象) "
+                            "VALUES (4, 2, 1, '7—甲', 2, '甲', 2, '内科', '北京', '2020-05-07 10:00:00', x'FFD8')")});
         upgradeAndReopen(f);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")}, {2, 1, QStringLiteral("7—甲")}}));
+        QCOMPARE(
+            shapeOf(f.store),
+            (Shape{{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")}, {2, 1, QStringLiteral("7—甲")}}));
         const ExamRecord exam = *f.store.exam(2);
         QCOMPARE(exam.number, 4);
         QCOMPARE(exam.department, QStringLiteral("内科"));
@@ -510,22 +548,31 @@ private slots:
         // without the old-version question. With its indexes, and rowids that do not follow
         // the tree order.
         StoreFixture f;
-        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columnNames().join(QStringLiteral(", "))),
-                         {QStringLiteral("CREATE INDEX 超声库_树 ON 超声库 (项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称, 项目编号)"),
-                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
-                                         "VALUES (7, 1, 0, -1, '2020年', 6, 7)"),
-                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
-                                         "VALUES (3, 2, 1, 0, '5月', 4, 5)"),
-                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
-                                         "姓名, 性别, 地址标识, 地址, 描述, 时间, 图象) VALUES (5, 3, 2, 1, '7—甲', 2, 3, '甲', 2, 4, "
-                                         "'左乳', '描述\r\n', '2020-05-07 10:00:00', x'FFD8FFD9')"),
-                          QStringLiteral("INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
-                                         "姓名, 性别) VALUES (1, 4, 3, 1, '9—乙', 0, 1, '乙', 1)")});
+        writeOldDatabase(
+            f.path,
+            QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columnNames().join(QStringLiteral(", "))),
+            {QStringLiteral(
+                 "CREATE INDEX 超声库_树 ON 超声库 (项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称, 项目编号)"),
+             QStringLiteral(
+                 "INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                 "VALUES (7, 1, 0, -1, '2020年', 6, 7)"),
+             QStringLiteral(
+                 "INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
+                 "VALUES (3, 2, 1, 0, '5月', 4, 5)"),
+             QStringLiteral(
+                 "INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
+                 "姓名, 性别, 地址标识, 地址, 描述, 时间, 图象) VALUES (5, 3, 2, 1, '7—甲', 2, 3, '甲', 2, 4, "
+                 "'左乳', '描述\r\n', '2020-05-07 10:00:00', x'FFD8FFD9')"),
+             QStringLiteral(
+                 "INSERT INTO 超声库 (rowid, 项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引, "
+                 "姓名, 性别) VALUES (1, 4, 3, 1, '9—乙', 0, 1, '乙', 1)")});
         convertedOnOpen(f);
         if (QTest::currentTestFailed())
             return;
-        const Shape upgraded = {{0, -1, QStringLiteral("2020年")}, {1, 0, QStringLiteral("5月")},
-                                {2, 1, QStringLiteral("7—甲")}, {3, 1, QStringLiteral("9—乙")}};
+        const Shape upgraded = {{0, -1, QStringLiteral("2020年")},
+                                {1, 0, QStringLiteral("5月")},
+                                {2, 1, QStringLiteral("7—甲")},
+                                {3, 1, QStringLiteral("9—乙")}};
         QCOMPARE(shapeOf(f.store), upgraded);
         QCOMPARE(f.store.treeRow(0)->picture, 6);
         firstConvertedExam(f, QStringLiteral("2020-05-07 10:00:00"));
@@ -556,9 +603,11 @@ private slots:
         StoreFixture f;
         QStringList columns = columnNames();
         columns.replace(kDepartment, QStringLiteral("科别"));
-        writeOldDatabase(f.path, QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
-                         {obstacle, QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引, 科别, 图象) "
-                                                   "VALUES (0, -1, '2020年', 4, '内科', x'FFD8')")});
+        writeOldDatabase(f.path,
+                         QStringLiteral("CREATE TABLE 超声库 (%1)").arg(columns.join(QStringLiteral(", "))),
+                         {obstacle,
+                          QStringLiteral("INSERT INTO 超声库 (项目索引, 父项索引, 项目名称, 图片索引, 科别, 图象) "
+                                         "VALUES (0, -1, '2020年', 4, '内科', x'FFD8')")});
         QCOMPARE(f.store.open(f.path), OpenError::None);
         const QStringList before = schemaOf(f.store);
         QVERIFY(!f.store.upgrade());
@@ -566,7 +615,9 @@ private slots:
         f.store.close();
         QCOMPARE(f.store.open(f.path), OpenError::None);
         QCOMPARE(schemaOf(f.store), before);
-        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 科别 = '内科' AND 图象 = x'FFD8'")), 1);
+        QCOMPARE(sql::firstInt(f.store.database(),
+                               QStringLiteral("SELECT COUNT(*) FROM 超声库 WHERE 科别 = '内科' AND 图象 = x'FFD8'")),
+                 1);
     }
 
     void openMovesThePicturesOutOfTheTwoTableLayout() {
@@ -575,8 +626,11 @@ private slots:
         convertedOnOpen(f);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(shapeOf(f.store), (Shape{{0, -1, QStringLiteral("2026年")}, {1, 0, QStringLiteral("12月")},
-                                          {2, 1, QStringLiteral("13—甲")}, {3, 1, QStringLiteral("13—乙")}}));
+        QCOMPARE(shapeOf(f.store),
+                 (Shape{{0, -1, QStringLiteral("2026年")},
+                        {1, 0, QStringLiteral("12月")},
+                        {2, 1, QStringLiteral("13—甲")},
+                        {3, 1, QStringLiteral("13—乙")}}));
         QCOMPARE(f.store.treeRow(1)->picture, 6);
         firstConvertedExam(f, QStringLiteral("2026-12-13 10:00:00"));
         if (QTest::currentTestFailed())

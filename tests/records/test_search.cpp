@@ -53,20 +53,34 @@ private slots:
         const QString conclusion = QStringLiteral("诊断");
         const QString description = QStringLiteral("描述");
         QTest::newRow("name") << QStringLiteral("张三") << QString() << QString() << QString() << all << QList<int>{2};
-        QTest::newRow("name with a space") << QStringLiteral("张 三") << QString() << QString() << QString() << all << QList<int>{2};
-        QTest::newRow("doctor is case-sensitive") << QString() << QStringLiteral("Dr") << QString() << QString() << all << QList<int>{2, 4};
-        QTest::newRow("keyword 男") << QString() << QString() << QStringLiteral("男") << QString() << all << QList<int>{2};
-        QTest::newRow("keyword 女") << QString() << QString() << QStringLiteral("女") << QString() << all << QList<int>{3, 4};
-        QTest::newRow("女 without 胆囊") << QString() << QString() << QStringLiteral("女") << QStringLiteral("胆囊") << all << QList<int>{4};
-        QTest::newRow("男 without 脂肪") << QString() << QString() << QStringLiteral("男") << QStringLiteral("脂肪") << all << QList<int>{};
-        QTest::newRow("肝 not 女") << QString() << QString() << QStringLiteral("肝") << QStringLiteral("女") << all << QList<int>{2};
-        QTest::newRow("year number") << QString() << QString() << QStringLiteral("2024") << QString() << all << QList<int>{0, 2, 3, 4};
-        QTest::newRow("肝 in conclusion") << QString() << QString() << QStringLiteral("肝") << QString() << conclusion << QList<int>{2};
-        QTest::newRow("肝 in description") << QString() << QString() << QStringLiteral("肝") << QString() << description << QList<int>{2, 4};
-        QTest::newRow("any case") << QString() << QString() << QStringLiteral("liver") << QString() << description << QList<int>{2, 4};
-        QTest::newRow("exclusion only") << QString() << QString() << QString() << QStringLiteral("肝") << conclusion << QList<int>{0, 1, 3, 4};
-        QTest::newRow("both") << QString() << QString() << QStringLiteral("肝脏") << QStringLiteral("增大") << description << QList<int>{4};
-        QTest::newRow("name and keyword") << QStringLiteral("李四") << QString() << QStringLiteral("肝") << QString() << all << QList<int>{};
+        QTest::newRow("name with a space")
+            << QStringLiteral("张 三") << QString() << QString() << QString() << all << QList<int>{2};
+        QTest::newRow("doctor is case-sensitive")
+            << QString() << QStringLiteral("Dr") << QString() << QString() << all << QList<int>{2, 4};
+        QTest::newRow("keyword 男") << QString() << QString() << QStringLiteral("男") << QString() << all
+                                    << QList<int>{2};
+        QTest::newRow("keyword 女") << QString() << QString() << QStringLiteral("女") << QString() << all
+                                    << QList<int>{3, 4};
+        QTest::newRow("女 without 胆囊") << QString() << QString() << QStringLiteral("女") << QStringLiteral("胆囊")
+                                         << all << QList<int>{4};
+        QTest::newRow("男 without 脂肪") << QString() << QString() << QStringLiteral("男") << QStringLiteral("脂肪")
+                                         << all << QList<int>{};
+        QTest::newRow("肝 not 女") << QString() << QString() << QStringLiteral("肝") << QStringLiteral("女") << all
+                                   << QList<int>{2};
+        QTest::newRow("year number") << QString() << QString() << QStringLiteral("2024") << QString() << all
+                                     << QList<int>{0, 2, 3, 4};
+        QTest::newRow("肝 in conclusion")
+            << QString() << QString() << QStringLiteral("肝") << QString() << conclusion << QList<int>{2};
+        QTest::newRow("肝 in description")
+            << QString() << QString() << QStringLiteral("肝") << QString() << description << QList<int>{2, 4};
+        QTest::newRow("any case") << QString() << QString() << QStringLiteral("liver") << QString() << description
+                                  << QList<int>{2, 4};
+        QTest::newRow("exclusion only") << QString() << QString() << QString() << QStringLiteral("肝") << conclusion
+                                        << QList<int>{0, 1, 3, 4};
+        QTest::newRow("both") << QString() << QString() << QStringLiteral("肝脏") << QStringLiteral("增大")
+                              << description << QList<int>{4};
+        QTest::newRow("name and keyword")
+            << QStringLiteral("李四") << QString() << QStringLiteral("肝") << QString() << all << QList<int>{};
     }
     void matches() {
         QFETCH(QString, name);
@@ -146,13 +160,21 @@ private slots:
         QTest::addColumn<QString>("exclusion");
         QTest::addColumn<int>("scope");
         QTest::addColumn<int>("problem");
-        QTest::newRow("nothing") << QStringLiteral(" ") << QStringLiteral("　") << QString() << int(KeywordScope::All) << int(CriteriaProblem::Empty);
-        QTest::newRow("exclusion in keyword") << QString() << QStringLiteral("胆囊结石") << QStringLiteral("结石") << int(KeywordScope::Conclusion) << int(CriteriaProblem::Overlap);
-        QTest::newRow("exclusion in name, all") << QStringLiteral("张三") << QString() << QStringLiteral("张") << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
-        QTest::newRow("exclusion in name, conclusion") << QStringLiteral("张三") << QString() << QStringLiteral("张") << int(KeywordScope::Conclusion) << int(CriteriaProblem::None);
-        QTest::newRow("exclusion alone") << QString() << QString() << QStringLiteral("张") << int(KeywordScope::All) << int(CriteriaProblem::None);
-        QTest::newRow("exclusion in keyword, other case") << QString() << QStringLiteral("CDFI") << QStringLiteral("cdfi") << int(KeywordScope::Description) << int(CriteriaProblem::Overlap);
-        QTest::newRow("exclusion in name, other case") << QStringLiteral("Li") << QString() << QStringLiteral("LI") << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
+        QTest::newRow("nothing") << QStringLiteral(" ") << QStringLiteral("　") << QString() << int(KeywordScope::All)
+                                 << int(CriteriaProblem::Empty);
+        QTest::newRow("exclusion in keyword") << QString() << QStringLiteral("胆囊结石") << QStringLiteral("结石")
+                                              << int(KeywordScope::Conclusion) << int(CriteriaProblem::Overlap);
+        QTest::newRow("exclusion in name, all") << QStringLiteral("张三") << QString() << QStringLiteral("张")
+                                                << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
+        QTest::newRow("exclusion in name, conclusion") << QStringLiteral("张三") << QString() << QStringLiteral("张")
+                                                       << int(KeywordScope::Conclusion) << int(CriteriaProblem::None);
+        QTest::newRow("exclusion alone") << QString() << QString() << QStringLiteral("张") << int(KeywordScope::All)
+                                         << int(CriteriaProblem::None);
+        QTest::newRow("exclusion in keyword, other case")
+            << QString() << QStringLiteral("CDFI") << QStringLiteral("cdfi") << int(KeywordScope::Description)
+            << int(CriteriaProblem::Overlap);
+        QTest::newRow("exclusion in name, other case") << QStringLiteral("Li") << QString() << QStringLiteral("LI")
+                                                       << int(KeywordScope::All) << int(CriteriaProblem::Overlap);
     }
     void criteriaProblems() {
         QFETCH(QString, name);

@@ -84,17 +84,29 @@ private slots:
     void imageTexts() {
         const RecordingSurface surface = drawImage(sampleReport());
         const QList<std::tuple<const char*, QPoint, Font>> expected = {
-            {"XX医院超声影像报告单", {165, 40}, {19, true}}, {"姓名", {48, 88}, {11, true}},
-            {"性别", {162, 88}, {11, true}}, {"年龄", {233, 88}, {11, true}},
-            {"地址", {304, 88}, {11, true}}, {"科室", {417, 88}, {11, true}},
-            {"超声所见：", {48, 295}, {11, false}}, {"超声提示：", {48, 515}, {11, false}},
-            {"备注：", {48, 615}, {11, false}}, {"检查日期", {48, 695}, {11, false}},
-            {"送检医师", {204, 695}, {11, false}}, {"检查医师", {361, 695}, {11, false}},
-            {"张三", {83, 89}, {10, false}}, {"男", {198, 89}, {10, false}}, {"45岁", {269, 89}, {10, false}},
-            {"城南路8号", {340, 89}, {10, false}}, {"内科", {454, 89}, {10, false}},
-            {"肝脏大小形态正常，包膜光滑。", {48, 313}, {10, false}}, {"肝脏未见明显异常", {48, 533}, {10, false}},
-            {"2024年3月5日", {114, 696}, {10, false}}, {"李医生", {271, 696}, {10, false}},
-            {"王医生", {427, 696}, {10, false}}, {"(仅供疾病诊断参考，不作证明用）", {91, 718}, {9, false}},
+            {"XX医院超声影像报告单", {165, 40}, {19, true}},
+            {"姓名", {48, 88}, {11, true}},
+            {"性别", {162, 88}, {11, true}},
+            {"年龄", {233, 88}, {11, true}},
+            {"地址", {304, 88}, {11, true}},
+            {"科室", {417, 88}, {11, true}},
+            {"超声所见：", {48, 295}, {11, false}},
+            {"超声提示：", {48, 515}, {11, false}},
+            {"备注：", {48, 615}, {11, false}},
+            {"检查日期", {48, 695}, {11, false}},
+            {"送检医师", {204, 695}, {11, false}},
+            {"检查医师", {361, 695}, {11, false}},
+            {"张三", {83, 89}, {10, false}},
+            {"男", {198, 89}, {10, false}},
+            {"45岁", {269, 89}, {10, false}},
+            {"城南路8号", {340, 89}, {10, false}},
+            {"内科", {454, 89}, {10, false}},
+            {"肝脏大小形态正常，包膜光滑。", {48, 313}, {10, false}},
+            {"肝脏未见明显异常", {48, 533}, {10, false}},
+            {"2024年3月5日", {114, 696}, {10, false}},
+            {"李医生", {271, 696}, {10, false}},
+            {"王医生", {427, 696}, {10, false}},
+            {"(仅供疾病诊断参考，不作证明用）", {91, 718}, {9, false}},
             {"建议随访", {48, 633}, {8, false}},
         };
         for (const auto& [text, at, font] : expected) {
@@ -115,13 +127,13 @@ private slots:
         QTest::addColumn<QList<QRect>>("underlines");
         const auto at2430 = [](int x1, int x2) { return QRect(QPoint(x1, 2430), QPoint(x2, 2430)); };
         QTest::newRow("地址") << QStringLiteral("地址") << 10250 << 14250 << 13000
-                            << QList<QRect>{at2430(10100, 12900), at2430(14100, 16630)};
+                              << QList<QRect>{at2430(10100, 12900), at2430(14100, 16630)};
         QTest::newRow("床号") << QStringLiteral("床号") << 10250 << 14250 << 13000
-                            << QList<QRect>{at2430(10100, 12900), at2430(14100, 16630)};
+                              << QList<QRect>{at2430(10100, 12900), at2430(14100, 16630)};
         QTest::newRow("住院号") << QStringLiteral("住院号") << 10814 << 14814 << 13564
-                             << QList<QRect>{at2430(10664, 13464), at2430(14664, 16630)};
+                                << QList<QRect>{at2430(10664, 13464), at2430(14664, 16630)};
         QTest::newRow("门诊号") << QStringLiteral("门诊号") << 10814 << 14814 << 13564
-                             << QList<QRect>{at2430(10664, 13464), at2430(14664, 16630)};
+                                << QList<QRect>{at2430(10664, 13464), at2430(14664, 16630)};
         QTest::newRow("empty") << QString() << -1 << -1 << -1 << QList<QRect>{};
         QTest::newRow("four characters") << QStringLiteral("家庭住址") << -1 << -1 << -1 << QList<QRect>{};
     }
@@ -148,9 +160,13 @@ private slots:
                                     QRect(QPoint(7600, 23710), QPoint(10900, 23710)),
                                     QRect(QPoint(13100, 23710), QPoint(16600, 23710))};
         QList<QRect> lines = surface.lines();
-        std::sort(lines.begin(), lines.end(), [](QRect a, QRect b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+        std::sort(lines.begin(), lines.end(), [](QRect a, QRect b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
         QList<QRect> expected = fixed + underlines;
-        std::sort(expected.begin(), expected.end(), [](QRect a, QRect b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+        std::sort(expected.begin(), expected.end(), [](QRect a, QRect b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
         QCOMPARE(lines, expected);
     }
 
@@ -188,8 +204,10 @@ private slots:
         QTest::addColumn<Font>("pageFont");
         QTest::addColumn<QPoint>("imageAt");
         QTest::addColumn<Font>("imageFont");
-        QTest::newRow("13 characters") << 13 << QPoint(2825, 180) << Font{24, true} << QPoint(129, 40) << Font{19, true};
-        QTest::newRow("14 characters") << 14 << QPoint(3730, 180) << Font{19, true} << QPoint(152, 40) << Font{16, true};
+        QTest::newRow("13 characters") << 13 << QPoint(2825, 180) << Font{24, true} << QPoint(129, 40)
+                                       << Font{19, true};
+        QTest::newRow("14 characters") << 14 << QPoint(3730, 180) << Font{19, true} << QPoint(152, 40)
+                                       << Font{16, true};
     }
     void title() {
         QFETCH(int, characters);
@@ -233,8 +251,8 @@ private slots:
                                     << QRect(150, -250, 1700, 1600) << QRect(52, 28, 49, 46);
         QTest::newRow("custom A4") << Paper::A4 << LogoKind::Custom << QList<int>{1500, 1500, 1500, -750}
                                    << QRect(1500, 1200, 3000, 750) << QRect(91, 72, 86, 21);
-        QTest::newRow("custom shrunk to nothing") << Paper::K16 << LogoKind::Custom << QList<int>{0, 0, -1500, 0}
-                                                  << QRect() << QRect();
+        QTest::newRow("custom shrunk to nothing")
+            << Paper::K16 << LogoKind::Custom << QList<int>{0, 0, -1500, 0} << QRect() << QRect();
         QTest::newRow("none") << Paper::K16 << LogoKind::None << QList<int>{0, 0, 0, 0} << QRect() << QRect();
     }
     void pictureAndLogo() {
@@ -254,7 +272,8 @@ private slots:
             if (!logo.isNull())
                 expected.append(logo);
             QCOMPARE(surface.pictures(), expected);
-            const qsizetype firstPicture = std::find_if(surface.drawn.begin(), surface.drawn.end(),
+            const qsizetype firstPicture = std::find_if(surface.drawn.begin(),
+                                                        surface.drawn.end(),
                                                         [](const Drawn& d) { return d.kind == Drawn::Picture; })
                                            - surface.drawn.begin();
             QCOMPARE(firstPicture, surface.drawn.size() - expected.size());

@@ -35,7 +35,8 @@ private slots:
         }
         for (int i = 1; i <= 3; ++i) {
             QProcess text;
-            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), files.at(i - 1), QStringLiteral("-")});
+            text.start(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), files.at(i - 1), QStringLiteral("-")});
             text.waitForFinished(30000);
             QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("病人%1").arg(i)));
         }

@@ -21,7 +21,8 @@ QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir) {
     file.write(pdf);
     file.close();
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -49,8 +50,8 @@ QByteArray imageBytes(const QImage& image, const char* format) {
 }
 
 // Qt writes no GIF: a one-pixel GIF by hand.
-const QByteArray kTinyGif = QByteArray::fromHex(
-    "47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
+const QByteArray kTinyGif =
+    QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
 
 bool near(QRgb a, QColor b) {
     return qAbs(qRed(a) - b.red()) < 40 && qAbs(qGreen(a) - b.green()) < 40 && qAbs(qBlue(a) - b.blue()) < 40;
@@ -89,20 +90,37 @@ private slots:
         QTemporaryDir dir;
         ReportData data = sampleReport();
         data.paper = a4 ? Paper::A4 : Paper::K16;
-        data.findings = QStringLiteral("肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉主干内径正常。"
-                                       "胆囊大小正常，壁光滑，囊内未见异常回声。");
+        data.findings =
+            QStringLiteral("肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉主干内径正常。"
+                           "胆囊大小正常，壁光滑，囊内未见异常回声。");
         const QByteArray pdf = renderPdf(data);
         QVERIFY(pdf.startsWith("%PDF"));
         const QString text = pdfText(pdf, dir);
-        QVERIFY2(inOrder(text, {QStringLiteral("XX医院超声影像报告单"), QStringLiteral("姓名"), QStringLiteral("张三"),
-                                QStringLiteral("性别"), QStringLiteral("男"), QStringLiteral("年龄"), QStringLiteral("45岁"),
-                                QStringLiteral("地址"), QStringLiteral("城南路8号"), QStringLiteral("科室"), QStringLiteral("内科"),
-                                QStringLiteral("超声所见："),
-                                QStringLiteral("肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉主干内径"),
-                                QStringLiteral("正常。胆囊大小正常"), QStringLiteral("超声提示："),
-                                QStringLiteral("肝脏未见明显异常"), QStringLiteral("备注："), QStringLiteral("建议随访"),
-                                QStringLiteral("检查日期"), QStringLiteral("2024年3月5日"), QStringLiteral("送检医师"),
-                                QStringLiteral("李医生"), QStringLiteral("检查医师"), QStringLiteral("王医生")}),
+        QVERIFY2(inOrder(text,
+                         {QStringLiteral("XX医院超声影像报告单"),
+                          QStringLiteral("姓名"),
+                          QStringLiteral("张三"),
+                          QStringLiteral("性别"),
+                          QStringLiteral("男"),
+                          QStringLiteral("年龄"),
+                          QStringLiteral("45岁"),
+                          QStringLiteral("地址"),
+                          QStringLiteral("城南路8号"),
+                          QStringLiteral("科室"),
+                          QStringLiteral("内科"),
+                          QStringLiteral("超声所见："),
+                          QStringLiteral("肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉主干内径"),
+                          QStringLiteral("正常。胆囊大小正常"),
+                          QStringLiteral("超声提示："),
+                          QStringLiteral("肝脏未见明显异常"),
+                          QStringLiteral("备注："),
+                          QStringLiteral("建议随访"),
+                          QStringLiteral("检查日期"),
+                          QStringLiteral("2024年3月5日"),
+                          QStringLiteral("送检医师"),
+                          QStringLiteral("李医生"),
+                          QStringLiteral("检查医师"),
+                          QStringLiteral("王医生")}),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("(仅供疾病诊断参考，不作证明用）")));
         const QString pageSize = a4 ? QStringLiteral("595 x 842") : QStringLiteral("558 x 768");

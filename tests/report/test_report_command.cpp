@@ -27,10 +27,12 @@ class TestReportCommand : public QObject {
     Q_OBJECT
 private slots:
     void wrapReadsStandardInput() {
-        const Run wrapped = runCli({QStringLiteral("wrap"), QStringLiteral("6")}, QStringLiteral("一二三，四\r\nab").toUtf8());
+        const Run wrapped =
+            runCli({QStringLiteral("wrap"), QStringLiteral("6")}, QStringLiteral("一二三，四\r\nab").toUtf8());
         QCOMPARE(wrapped.status, 0);
         QCOMPARE(wrapped.out, QStringLiteral("一二\r\n三，四\r\nab"));
-        for (const QStringList& bad : {QStringList{QStringLiteral("wrap")}, QStringList{QStringLiteral("wrap"), QStringLiteral("0")},
+        for (const QStringList& bad : {QStringList{QStringLiteral("wrap")},
+                                       QStringList{QStringLiteral("wrap"), QStringLiteral("0")},
                                        QStringList{QStringLiteral("wrap"), QStringLiteral("x")}})
             QCOMPARE(runCli(bad).status, 2);
     }
@@ -70,17 +72,37 @@ private slots:
         store.close();
 
         const QString pdf = dir.filePath(QStringLiteral("报告.pdf"));
-        const Run made = runCli({QStringLiteral("report"), db, QString::number(*index), QStringLiteral("--paper"), paper,
-                              QStringLiteral("--pdf"), pdf});
+        const Run made = runCli({QStringLiteral("report"),
+                                 db,
+                                 QString::number(*index),
+                                 QStringLiteral("--paper"),
+                                 paper,
+                                 QStringLiteral("--pdf"),
+                                 pdf});
         QVERIFY2(made.status == 0, qPrintable(made.err));
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        for (const char* expected : {"XX医院超声影像报告单", "赵六", "女", "33岁", "住院号", "A1024", "妇科", "子宫大小正常。",
-                                     "子宫未见异常", "2024年7月9日", "钱医生"})
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        for (const char* expected : {"XX医院超声影像报告单",
+                                     "赵六",
+                                     "女",
+                                     "33岁",
+                                     "住院号",
+                                     "A1024",
+                                     "妇科",
+                                     "子宫大小正常。",
+                                     "子宫未见异常",
+                                     "2024年7月9日",
+                                     "钱医生"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
         constexpr int dpi = 36;
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          pdf, dir.filePath(QStringLiteral("page"))});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"),
+             QString::number(dpi),
+             QStringLiteral("-png"),
+             QStringLiteral("-singlefile"),
+             pdf,
+             dir.filePath(QStringLiteral("page"))});
         const QImage page(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!page.isNull());
         const auto toPixels = [](int hundredths) { return hundredths * dpi / 2540; };
@@ -97,12 +119,35 @@ private slots:
         QVERIFY(lumeso::records::ExamStore::create(db));
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
         const QList<QStringList> bad = {
-            {QStringLiteral("report"), db, QStringLiteral("0"), QStringLiteral("--paper"), QStringLiteral("b5"), QStringLiteral("--pdf"), pdf},
+            {QStringLiteral("report"),
+             db,
+             QStringLiteral("0"),
+             QStringLiteral("--paper"),
+             QStringLiteral("b5"),
+             QStringLiteral("--pdf"),
+             pdf},
             {QStringLiteral("report"), db, QStringLiteral("0"), QStringLiteral("--pdf"), pdf},
-            {QStringLiteral("report"), db, QStringLiteral("zero"), QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--pdf"), pdf},
-            {QStringLiteral("report"), db, QStringLiteral("0"), QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--pdf"), pdf},
-            {QStringLiteral("report"), dir.filePath(QStringLiteral("missing.edb")), QStringLiteral("0"), QStringLiteral("--paper"),
-             QStringLiteral("a4"), QStringLiteral("--pdf"), pdf},
+            {QStringLiteral("report"),
+             db,
+             QStringLiteral("zero"),
+             QStringLiteral("--paper"),
+             QStringLiteral("a4"),
+             QStringLiteral("--pdf"),
+             pdf},
+            {QStringLiteral("report"),
+             db,
+             QStringLiteral("0"),
+             QStringLiteral("--paper"),
+             QStringLiteral("a4"),
+             QStringLiteral("--pdf"),
+             pdf},
+            {QStringLiteral("report"),
+             dir.filePath(QStringLiteral("missing.edb")),
+             QStringLiteral("0"),
+             QStringLiteral("--paper"),
+             QStringLiteral("a4"),
+             QStringLiteral("--pdf"),
+             pdf},
         };
         for (const QStringList& args : bad) {
             const Run refused = runCli(args);

@@ -26,11 +26,15 @@ private slots:
         row("word starting the line is cut at the width", "abcdefghij", 4, "abcd\r\nefgh\r\nij");
         row("blank ends a word", "abc def", 5, "abc \r\ndef");
         row("opening mark goes to the next line", "一二（三", 6, "一二\r\n（三");
-        row("each opening mark", "一二《三一二“三一二〈三一二‘三", 6,
+        row("each opening mark",
+            "一二《三一二“三一二〈三一二‘三",
+            6,
             "一二\r\n《三一\r\n二“三\r\n一二\r\n〈三一\r\n二‘三");
         row("closing mark takes the last character along", "一二三，四", 6, "一二\r\n三，四");
         row("closing mark after a single byte", "一二a。四", 5, "一二\r\na。四");
-        row("each closing mark", "一二三》一二三）一二三”一二三〉", 6,
+        row("each closing mark",
+            "一二三》一二三）一二三”一二三〉",
+            6,
             "一二\r\n三》一\r\n二三）\r\n一二\r\n三”一\r\n二三〉");
         row("remaining text keeps its hard line ends", "一二三四\r\nab\r\ncd", 8, "一二三四\r\nab\r\ncd");
         // Mends of the plain rule.

@@ -7,9 +7,7 @@
 // Small file helpers shared by the tests.
 namespace lumeso::test {
 
-inline QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 inline QByteArray readBytes(const QString& path) {
     QFile f(path);

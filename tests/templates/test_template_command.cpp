@@ -11,9 +11,7 @@ using lumeso::test::writeBytes;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 using Run = lumeso::test::CliRun;
 
@@ -53,8 +51,13 @@ private slots:
         QCOMPARE(cli({u("move-entry"), path(), u("胆囊"), u("未见异常"), u("after"), u("胰腺"), u("正常")}).status, 0);
         QCOMPARE(cli({u("delete"), path(), u("肝脏"), u("备注")}).status, 0);
         QCOMPARE(readBytes(path()),
-                 gbkLines({u("[胆囊]"), u("胆囊结石=结石★◎◆胆囊结石"), u("[胰腺]"), u("正常=胰腺正常★◎◆"),
-                           u("未见异常=肝脏正常★◎◆肝未见异常"), u("[肝脏]"), u("正常=肝脏正常★◎◆肝未见异常"),
+                 gbkLines({u("[胆囊]"),
+                           u("胆囊结石=结石★◎◆胆囊结石"),
+                           u("[胰腺]"),
+                           u("正常=胰腺正常★◎◆"),
+                           u("未见异常=肝脏正常★◎◆肝未见异常"),
+                           u("[肝脏]"),
+                           u("正常=肝脏正常★◎◆肝未见异常"),
                            u("肝囊肿=囊肿★◎◆肝囊肿")}));
         const QByteArray before = readBytes(path());
         QCOMPARE(cli({u("rename"), path(), u("胰腺"), u("肝脏")}).err, u("模板树中已有同名器官项，本次重命名取消。"));

@@ -18,17 +18,11 @@ Q_DECLARE_METATYPE(lumeso::templates::Boxes)
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-TreeItem organ(const char* name) {
-    return {u(name), {}};
-}
+TreeItem organ(const char* name) { return {u(name), {}}; }
 
-TreeItem entry(const char* organName, const char* disease) {
-    return {u(organName), u(disease)};
-}
+TreeItem entry(const char* organName, const char* disease) { return {u(organName), u(disease)}; }
 
 }  // namespace
 
@@ -61,10 +55,12 @@ private slots:
         const int done = int(Change::Status::Done);
         const int refused = int(Change::Status::Refused);
         const int unchanged = int(Change::Status::Unchanged);
-        QTest::newRow("entry onto organ") << entry("肝脏", "正常") << organ("胆囊") << refused << texts::kEntryOntoOrgan;
-        QTest::newRow("organ onto entry") << organ("肝脏") << entry("胆囊", "正常") << refused << texts::kOrganOntoEntry;
-        QTest::newRow("same name in target organ") << entry("肝脏", "正常") << entry("胆囊", "胆囊结石") << refused
-                                                   << texts::kDuplicateEntry;
+        QTest::newRow("entry onto organ")
+            << entry("肝脏", "正常") << organ("胆囊") << refused << texts::kEntryOntoOrgan;
+        QTest::newRow("organ onto entry")
+            << organ("肝脏") << entry("胆囊", "正常") << refused << texts::kOrganOntoEntry;
+        QTest::newRow("same name in target organ")
+            << entry("肝脏", "正常") << entry("胆囊", "胆囊结石") << refused << texts::kDuplicateEntry;
         QTest::newRow("organ") << organ("胰腺") << organ("肝脏") << done << QString();
         QTest::newRow("entry") << entry("肝脏", "肝囊肿") << entry("胆囊", "正常") << done << QString();
         QTest::newRow("organ already there") << organ("胆囊") << organ("胰腺") << unchanged << QString();
@@ -103,8 +99,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no organ") << Boxes{u(" \u3000"), u("正常"), u("x"), {}} << texts::kOrganNameEmpty;
         QTest::newRow("no disease") << Boxes{u("肝脏"), u("  "), u("x"), {}} << texts::kDiseaseNameEmpty;
-        QTest::newRow("blanks everywhere") << Boxes{u(" 脾 脏 "), u("脾\u3000大"), u("脾大 "), u("脾大。\n")}
-                                           << QString();
+        QTest::newRow("blanks everywhere")
+            << Boxes{u(" 脾 脏 "), u("脾\u3000大"), u("脾大 "), u("脾大。\n")} << QString();
     }
     void saveChecksNamesAndRemovesTheirBlanks() {
         QFETCH(Boxes, boxes);

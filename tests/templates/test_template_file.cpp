@@ -17,9 +17,7 @@ Q_DECLARE_METATYPE(lumeso::templates::Placement)
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The fixture with the lines at the given positions in that order.
 QByteArray fixtureLines(std::initializer_list<int> order) {
@@ -63,9 +61,7 @@ private slots:
         QCOMPARE(splitStored(value), (Template{description, conclusion}));
     }
 
-    void separatorIsTheSixGbkBytes() {
-        QCOMPARE(gbk::encode(texts::kSeparator), QByteArray::fromHex("a1efa1f2a1f4"));
-    }
+    void separatorIsTheSixGbkBytes() { QCOMPARE(gbk::encode(texts::kSeparator), QByteArray::fromHex("a1efa1f2a1f4")); }
 
     void writeOverwritesInPlaceAppendsNewOnesAndDropsTrailingBlanks() {
         TemplateFile f = file();
@@ -142,10 +138,10 @@ private slots:
         QTest::newRow("organ") << u("胆囊") << QString() << u(" 胆  道") << 4 << u("[胆道]");
         QTest::newRow("organ, same name") << u("胰腺") << QString() << u("胰腺") << -1 << QString();
         QTest::newRow("entry, letter case only") << u("肝脏") << u("备注") << u("备注") << -1 << QString();
-        QTest::newRow("entry shared with another organ") << u("胆囊") << u("正常") << u("未见异常") << 5
-                                                         << u("未见异常=肝脏正常★◎◆肝未见异常");
-        QTest::newRow("entry to a name another organ has") << u("肝脏") << u("肝囊肿") << u("胆囊结石") << 2
-                                                           << u("胆囊结石=囊肿★◎◆肝囊肿");
+        QTest::newRow("entry shared with another organ")
+            << u("胆囊") << u("正常") << u("未见异常") << 5 << u("未见异常=肝脏正常★◎◆肝未见异常");
+        QTest::newRow("entry to a name another organ has")
+            << u("肝脏") << u("肝囊肿") << u("胆囊结石") << 2 << u("胆囊结石=囊肿★◎◆肝囊肿");
     }
     void renameChangesOnlyItsOwnLine() {
         QFETCH(QString, organ);
@@ -171,8 +167,8 @@ private slots:
         QTest::newRow("organ, empty") << u("肝脏") << QString() << QString() << texts::kOrganNameEmpty;
         QTest::newRow("organ, taken") << u("肝脏") << QString() << u("胆囊") << texts::kDuplicateOrganName;
         QTest::newRow("entry, empty") << u("肝脏") << u("正常") << QString() << texts::kDiseaseNameEmpty;
-        QTest::newRow("entry, taken in its organ") << u("肝脏") << u("正常") << u("肝囊肿")
-                                                   << texts::kDuplicateDiseaseName;
+        QTest::newRow("entry, taken in its organ")
+            << u("肝脏") << u("正常") << u("肝囊肿") << texts::kDuplicateDiseaseName;
         QTest::newRow("entry with =") << u("肝脏") << u("正常") << u("a=b") << texts::kBadDiseaseName;
     }
     void renameRefusesEmptyTakenAndUnreadableNames() {
@@ -181,8 +177,8 @@ private slots:
         QFETCH(QString, newName);
         QFETCH(QString, message);
         TemplateFile f = file();
-        const Change change = disease.isEmpty() ? f.renameOrgan(organ, newName)
-                                                : f.renameDisease(organ, disease, newName);
+        const Change change =
+            disease.isEmpty() ? f.renameOrgan(organ, newName) : f.renameDisease(organ, disease, newName);
         QCOMPARE(change.status, Change::Status::Refused);
         QCOMPARE(change.message, message);
         QCOMPARE(readBytes(path()), gbkLines(kFixture));
@@ -194,14 +190,14 @@ private slots:
         QTest::addColumn<Placement>("placement");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray unchanged = gbkLines(kFixture);
-        QTest::newRow("first after the last appends") << u("肝脏") << u("胰腺") << Placement::After
-                                                       << fixtureLines({4, 5, 6, 7, 8, 0, 1, 2, 3});
-        QTest::newRow("last before the first") << u("胰腺") << u("肝脏") << Placement::Before
-                                                << fixtureLines({7, 8, 0, 1, 2, 3, 4, 5, 6});
-        QTest::newRow("first before the last") << u("肝脏") << u("胰腺") << Placement::Before
-                                                << fixtureLines({4, 5, 6, 0, 1, 2, 3, 7, 8});
-        QTest::newRow("last after the first") << u("胰腺") << u("肝脏") << Placement::After
-                                               << fixtureLines({0, 1, 2, 3, 7, 8, 4, 5, 6});
+        QTest::newRow("first after the last appends")
+            << u("肝脏") << u("胰腺") << Placement::After << fixtureLines({4, 5, 6, 7, 8, 0, 1, 2, 3});
+        QTest::newRow("last before the first")
+            << u("胰腺") << u("肝脏") << Placement::Before << fixtureLines({7, 8, 0, 1, 2, 3, 4, 5, 6});
+        QTest::newRow("first before the last")
+            << u("肝脏") << u("胰腺") << Placement::Before << fixtureLines({4, 5, 6, 0, 1, 2, 3, 7, 8});
+        QTest::newRow("last after the first")
+            << u("胰腺") << u("肝脏") << Placement::After << fixtureLines({0, 1, 2, 3, 7, 8, 4, 5, 6});
         QTest::newRow("second before the third: no-op") << u("胆囊") << u("胰腺") << Placement::Before << unchanged;
         QTest::newRow("second after the first: no-op") << u("胆囊") << u("肝脏") << Placement::After << unchanged;
         QTest::newRow("onto itself") << u("胆囊") << u("胆囊") << Placement::Before << unchanged;
@@ -239,14 +235,15 @@ private slots:
                                          << fixtureLines({0, 3, 1, 2, 4, 5, 6, 7, 8});
         QTest::newRow("into another organ") << u("肝脏") << u("肝囊肿") << u("胆囊") << u("正常") << Placement::After
                                             << fixtureLines({0, 1, 3, 4, 5, 2, 6, 7, 8});
-        QTest::newRow("last organ's entry to the front") << u("胆囊") << u("胆囊结石") << u("肝脏") << u("正常")
-                                                         << Placement::Before
-                                                         << fixtureLines({0, 6, 1, 2, 3, 4, 5, 7, 8});
-        QTest::newRow("just before its follower: no-op") << u("肝脏") << u("正常") << u("肝脏") << u("肝囊肿")
-                                                         << Placement::Before << unchanged;
-        QTest::newRow("just after its predecessor: no-op") << u("肝脏") << u("肝囊肿") << u("肝脏") << u("正常")
-                                                           << Placement::After << unchanged;
-        QTest::newRow("onto itself") << u("肝脏") << u("正常") << u("肝脏") << u("正常") << Placement::After << unchanged;
+        QTest::newRow("last organ's entry to the front")
+            << u("胆囊") << u("胆囊结石") << u("肝脏") << u("正常") << Placement::Before
+            << fixtureLines({0, 6, 1, 2, 3, 4, 5, 7, 8});
+        QTest::newRow("just before its follower: no-op")
+            << u("肝脏") << u("正常") << u("肝脏") << u("肝囊肿") << Placement::Before << unchanged;
+        QTest::newRow("just after its predecessor: no-op")
+            << u("肝脏") << u("肝囊肿") << u("肝脏") << u("正常") << Placement::After << unchanged;
+        QTest::newRow("onto itself") << u("肝脏") << u("正常") << u("肝脏") << u("正常") << Placement::After
+                                     << unchanged;
     }
     void entryMoves() {
         QFETCH(QString, organ);
@@ -278,8 +275,8 @@ private slots:
         QCOMPARE(f.read(u("肝脏"), u("正常")).conclusion, u("x"));
         QVERIFY(f.renameDisease(u("肝脏"), u("正常"), u("未见异常")).isDone());
         QVERIFY(f.moveOrgan(u("胆囊"), u("空器官"), Placement::Before).isDone());
-        QCOMPARE(readBytes(path()), junk + g("[胆囊]\nbroken line\n[空器官]\r\n[肝脏]\r\n未见异常=") + notGbk +
-                                        g("A★◎◆x\r\n\r\n"));
+        QCOMPARE(readBytes(path()),
+                 junk + g("[胆囊]\nbroken line\n[空器官]\r\n[肝脏]\r\n未见异常=") + notGbk + g("A★◎◆x\r\n\r\n"));
     }
 
     // The byte-order mark goes: it must not travel into the middle of the file with its organ.

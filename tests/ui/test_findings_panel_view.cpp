@@ -31,7 +31,9 @@ struct Panel {
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
     }
     template <typename T>
-    T* control(const char* name) const { return role<T>(*root, layout, name); }
+    T* control(const char* name) const {
+        return role<T>(*root, layout, name);
+    }
     QCheckBox* box(Organ organ) const { return view.organBox(organ); }
     QListWidget* list() const { return control<QListWidget>("疾病选择列表框"); }
     QFrame* frame() const { return control<QFrame>("疾病选择外形框"); }
@@ -213,7 +215,8 @@ void FindingsPanelViewTest::quickButtonsAppendTwiceAndRemarksReplace() {
     panel.setEntry(6, true);
     panel.click("确认并退出按钮");
     panel.box(Organ::early_mid_pregnancy)->click();
-    const QString description = editorText(findings::generateDescription(panel.state.selection(), findings::ReportType::BMode));
+    const QString description =
+        editorText(findings::generateDescription(panel.state.selection(), findings::ReportType::BMode));
     const QString conclusion = editorText(conclusion::generateConclusion(panel.state.selection()));
     QVERIFY(!description.isEmpty() && !conclusion.isEmpty());
     panel.control<QPlainTextEdit>("超声所见编辑框")->setPlainText(s("已有"));

@@ -35,15 +35,24 @@ void FormRulesTest::addressGeometry_data() {
     QTest::addColumn<int>("departmentWidth");
     const auto exam = AddressRow::ExamForm;
     const auto view = AddressRow::RecordView;
-    QTest::newRow("small 地址") << Layout::Small << exam << QStringLiteral("地址") << 26 << 282 << -1 << 378 << 404 << 82;
-    QTest::newRow("small 床号") << Layout::Small << view << QStringLiteral("床号") << 26 << 282 << -1 << 378 << 404 << 82;
-    QTest::newRow("small 住院号") << Layout::Small << exam << QStringLiteral("住院号") << 36 << 292 << -1 << 388 << 414 << 72;
-    QTest::newRow("small empty counts as wide") << Layout::Small << view << QString() << 36 << 292 << -1 << 388 << 414 << 72;
-    QTest::newRow("small two letters count as wide") << Layout::Small << exam << QStringLiteral("ab") << 36 << 292 << -1 << 388 << 414 << 72;
-    QTest::newRow("large 部位 form") << Layout::Large << exam << QStringLiteral("部位") << 26 << 351 << 100 << -1 << -1 << -1;
-    QTest::newRow("large 部位 view") << Layout::Large << view << QStringLiteral("部位") << 26 << 351 << 106 << -1 << -1 << -1;
-    QTest::newRow("large 门诊号 form") << Layout::Large << exam << QStringLiteral("门诊号") << 36 << 361 << 90 << -1 << -1 << -1;
-    QTest::newRow("large 门诊号 view") << Layout::Large << view << QStringLiteral("门诊号") << 36 << 361 << 96 << -1 << -1 << -1;
+    QTest::newRow("small 地址") << Layout::Small << exam << QStringLiteral("地址") << 26 << 282 << -1 << 378 << 404
+                                << 82;
+    QTest::newRow("small 床号") << Layout::Small << view << QStringLiteral("床号") << 26 << 282 << -1 << 378 << 404
+                                << 82;
+    QTest::newRow("small 住院号") << Layout::Small << exam << QStringLiteral("住院号") << 36 << 292 << -1 << 388 << 414
+                                  << 72;
+    QTest::newRow("small empty counts as wide")
+        << Layout::Small << view << QString() << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("small two letters count as wide")
+        << Layout::Small << exam << QStringLiteral("ab") << 36 << 292 << -1 << 388 << 414 << 72;
+    QTest::newRow("large 部位 form") << Layout::Large << exam << QStringLiteral("部位") << 26 << 351 << 100 << -1 << -1
+                                     << -1;
+    QTest::newRow("large 部位 view") << Layout::Large << view << QStringLiteral("部位") << 26 << 351 << 106 << -1 << -1
+                                     << -1;
+    QTest::newRow("large 门诊号 form") << Layout::Large << exam << QStringLiteral("门诊号") << 36 << 361 << 90 << -1
+                                       << -1 << -1;
+    QTest::newRow("large 门诊号 view") << Layout::Large << view << QStringLiteral("门诊号") << 36 << 361 << 96 << -1
+                                       << -1 << -1;
 }
 
 void FormRulesTest::addressGeometry() {
@@ -61,7 +70,8 @@ void FormRulesTest::addressGeometry() {
 
 void FormRulesTest::fontSizeItems() {
     const QList<std::pair<int, int>> cases{{9, 0}, {10, 1}, {11, 2}, {12, 3}, {14, 4}, {13, -1}, {0, -1}};
-    for (const auto& [points, item] : cases) QCOMPARE(fontSizeItem(points), item);
+    for (const auto& [points, item] : cases)
+        QCOMPARE(fontSizeItem(points), item);
 }
 
 void FormRulesTest::reminder_data() {
@@ -85,7 +95,8 @@ void FormRulesTest::reminder() {
 void FormRulesTest::folderSizeCountsNestedFiles() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
-    for (const auto& [name, size] : {std::pair{QStringLiteral("a.bmp"), 100}, std::pair{QStringLiteral("sub/b.bmp"), 28}}) {
+    for (const auto& [name, size] :
+         {std::pair{QStringLiteral("a.bmp"), 100}, std::pair{QStringLiteral("sub/b.bmp"), 28}}) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(size, 'x'));

@@ -1,15 +1,15 @@
 #include "common/ini.h"
-#include "ui/records/records_tab_view.h"
 #include "findings/catalogue.h"
+#include "ui/records/records_tab_view.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,18 +18,18 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 
 using namespace lumeso;
 using namespace lumeso::ui;
-using lumeso::ui::testing::WindowFixture;
 using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::type;
+using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
@@ -44,7 +44,8 @@ QPushButton* button(const WindowFixture& f, const char* role) { return f.control
 
 QStringList items(const QComboBox* box) {
     QStringList texts;
-    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
     return texts;
 }
 
@@ -78,7 +79,8 @@ void setSettings(const QString& file, const std::function<void(app::Settings&)>&
 // Creates an empty database, names it in the login tab and logs in.
 void logIn(WindowFixture& f) {
     const QString path = f.path(QStringLiteral("exams.edb"));
-    if (!QFile::exists(path)) QVERIFY(records::ExamStore::create(path));
+    if (!QFile::exists(path))
+        QVERIFY(records::ExamStore::create(path));
     edit(f, "数据库编辑框")->setText(path);
     button(f, "确定登录按钮")->click();
     QVERIFY(f.window->databaseOpen());
@@ -134,9 +136,22 @@ void MainWindowTest::opensWithEveryControl() {
     }
     for (const findings::OrganInfo& organ : findings::organs())
         QCOMPARE(f.control<QCheckBox>(s(organ.control))->text(), s(organ.caption));
-    for (const char* role : {"疾病选择外形框", "疾病选择列表框", "清空所有项按钮", "确认并退出按钮", "清空选择按钮",
-                             "快速描述按钮", "快速结论按钮", "快速备注按钮", "视频分组框", "截图超级列表框", "诊断画板",
-                             "记录树型框", "搜索结果超级列表框", "知识超文本浏览框", "帮助超文本浏览框", "提示透明标签"})
+    for (const char* role : {"疾病选择外形框",
+                             "疾病选择列表框",
+                             "清空所有项按钮",
+                             "确认并退出按钮",
+                             "清空选择按钮",
+                             "快速描述按钮",
+                             "快速结论按钮",
+                             "快速备注按钮",
+                             "视频分组框",
+                             "截图超级列表框",
+                             "诊断画板",
+                             "记录树型框",
+                             "搜索结果超级列表框",
+                             "知识超文本浏览框",
+                             "帮助超文本浏览框",
+                             "提示透明标签"})
         QVERIFY(f.control<QWidget>(s(role)));
     QVERIFY(f.control<QWidget>(s("疾病选择外形框"))->isHidden());
     QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")});
@@ -158,16 +173,19 @@ void MainWindowTest::layoutsShareTheirControls() {
         const QString prefix = layout == Layout::Small ? s("小") : s("大");
         QSet<QString> found;
         for (const QWidget* widget : f.window->findChildren<QWidget*>())
-            if (widget->objectName().startsWith(prefix)) found.insert(widget->objectName().mid(1));
+            if (widget->objectName().startsWith(prefix))
+                found.insert(widget->objectName().mid(1));
         return found;
     };
     const QSet<QString> small = roles(Layout::Small);
     const QSet<QString> large = roles(Layout::Large);
-    const QSet<QString> smallOnly{s("视频区外形框"), s("快捷分组框"), s("器官页0"), s("器官页1"), s("图形按钮1"), s("图形按钮2")};
+    const QSet<QString> smallOnly{
+        s("视频区外形框"), s("快捷分组框"), s("器官页0"), s("器官页1"), s("图形按钮1"), s("图形按钮2")};
     QCOMPARE(QSet<QString>(small).subtract(large), smallOnly);
     const QSet<QString> largeOnly = QSet<QString>(large).subtract(small);
     for (const QString& role : largeOnly)
-        QVERIFY2(role.startsWith(s("模板夹")) || role == s("视频背景标签") || role == s("快捷模板页") || role == s("个人模板页"),
+        QVERIFY2(role.startsWith(s("模板夹")) || role == s("视频背景标签") || role == s("快捷模板页")
+                     || role == s("个人模板页"),
                  qPrintable(role));
     QVERIFY(small.size() > 200);
 }
@@ -189,18 +207,20 @@ void MainWindowTest::controlsStandInsideWithoutOverlap() {
     QSet<QString> faults;
     const auto check = [&] {
         for (const QWidget* parent : f.window->findChildren<QWidget*>()) {
-            if (!parent->isVisible()) continue;
+            if (!parent->isVisible())
+                continue;
             QList<const QWidget*> children;
             for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (child->objectName().startsWith(prefix) && child->isVisible()) children.append(child);
+                if (child->objectName().startsWith(prefix) && child->isVisible())
+                    children.append(child);
             for (qsizetype i = 0; i < children.size(); ++i) {
                 const QString role = children[i]->objectName().mid(1);
                 if (!parent->rect().contains(children[i]->geometry()) && !reachingUp.contains(role))
                     faults << role + s(" outside its parent");
                 for (qsizetype j = i + 1; j < children.size(); ++j) {
                     const QString other = children[j]->objectName().mid(1);
-                    if (children[i]->geometry().intersects(children[j]->geometry()) && !stacked.contains(role) &&
-                        !stacked.contains(other))
+                    if (children[i]->geometry().intersects(children[j]->geometry()) && !stacked.contains(role)
+                        && !stacked.contains(other))
                         faults << role + s(" covers ") + other;
                 }
             }
@@ -221,15 +241,19 @@ void MainWindowTest::controlsStandInsideWithoutOverlap() {
 
 void MainWindowTest::addressLabelGeometry() {
     QFETCH(Layout, layout);
-    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.setAddressLabelIndex(1)); }); });
+    WindowFixture f(layout, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) { QVERIFY(st.setAddressLabelIndex(1)); });
+    });
     auto* label = f.control<QLabel>(s("地址标签"));
     auto* address = edit(f, "地址编辑框");
     address->setText(s("12床"));
     QCOMPARE(label->text(), s("住院号"));
     QCOMPARE(label->width(), 36);
     QCOMPARE(address->x(), layout == Layout::Small ? 292 : 361);
-    if (layout == Layout::Small) QCOMPARE(combo(f, "送检科室组合框")->geometry().left(), 414);
-    if (layout == Layout::Large) QCOMPARE(address->width(), 90);
+    if (layout == Layout::Small)
+        QCOMPARE(combo(f, "送检科室组合框")->geometry().left(), 414);
+    if (layout == Layout::Large)
+        QCOMPARE(address->width(), 90);
 
     triggerMenu(f, s("地址标识右键"), s("部位"));
     QCOMPARE(label->text(), s("部位"));
@@ -237,7 +261,8 @@ void MainWindowTest::addressLabelGeometry() {
     QCOMPARE(address->x(), layout == Layout::Small ? 282 : 351);
     if (layout == Layout::Small) {
         QCOMPARE(f.control<QLabel>(s("科室标签"))->x(), 378);
-        QCOMPARE(combo(f, "送检科室组合框")->geometry(), QRect(404, combo(f, "送检科室组合框")->y(), 82, combo(f, "送检科室组合框")->height()));
+        QCOMPARE(combo(f, "送检科室组合框")->geometry(),
+                 QRect(404, combo(f, "送检科室组合框")->y(), 82, combo(f, "送检科室组合框")->height()));
     } else {
         QCOMPARE(address->width(), 100);
     }
@@ -260,7 +285,8 @@ void MainWindowTest::departmentChoiceAndTyping() {
     choose(department, 0);
     QCOMPARE(items(doctor), (QStringList{s("王一"), s("王二")}));
     QCOMPARE(doctor->currentIndex(), -1);
-    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(),
+             s("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     doctor->setEditText(s("王一"));
     choose(department, 0);  // the same department again: the doctor stays
     QCOMPARE(doctor->currentText(), s("王一"));
@@ -304,12 +330,14 @@ void MainWindowTest::reportMenuAndCaptions() {
     auto* description = f.control<QPlainTextEdit>(s("超声所见编辑框"));
     auto* conclusion = f.control<QPlainTextEdit>(s("超声提示编辑框"));
     auto* remarks = f.control<QPlainTextEdit>(s("备注编辑框"));
-    for (QPlainTextEdit* box : {description, conclusion, remarks}) box->setPlainText(s("文字"));
+    for (QPlainTextEdit* box : {description, conclusion, remarks})
+        box->setPlainText(s("文字"));
 
     QTest::mousePress(conclusion->viewport(), Qt::RightButton);
     auto* menu = f.window->findChild<QMenu*>(s("报告右键"));
     int visibleClears = 0;
-    for (QAction* action : menu->actions()) visibleClears += action->text() == s("清空") && action->isVisible();
+    for (QAction* action : menu->actions())
+        visibleClears += action->text() == s("清空") && action->isVisible();
     QCOMPARE(visibleClears, 1);
     triggerMenu(f, s("报告右键"), s("清空"));
     QVERIFY(conclusion->toPlainText().isEmpty());
@@ -317,7 +345,8 @@ void MainWindowTest::reportMenuAndCaptions() {
     menu->hide();
 
     triggerMenu(f, s("报告右键"), s("小四12磅"));
-    for (QPlainTextEdit* box : {description, conclusion, remarks}) QCOMPARE(box->font().pointSize(), 12);
+    for (QPlainTextEdit* box : {description, conclusion, remarks})
+        QCOMPARE(box->font().pointSize(), 12);
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("ztdx")), s("12"));
     QCOMPARE(combo(f, "字体大小组合框")->currentIndex(), 3);
 
@@ -328,7 +357,9 @@ void MainWindowTest::reportMenuAndCaptions() {
 
 void MainWindowTest::archiveCaptionAndLearning() {
     QFETCH(Layout, layout);
-    WindowFixture f(layout, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.addDepartment(s("内科")).changed()); }); });
+    WindowFixture f(layout, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) { QVERIFY(st.addDepartment(s("内科")).changed()); });
+    });
     logIn(f);
     QSignalSpy archived(f.window.get(), &MainWindow::examArchived);
     auto* archive = button(f, "记录备案按钮");
@@ -479,7 +510,9 @@ void MainWindowTest::passwordBoxMasksEveryClick() {
 }
 
 void MainWindowTest::loginWithPasswordAndLocking() {
-    WindowFixture f(Layout::Small, [](const QString& file) { setSettings(file, [](app::Settings& st) { QVERIFY(st.setPassword(s("ab12"))); }); });
+    WindowFixture f(Layout::Small, [](const QString& file) {
+        setSettings(file, [](app::Settings& st) { QVERIFY(st.setPassword(s("ab12"))); });
+    });
     auto* password = edit(f, "登陆码编辑框");
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QVERIFY(!ini::readValue(f.settingsFile(), s("jcys"), s("dlmm")).contains(s("ab12")));
@@ -495,7 +528,8 @@ void MainWindowTest::loginWithPasswordAndLocking() {
     QVERIFY(password->text().isEmpty());
 
     tabs(f)->setCurrentIndex(0);  // locks
-    for (int tab = 1; tab <= 4; ++tab) QVERIFY(!tabs(f)->isTabEnabled(tab));
+    for (int tab = 1; tab <= 4; ++tab)
+        QVERIFY(!tabs(f)->isTabEnabled(tab));
     QVERIFY(tabs(f)->isTabEnabled(5));
     password->setText(s("x"));
     QTest::keyClick(password, Qt::Key_Return);
@@ -504,7 +538,8 @@ void MainWindowTest::loginWithPasswordAndLocking() {
     password->setText(s("ab12"));
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(tabs(f)->currentIndex(), 1);
-    for (int tab = 1; tab <= 4; ++tab) QVERIFY(tabs(f)->isTabEnabled(tab));
+    for (int tab = 1; tab <= 4; ++tab)
+        QVERIFY(tabs(f)->isTabEnabled(tab));
 }
 
 void MainWindowTest::loginRefusals() {
@@ -532,10 +567,11 @@ void MainWindowTest::upgradeDeclinedAndAccepted() {
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery query(db);
-        QVERIFY(query.exec(s("CREATE TABLE 超声库 (项目编号 INTEGER, 项目索引 INTEGER, 父项索引 INTEGER, 项目名称 TEXT, "
-                             "图片索引 INTEGER, 选中图片索引 INTEGER, 展开项目 INTEGER, 姓名 TEXT, 性别 INTEGER, 年龄 TEXT, "
-                             "年龄单位 INTEGER, 住址 TEXT, 描述 TEXT, 诊断 TEXT, 备注 TEXT, 时间 TEXT, 送检医师 TEXT, "
-                             "检查医师 TEXT, 科别 TEXT, 图象 BLOB)")));
+        QVERIFY(query.exec(
+            s("CREATE TABLE 超声库 (项目编号 INTEGER, 项目索引 INTEGER, 父项索引 INTEGER, 项目名称 TEXT, "
+              "图片索引 INTEGER, 选中图片索引 INTEGER, 展开项目 INTEGER, 姓名 TEXT, 性别 INTEGER, 年龄 TEXT, "
+              "年龄单位 INTEGER, 住址 TEXT, 描述 TEXT, 诊断 TEXT, 备注 TEXT, 时间 TEXT, 送检医师 TEXT, "
+              "检查医师 TEXT, 科别 TEXT, 图象 BLOB)")));
         QVERIFY(query.exec(s("INSERT INTO 超声库 (项目编号, 项目索引, 父项索引, 项目名称, 图片索引, 选中图片索引) "
                              "VALUES (1, 0, -1, '2024年', 4, 5)")));
         db.close();
@@ -546,7 +582,8 @@ void MainWindowTest::upgradeDeclinedAndAccepted() {
     button(f, "确定登录按钮")->click();
     QCOMPARE(f.dialogs.shown.last().kind, s("question"));
     QCOMPARE(f.dialogs.shown.last().title, s("提示："));
-    QCOMPARE(f.dialogs.lastText(), s("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"));
+    QCOMPARE(f.dialogs.lastText(),
+             s("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"));
     QVERIFY(!f.window->databaseOpen());
     QCOMPARE(tabs(f)->currentIndex(), 0);
     QVERIFY(!tabs(f)->isTabEnabled(1));
@@ -638,7 +675,8 @@ void MainWindowTest::examiningDoctors() {
         QCOMPARE(items(name), QStringList{s("王医生")});
     }
     // Both names added in one run are there after a restart.
-    WindowFixture restarted(Layout::Large, [&](const QString& newFile) { QFile::copy(keep.filePath(s("set.dll")), newFile); });
+    WindowFixture restarted(Layout::Large,
+                            [&](const QString& newFile) { QFile::copy(keep.filePath(s("set.dll")), newFile); });
     QCOMPARE(items(combo(restarted, "检查医师组合框")), (QStringList{s("李医生"), s("王医生")}));
 }
 
@@ -672,7 +710,8 @@ void MainWindowTest::departmentsInFourBoxes() {
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("此科室已从送检科室列表中删除。"));
     const QStringList expected{s("内科"), s("儿科"), s("眼科")};
-    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"}) QCOMPARE(items(combo(f, role)), expected);
+    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
+        QCOMPARE(items(combo(f, role)), expected);
     QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
     QCOMPARE(ini::keyNames(f.settingsFile(), s("sjks")), expected);
 }
@@ -767,7 +806,9 @@ void MainWindowTest::departmentDoctors() {
 void MainWindowTest::passwordChange() {
     QString file;
     {
-        WindowFixture f(Layout::Small, [](const QString& st) { setSettings(st, [](app::Settings& x) { QVERIFY(x.setPassword(s("old"))); }); });
+        WindowFixture f(Layout::Small, [](const QString& st) {
+            setSettings(st, [](app::Settings& x) { QVERIFY(x.setPassword(s("old"))); });
+        });
         edit(f, "登陆码编辑框")->setText(s("old"));
         logIn(f);
         file = f.settingsFile();
@@ -793,9 +834,7 @@ void MainWindowTest::passwordChange() {
         QVERIFY(!f.settings.hasPassword());
         QVERIFY(ini::readValue(file, s("jcys"), s("dlmm")).isEmpty());
     }
-    WindowFixture restarted(Layout::Small, [&](const QString& newFile) {
-        QFile::copy(file, newFile);
-    });
+    WindowFixture restarted(Layout::Small, [&](const QString& newFile) { QFile::copy(file, newFile); });
     QCOMPARE(edit(restarted, "登陆码编辑框")->text(), s("未设密码可直接登录"));
 }
 
@@ -815,7 +854,8 @@ void MainWindowTest::reportSettings() {
 
     choose(combo(f, "报告纸张组合框"), 1);
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("bgdzz")), s("1"));
-    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(),
+             s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     choose(combo(f, "报告类型组合框"), 1);
     QVERIFY(!f.settings.colourReport());
     choose(combo(f, "字体大小组合框"), 4);
@@ -825,7 +865,8 @@ void MainWindowTest::reportSettings() {
     f.control<QRadioButton>(s("视频框取图单选框"))->click();
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("cjfs")), s("1"));
     auto* method = f.window->findChild<QMenu*>(s("采集方式右键"));
-    for (QAction* action : method->actions()) QCOMPARE(action->isChecked(), action->text() == s("通过视频框取图"));
+    for (QAction* action : method->actions())
+        QCOMPARE(action->isChecked(), action->text() == s("通过视频框取图"));
 
     auto* templateButton = f.control<QWidget>(s("个人模板按钮"));
     QVERIFY(templateButton->isHidden());
@@ -873,7 +914,9 @@ void MainWindowTest::pictureFolderReminder() {
     f.window->remindOfPictureFolder(QTime(10, 0));
     QVERIFY(f.dialogs.shown.isEmpty());
     f.window->remindOfPictureFolder(QTime(9, 59));
-    QCOMPARE(f.dialogs.lastText(), s("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。"));
+    QCOMPARE(f.dialogs.lastText(),
+             s("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。\r\n删除此文件夹中的图片不影响数据库已记录"
+               "的报告单图片。"));
 }
 
 // A database held elsewhere, a database that cannot be made and a settings file that

@@ -46,7 +46,9 @@ struct RecordsTab {
         view->loadTree();
     }
     template <typename T>
-    T* control(const char* name) const { return role<T>(*root, layout, name); }
+    T* control(const char* name) const {
+        return role<T>(*root, layout, name);
+    }
     QTreeView* tree() const { return view->tree(); }
     QString shownName() const { return control<QLineEdit>("记录姓名编辑框")->text(); }
     void click(int item) const {
@@ -177,8 +179,8 @@ void RecordsTabTest::menuItemsFollowTheNodeKind() {
     tab.view->treeMenu()->hide();
     QCOMPARE(tab.shownName(), s("钱七"));
     // Through the window, as a real right click arrives: the menu opens, the selection stays.
-    const QPoint onYear = tab.tree()->viewport()->mapTo(tab.root.get(),
-        tab.tree()->visualRect(tab.view->model().indexOf(Year2024)).center());
+    const QPoint onYear = tab.tree()->viewport()->mapTo(
+        tab.root.get(), tab.tree()->visualRect(tab.view->model().indexOf(Year2024)).center());
     QTest::mouseClick(tab.root->windowHandle(), Qt::RightButton, {}, onYear);
     QTRY_VERIFY(tab.view->treeMenu()->isVisible());
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Qian));
@@ -347,7 +349,8 @@ void RecordsTabTest::searchRefusalsAndBoxes() {
     RecordsTab tab;
     const std::pair<const char*, const char*> captions[] = {
         {"搜姓名标签", "患者姓名"}, {"开单人标签", "送检医师"}, {"报告人标签", "检查医师"}, {"排除标签", "不含"}};
-    for (const auto& [role, caption] : captions) QCOMPARE(tab.control<QLabel>(role)->text(), s(caption));
+    for (const auto& [role, caption] : captions)
+        QCOMPARE(tab.control<QLabel>(role)->text(), s(caption));
     tab.control<QPushButton>("搜索按钮")->click();
     QCOMPARE(tab.dialogs.shown.constLast().title, s("提示"));
     QCOMPARE(tab.dialogs.lastText(), s("您还没有输入要搜索的内容呢~"));
@@ -431,7 +434,9 @@ void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {
     QVERIFY(finished.wait(5000));
     QCOMPARE(tab.results()->topLevelItemCount(), 1);
     QCOMPARE(tab.results()->topLevelItem(0)->text(1), QString());
-    QTest::mouseClick(tab.results()->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(tab.results()->viewport(),
+                      Qt::LeftButton,
+                      {},
                       tab.results()->visualItemRect(tab.results()->topLevelItem(0)).center());
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Year2025));
     QVERIFY(tab.tree()->isExpanded(tab.view->model().indexOf(Year2025)));

@@ -45,8 +45,10 @@ void ViewRulesTest::loginStep_data() {
     QTest::newRow("no password, hint untouched") << false << false << true << path << LoginStep::OpenDatabase;
     QTest::newRow("right password") << false << true << false << path << LoginStep::OpenDatabase;
     QTest::newRow("no database") << false << true << false << QString() << LoginStep::AskForDatabase;
-    QTest::newRow("database unnamed") << false << true << false << QStringLiteral("数据库未指定") << LoginStep::AskForDatabase;
-    QTest::newRow("wrong password before database") << false << false << false << QString() << LoginStep::RefusePassword;
+    QTest::newRow("database unnamed") << false << true << false << QStringLiteral("数据库未指定")
+                                      << LoginStep::AskForDatabase;
+    QTest::newRow("wrong password before database")
+        << false << false << false << QString() << LoginStep::RefusePassword;
 }
 
 void ViewRulesTest::loginStep() {
@@ -66,12 +68,12 @@ void ViewRulesTest::requestingDoctors() {
         bool keeps;
     };
     const Case cases[] = {
-        {afterDepartmentChosen({}, internal), true, true},          // nothing shown before
-        {afterDepartmentChosen(internal, internal), true, true},    // the same again
-        {afterDepartmentChosen(surgery, internal), true, false},    // another department
-        {afterDepartmentTyped(internal, true), true, true},         // a listed one typed
-        {afterDepartmentTyped(surgery, false), false, true},        // unlisted: no doctors yet
-        {afterDepartmentTyped({}, false), true, true},              // emptied: the empty key's
+        {afterDepartmentChosen({}, internal), true, true},        // nothing shown before
+        {afterDepartmentChosen(internal, internal), true, true},  // the same again
+        {afterDepartmentChosen(surgery, internal), true, false},  // another department
+        {afterDepartmentTyped(internal, true), true, true},       // a listed one typed
+        {afterDepartmentTyped(surgery, false), false, true},      // unlisted: no doctors yet
+        {afterDepartmentTyped({}, false), true, true},            // emptied: the empty key's
     };
     for (const Case& c : cases) {
         QCOMPARE(c.got.listDepartmentDoctors, c.lists);

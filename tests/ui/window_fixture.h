@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -48,7 +48,8 @@ public:
         return pathToChoose;
     }
     void runModal(QDialog& dialog) override {
-        if (driveModal) driveModal(dialog);
+        if (driveModal)
+            driveModal(dialog);
     }
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
@@ -79,10 +80,12 @@ inline void addLayouts() {
 struct WindowFixture {
     explicit WindowFixture(Layout layout, const std::function<void(const QString& settingsFile)>& prepare = {})
         : settings(app::Settings(QString())) {
-        if (prepare) prepare(settingsFile());
+        if (prepare)
+            prepare(settingsFile());
         settings = app::Settings::load(settingsFile());
         window = std::make_unique<MainWindow>(
-            layout, WindowContext{settings, store, dialogs, folder.filePath(QStringLiteral("pictures")), folder.path()});
+            layout,
+            WindowContext{settings, store, dialogs, folder.filePath(QStringLiteral("pictures")), folder.path()});
     }
 
     QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }

@@ -49,16 +49,13 @@ constexpr BarRole kBars[] = {
 };
 
 // The controls that need a running video, shown and hidden together.
-constexpr roles::Role kVideoButtons[] = {roles::视频设备按钮, roles::视频格式按钮, roles::采集图像按钮, roles::采集区域按钮};
+constexpr roles::Role kVideoButtons[] = {
+    roles::视频设备按钮, roles::视频格式按钮, roles::采集图像按钮, roles::采集区域按钮};
 constexpr roles::Role kFailureLabels[] = {roles::无法连接提示标签, roles::无法连接原因标签};
 
-QRect toRect(const app::CaptureRegion& region) {
-    return QRect(region.left, region.top, region.width, region.height);
-}
+QRect toRect(const app::CaptureRegion& region) { return QRect(region.left, region.top, region.width, region.height); }
 
-app::CaptureRegion toRegion(const QRect& rect) {
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
+app::CaptureRegion toRegion(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button) {
     return event->type() == type && static_cast<QMouseEvent*>(event)->button() == button;
@@ -96,9 +93,7 @@ CaptureView::CaptureView(Form form, app::Settings& settings, Dialogs& dialogs, c
 
 CaptureView::~CaptureView() = default;
 
-QImage CaptureView::diagnosisPicture() const {
-    return m_session.images().composed();
-}
+QImage CaptureView::diagnosisPicture() const { return m_session.images().composed(); }
 
 void CaptureView::buildMenus() {
     m_listMenu = new QMenu(m_form.root);
@@ -192,9 +187,7 @@ void CaptureView::showPreview() {
         control<QLabel>(roles::视频标签)->setPixmap(QPixmap::fromImage(preview));
 }
 
-void CaptureView::setCaptureCardMode(bool captureCard) {
-    m_session.setCaptureCardMode(captureCard);
-}
+void CaptureView::setCaptureCardMode(bool captureCard) { m_session.setCaptureCardMode(captureCard); }
 
 void CaptureView::openDeviceDialog() {
     VideoDeviceDialog dialog(m_settings.videoSource(), m_form.root);
@@ -238,8 +231,8 @@ std::optional<capture::CaptureSession::Still> CaptureView::takeStill() {
     if (still.path.isEmpty())
         return std::nullopt;
     const int side = m_list->iconSize().width();
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(capture::thumbnail(still.image, side))),
-                                     capture::stillItemText(still.path), m_list);
+    auto* item = new QListWidgetItem(
+        QIcon(QPixmap::fromImage(capture::thumbnail(still.image, side))), capture::stillItemText(still.path), m_list);
     item->setToolTip(QDir::toNativeSeparators(still.path));
     m_list->scrollToItem(item);
     return still;
@@ -311,13 +304,12 @@ void CaptureView::openWith() {
         return;
     // The program gets the file as its one argument; no shell sees either.
     if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {file}))
-        m_dialogs.notice(m_form.root, texts::kTitleNotice,
+        m_dialogs.notice(m_form.root,
+                         texts::kTitleNotice,
                          QStringLiteral("无法运行程序：%1").arg(QDir::toNativeSeparators(program)));
 }
 
-PictureViewer* CaptureView::viewer() const {
-    return m_viewer;
-}
+PictureViewer* CaptureView::viewer() const { return m_viewer; }
 
 void CaptureView::showInViewer(const QString& path) {
     if (path.isEmpty())
@@ -331,8 +323,8 @@ void CaptureView::showInViewer(const QString& path) {
         return;
     if (!opened)
         delete m_viewer.data();
-    m_dialogs.notice(m_form.root, texts::kTitleNotice,
-                     QStringLiteral("无法打开图片：%1").arg(QDir::toNativeSeparators(path)));
+    m_dialogs.notice(
+        m_form.root, texts::kTitleNotice, QStringLiteral("无法打开图片：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 bool CaptureView::handleListEvent(QEvent* event) {
@@ -348,8 +340,8 @@ bool CaptureView::handleListEvent(QEvent* event) {
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_armedRow < 0 || !(mouse->buttons() & Qt::LeftButton) ||
-            (mouse->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        if (m_armedRow < 0 || !(mouse->buttons() & Qt::LeftButton)
+            || (mouse->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             return false;
         const QString path = m_session.capturedFiles().value(m_armedRow);
         m_armedRow = -1;
@@ -509,7 +501,8 @@ bool CaptureView::handleBarEvent(capture::Bar bar, QEvent* event) {
 
 void CaptureView::reportUnsaved(bool saved) {
     if (!saved)
-        m_dialogs.warning(m_form.root, texts::kTitleNotice,
+        m_dialogs.warning(m_form.root,
+                          texts::kTitleNotice,
                           QStringLiteral("无法写入设置文件：%1").arg(QDir::toNativeSeparators(m_settings.file())));
 }
 

@@ -9,7 +9,8 @@ inline const QString kVideoRunning = QStringLiteral("视频");
 inline const QString kVideoNotStarted = QStringLiteral("视频未启动");
 inline const QString kVideoStopped = QStringLiteral("视频已停止");
 inline const QString kCaptureHint = QStringLiteral("如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。");
-inline const QString kListHint = QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
+inline const QString kListHint =
+    QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
 inline const QString kListMenu = QStringLiteral("图片列表右键");
 inline const QString kViewPicture = QStringLiteral("查看图片");
 inline const QString kOpenWith = QStringLiteral("打开方式");
@@ -21,7 +22,8 @@ inline const QString kRegionButton = QStringLiteral("采集区域");
 inline const QString kRegionConfirm = QStringLiteral("确认设置");
 inline const QString kRegionNeedsVideo = QStringLiteral("显示视频后才能设置采集区域");
 inline const QString kRegionTitle = QStringLiteral("提示：");
-inline const QString kRegionHint = QStringLiteral("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。");
+inline const QString kRegionHint =
+    QStringLiteral("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。");
 inline const QString kViewerTitle = QStringLiteral("图片");
 inline const QString kChooseProgram = QStringLiteral("选择程序");
 // Without a video the failure texts lead to the device and format dialogs.

@@ -38,10 +38,12 @@ void VideoDeviceDialog::showControls() {
     const QList<capture::DeviceControl> controls =
         path == capture::texts::kTestSignal ? QList<capture::DeviceControl>() : capture::deviceControls(path);
     const std::pair<capture::ControlKind, QSlider*> sliders[] = {
-        {capture::ControlKind::Brightness, m_ui->brightnessSlider}, {capture::ControlKind::Contrast, m_ui->contrastSlider}};
+        {capture::ControlKind::Brightness, m_ui->brightnessSlider},
+        {capture::ControlKind::Contrast, m_ui->contrastSlider}};
     for (const auto& [kind, slider] : sliders) {
         slider->disconnect(this);
-        const auto found = std::find_if(controls.begin(), controls.end(),
+        const auto found = std::find_if(controls.begin(),
+                                        controls.end(),
                                         [kind = kind](const capture::DeviceControl& c) { return c.kind == kind; });
         slider->setEnabled(found != controls.end());
         if (found == controls.end())
@@ -50,8 +52,9 @@ void VideoDeviceDialog::showControls() {
         slider->setRange(control.minimum, control.maximum);
         slider->setSingleStep(control.step);
         slider->setValue(control.value);
-        connect(slider, &QSlider::valueChanged, this,
-                [path, id = control.id](int value) { capture::setDeviceControl(path, id, value); });
+        connect(slider, &QSlider::valueChanged, this, [path, id = control.id](int value) {
+            capture::setDeviceControl(path, id, value);
+        });
     }
 }
 

@@ -11,7 +11,7 @@
 namespace Ui {
 class VideoDeviceDialog;
 class VideoFormatDialog;
-}
+}  // namespace Ui
 
 namespace lumeso::ui {
 

@@ -30,7 +30,8 @@ public:
         QThread* thread = QThread::create([guard, work = std::move(work), done = std::move(done)] {
             const Result result = work();
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [guard, done, result] {
+                QCoreApplication::instance(),
+                [guard, done, result] {
                     if (guard)
                         done(result);
                 },

@@ -47,8 +47,10 @@ HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs
     m_sendState = new QPushButton(row);
     m_sendState->setObjectName(layoutPrefix(form.layout) + QStringLiteral("PACS发送状态按钮"));
     m_sendState->setFlat(true);
-    m_sendState->setGeometry(m_worklistButton->geometry().right() + 5, print->y(),
-                             left + room - m_worklistButton->geometry().right() - 5, print->height());
+    m_sendState->setGeometry(m_worklistButton->geometry().right() + 5,
+                             print->y(),
+                             left + room - m_worklistButton->geometry().right() - 5,
+                             print->height());
     // On the records tab, beside the record report's print button.
     auto* printRecord = form.control<QPushButton>(roles::打印记录报告按钮);
     m_recordSend = new QPushButton(dicom_texts::kSendButton, printRecord->parentWidget());
@@ -80,7 +82,8 @@ void HospitalLinkView::queryWorklist() {
     const dicom::WorklistQuery query{QDate::currentDate(), m_settings.callingAeTitle()};
     using Items = dicom::Outcome<QList<dicom::WorklistItem>>;
     m_work.run<Items>(
-        this, [connection, query] { return dicom::queryWorklist(connection, query); },
+        this,
+        [connection, query] { return dicom::queryWorklist(connection, query); },
         [this](const Items& items) {
             m_worklistButton->setEnabled(true);
             m_worklistButton->setText(dicom_texts::kWorklistButton);
@@ -174,8 +177,8 @@ void HospitalLinkView::sendInBackground(int index, int number, std::function<voi
         return;
     }
     const dicom::Connection connection{m_settings.pacs, m_settings.callingAeTitle()};
-    m_work.run<SendOutcome>(this, [connection, package = *package] { return dicom::sendExam(connection, package); },
-                            std::move(done));
+    m_work.run<SendOutcome>(
+        this, [connection, package = *package] { return dicom::sendExam(connection, package); }, std::move(done));
 }
 
 void HospitalLinkView::showFailure(const QString& error) {

@@ -74,7 +74,7 @@ private:
     QPushButton* m_worklistButton = nullptr;
     QPushButton* m_sendState = nullptr;
     QPushButton* m_recordSend = nullptr;
-    int m_failedIndex = -1;   // the exam a click on the failure sends again
+    int m_failedIndex = -1;  // the exam a click on the failure sends again
     int m_failedNumber = 0;
     BackgroundWork m_work;
 };

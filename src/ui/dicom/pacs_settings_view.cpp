@@ -37,8 +37,9 @@ PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dia
     m_pacs = addPeerRow(1, dicom_texts::kPacs, QStringLiteral("PACS"), m_settings.pacs);
     m_worklist = addPeerRow(2, dicom_texts::kWorklist, QStringLiteral("工作列表"), m_settings.worklist);
     connect(m_pacs.test, &QPushButton::clicked, this, [this] { test(m_pacs, m_settings.pacs, dicom_texts::kPacs); });
-    connect(m_worklist.test, &QPushButton::clicked, this,
-            [this] { test(m_worklist, m_settings.worklist, dicom_texts::kWorklist); });
+    connect(m_worklist.test, &QPushButton::clicked, this, [this] {
+        test(m_worklist, m_settings.worklist, dicom_texts::kWorklist);
+    });
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
 }
@@ -56,7 +57,8 @@ PacsSettingsView::PeerBoxes PacsSettingsView::addPeerRow(int row, const QString&
     };
     grid->addWidget(new QLabel(caption, m_group), row, 0);
     PeerBoxes boxes{box(peer.host, QStringLiteral("地址编辑框"), dicom_texts::kHostPlaceholder),
-                    box(peer.port > 0 ? QString::number(peer.port) : QString(), QStringLiteral("端口编辑框"),
+                    box(peer.port > 0 ? QString::number(peer.port) : QString(),
+                        QStringLiteral("端口编辑框"),
                         dicom_texts::kPortPlaceholder),
                     box(peer.aeTitle, QStringLiteral("AE编辑框"), dicom_texts::kAePlaceholder),
                     new QPushButton(dicom_texts::kTest, m_group)};
@@ -90,12 +92,14 @@ void PacsSettingsView::test(PeerBoxes& boxes, const dicom::Peer& peer, const QSt
     button->setText(dicom_texts::kTesting);
     const dicom::Connection connection{peer, m_settings.callingAeTitle()};
     m_work.run<dicom::Outcome<dicom::Done>>(
-        this, [connection] { return dicom::echo(connection); },
+        this,
+        [connection] { return dicom::echo(connection); },
         [this, button, caption, peer](const dicom::Outcome<dicom::Done>& answer) {
             button->setEnabled(true);
             button->setText(dicom_texts::kTest);
             if (answer)
-                m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::echoAnswered(caption, peer.aeTitle));
+                m_dialogs.information(
+                    m_form.root, dicom_texts::kTitle, dicom_texts::echoAnswered(caption, peer.aeTitle));
             else
                 m_dialogs.warning(m_form.root, dicom_texts::kTitle, answer.error());
         });

@@ -22,8 +22,14 @@ WorklistDialog::WorklistDialog(const QList<dicom::WorklistItem>& items, QWidget*
     table->setRowCount(static_cast<int>(items.size()));
     for (int row = 0; row < items.size(); ++row) {
         const dicom::WorklistItem& item = items.at(row);
-        const QStringList cells = {item.patientName, item.sex, birthOrAge(item), item.patientId, item.accessionNumber,
-                                   item.requestedProcedure, item.department, item.requestingDoctor};
+        const QStringList cells = {item.patientName,
+                                   item.sex,
+                                   birthOrAge(item),
+                                   item.patientId,
+                                   item.accessionNumber,
+                                   item.requestedProcedure,
+                                   item.department,
+                                   item.requestingDoctor};
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }

@@ -19,9 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -95,7 +95,8 @@ void ExamFormView::buildMenus() {
         const int points = kFontSizes[static_cast<std::size_t>(item)];
         sizes->addAction(captions[item], this, [this, points] {
             applyReportFontSize(points);
-            if (!m_settings.setReportFontSize(points)) emit settingNotSaved();
+            if (!m_settings.setReportFontSize(points))
+                emit settingNotSaved();
             emit reportFontSizeChosen(points);
         });
     }
@@ -116,29 +117,35 @@ void ExamFormView::watch(QWidget* widget, EventHandler handler) {
 
 bool ExamFormView::eventFilter(QObject* watched, QEvent* event) {
     const auto handler = m_handlers.constFind(watched);
-    if (handler != m_handlers.cend() && handler.value()(event)) return true;
+    if (handler != m_handlers.cend() && handler.value()(event))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
 void ExamFormView::watchControls() {
     auto* sex = m_form.control<QLineEdit>(roles::性别编辑框);
     const auto sexClicks = [this, sex](QEvent* event) {
-        if (isPress(event, Qt::LeftButton)) toggleSex();
-        if (event->type() == QEvent::MouseButtonDblClick) sex->setText(texts::kFemale);
+        if (isPress(event, Qt::LeftButton))
+            toggleSex();
+        if (event->type() == QEvent::MouseButtonDblClick)
+            sex->setText(texts::kFemale);
         return false;
     };
     watch(sex, [sex, sexClicks](QEvent* event) {
-        if (event->type() == QEvent::FocusIn && text::removeSpaces(sex->text()).isEmpty()) sex->setText(texts::kMale);
+        if (event->type() == QEvent::FocusIn && text::removeSpaces(sex->text()).isEmpty())
+            sex->setText(texts::kMale);
         return sexClicks(event);
     });
     watch(m_form.control<QLabel>(roles::性别标签), sexClicks);
     watch(m_form.control<QLineEdit>(roles::年龄编辑框), [](QEvent* event) {
-        if (isPress(event, Qt::LeftButton)) switchNumLockOn();
+        if (isPress(event, Qt::LeftButton))
+            switchNumLockOn();
         return false;
     });
     const auto popupOnRightPress = [](QMenu* menu) {
         return [menu](QEvent* event) {
-            if (!isPress(event, Qt::RightButton)) return false;
+            if (!isPress(event, Qt::RightButton))
+                return false;
             menu->popup(globalPos(event));
             return true;
         };
@@ -149,7 +156,8 @@ void ExamFormView::watchControls() {
     // The department chosen before the list opened decides whether the doctor is kept.
     auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
     watch(department->view()->window(), [this, department](QEvent* event) {
-        if (event->type() == QEvent::Show) m_rememberedDepartment = text::removeSpaces(department->currentText());
+        if (event->type() == QEvent::Show)
+            m_rememberedDepartment = text::removeSpaces(department->currentText());
         return false;
     });
     for (const ReportBox& report : kReportBoxes) {
@@ -157,23 +165,27 @@ void ExamFormView::watchControls() {
         // The remarks box opens its menu on release, the other two on press.
         const bool onRelease = report.box.name == roles::备注编辑框.name;
         watch(box, [this, box, onRelease](QEvent* event) {
-            if (!(onRelease ? isRelease(event, Qt::RightButton) : isPress(event, Qt::RightButton))) return false;
+            if (!(onRelease ? isRelease(event, Qt::RightButton) : isPress(event, Qt::RightButton)))
+                return false;
             popupReportMenu(box, globalPos(event));
             return true;
         });
         watch(m_form.control<QLabel>(report.caption), [box](QEvent* event) {
-            if (event->type() != QEvent::MouseButtonDblClick) return false;
+            if (event->type() != QEvent::MouseButtonDblClick)
+                return false;
             box->clear();
             return true;
         });
     }
     watch(m_form.control<QPushButton>(roles::新建按钮), [this](QEvent* event) {
-        if (!isPress(event, Qt::RightButton)) return false;
+        if (!isPress(event, Qt::RightButton))
+            return false;
         startNewExam(true);
         return true;
     });
     watch(m_archiveButton, [this](QEvent* event) {
-        if (!isPress(event, Qt::RightButton)) return false;
+        if (!isPress(event, Qt::RightButton))
+            return false;
         restoreArchiveCaption();
         return true;
     });
@@ -189,14 +201,18 @@ void ExamFormView::connectControls() {
     for (roles::Role role : kPatientFields)
         connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &ExamFormView::restoreArchiveCaption);
     for (roles::Role role : kNameBoxes)
-        connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
+        connect(
+            m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
     connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (m_settingDate) return;
+        if (m_settingDate)
+            return;
         m_dateSetByHand = true;
         restoreArchiveCaption();
     });
     for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
-        connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this,
+        connect(m_form.control<QPlainTextEdit>(role),
+                &QPlainTextEdit::textChanged,
+                this,
                 &ExamFormView::restoreArchiveCaption);
 }
 
@@ -232,12 +248,15 @@ void ExamFormView::setAddressLabel(int index) {
     const QString label = app::Settings::addressLabelText(index);
     m_form.control<QLabel>(roles::地址标签)->setText(label);
     applyAddressGeometry(label);
-    if (!m_settings.setAddressLabelIndex(index)) emit settingNotSaved();
+    if (!m_settings.setAddressLabelIndex(index))
+        emit settingNotSaved();
 }
 
 void ExamFormView::applyAddressGeometry(const QString& labelText) {
-    placeAddressRow(m_form.control<QLabel>(roles::地址标签), m_form.control<QLineEdit>(roles::地址编辑框),
-                    m_form.control<QLabel>(roles::科室标签), m_form.control<QComboBox>(roles::送检科室组合框),
+    placeAddressRow(m_form.control<QLabel>(roles::地址标签),
+                    m_form.control<QLineEdit>(roles::地址编辑框),
+                    m_form.control<QLabel>(roles::科室标签),
+                    m_form.control<QComboBox>(roles::送检科室组合框),
                     addressGeometry(m_form.layout, AddressRow::ExamForm, labelText));
 }
 
@@ -247,7 +266,8 @@ void ExamFormView::onDepartmentChosen(int item) {
 }
 
 void ExamFormView::onDepartmentTyped(const QString& typed) {
-    if (m_form.control<QComboBox>(roles::送检科室组合框)->count() == 0) return;
+    if (m_form.control<QComboBox>(roles::送检科室组合框)->count() == 0)
+        return;
     const QString department = text::removeSpaces(typed);
     showRequestingDoctors(department, afterDepartmentTyped(department, m_settings.hasDepartment(department)));
 }
@@ -255,7 +275,8 @@ void ExamFormView::onDepartmentTyped(const QString& typed) {
 void ExamFormView::showRequestingDoctors(const QString& department, RequestingDoctorList list) {
     auto* doctor = m_form.control<QComboBox>(roles::送检医师组合框);
     refillKeepingText(doctor, list.listDepartmentDoctors ? m_settings.departmentDoctors(department) : QStringList());
-    if (!list.keepTypedDoctor) doctor->setEditText({});
+    if (!list.keepTypedDoctor)
+        doctor->setEditText({});
     emit hint(paperHint(m_settings.paperA4()));
 }
 
@@ -271,19 +292,23 @@ void ExamFormView::startNewExam(bool withCapture) {
         m_form.control<QLabel>(roles::诊断画板)->clear();
         m_form.control<QLabel>(roles::模拟诊断画板)->clear();
     }
-    for (roles::Role role : kPatientFields) m_form.control<QLineEdit>(role)->clear();
-    for (const ReportBox& report : kReportBoxes) m_form.control<QPlainTextEdit>(report.box)->clear();
+    for (roles::Role role : kPatientFields)
+        m_form.control<QLineEdit>(role)->clear();
+    for (const ReportBox& report : kReportBoxes)
+        m_form.control<QPlainTextEdit>(report.box)->clear();
     m_dateSetByHand = false;
     setDateToNow();
     restoreArchiveCaption();
     m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
-    if (withCapture) emit stillWanted();
+    if (withCapture)
+        emit stillWanted();
 }
 
 void ExamFormView::restoreArchiveCaption() { m_archiveButton->setText(texts::kArchiveIdle); }
 
 void ExamFormView::setDateToNow() {
-    if (m_dateSetByHand) return;
+    if (m_dateSetByHand)
+        return;
     m_settingDate = true;
     m_form.control<QDateTimeEdit>(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
     m_settingDate = false;
@@ -291,13 +316,13 @@ void ExamFormView::setDateToNow() {
 
 void ExamFormView::archiveExam() {
     // "记录成功！" stays only while nothing on the form changed since the exam was filed.
-    if (m_archiveButton->text() == texts::kArchiveDone &&
-        !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
+    if (m_archiveButton->text() == texts::kArchiveDone
+        && !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
         return;
     // Without a name or a sex the exam would be filed as nobody, or as a woman, unnoticed.
-    if ((text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()).isEmpty() ||
-         text::removeSpaces(m_form.control<QLineEdit>(roles::性别编辑框)->text()).isEmpty()) &&
-        !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kNameOrSexMissing))
+    if ((text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()).isEmpty()
+         || text::removeSpaces(m_form.control<QLineEdit>(roles::性别编辑框)->text()).isEmpty())
+        && !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kNameOrSexMissing))
         return;
     setDateToNow();
     m_archiveButton->setEnabled(false);
@@ -328,9 +353,11 @@ void ExamFormView::fileExam() {
     exam.examiningDoctor = m_form.control<QComboBox>(roles::检查医师组合框)->currentText();
     exam.picture = m_form.control<QLabel>(roles::模拟诊断画板)->pixmap().toImage();
     const std::optional<int> index = m_store.archive(exam);
-    if (!index) return;
+    if (!index)
+        return;
     emit examArchived(*index);
-    learnNames(text::removeSpaces(exam.department), text::removeSpaces(exam.requestingDoctor),
+    learnNames(text::removeSpaces(exam.department),
+               text::removeSpaces(exam.requestingDoctor),
                text::removeSpaces(exam.examiningDoctor));
     m_archiveButton->setText(texts::kArchiveDone);
 }
@@ -338,9 +365,12 @@ void ExamFormView::fileExam() {
 void ExamFormView::learnNames(const QString& department, const QString& requestingDoctor,
                               const QString& examiningDoctor) {
     const app::LearnedNames learned = app::learnNames(m_settings, department, requestingDoctor, examiningDoctor);
-    if (!learned.department.isEmpty()) m_names.addDepartment(learned.department);
-    if (!learned.requestingDoctor.isEmpty()) m_names.addRequestingDoctor(department, learned.requestingDoctor);
-    if (!learned.examiningDoctor.isEmpty()) m_names.addExaminingDoctor(learned.examiningDoctor);
+    if (!learned.department.isEmpty())
+        m_names.addDepartment(learned.department);
+    if (!learned.requestingDoctor.isEmpty())
+        m_names.addRequestingDoctor(department, learned.requestingDoctor);
+    if (!learned.examiningDoctor.isEmpty())
+        m_names.addExaminingDoctor(learned.examiningDoctor);
 }
 
 }  // namespace lumeso::ui

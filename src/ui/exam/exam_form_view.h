@@ -32,8 +32,7 @@ class NameListBoxes;
 class ExamFormView : public QObject {
     Q_OBJECT
 public:
-    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
-                 Dialogs& dialogs);
+    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names, Dialogs& dialogs);
 
     // The point size of the three report boxes.
     void applyReportFontSize(int points);

@@ -16,17 +16,10 @@ namespace texts = exporting::texts;
 
 ExportView::ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, QString desktopFolder,
                        PatientSource shownPatient)
-    : QObject(form.root),
-      m_form(form),
-      m_store(store),
-      m_dialogs(dialogs),
-      m_desktopFolder(std::move(desktopFolder)),
-      m_shownPatient(std::move(shownPatient)),
-      m_button(form.control<QPushButton>(roles::导出按钮)),
-      m_spinner(form.control<QSpinBox>(roles::调节器)),
-      m_department(form.control<QComboBox>(roles::导出科组合框)),
-      m_firstDate(form.control<QDateEdit>(roles::甲日期框)),
-      m_secondDate(form.control<QDateEdit>(roles::乙日期框)) {
+    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_desktopFolder(std::move(desktopFolder)),
+      m_shownPatient(std::move(shownPatient)), m_button(form.control<QPushButton>(roles::导出按钮)),
+      m_spinner(form.control<QSpinBox>(roles::调节器)), m_department(form.control<QComboBox>(roles::导出科组合框)),
+      m_firstDate(form.control<QDateEdit>(roles::甲日期框)), m_secondDate(form.control<QDateEdit>(roles::乙日期框)) {
     m_button->setText(exporting::scopeCaption(exporting::Scope::Everyone));
     // The spinner only gives up and down steps; it always returns to 0.
     m_spinner->setRange(-1, 1);

@@ -39,7 +39,8 @@ public:
     using PatientSource = std::function<ShownPatient()>;
 
     // The save dialog starts in desktopFolder.
-    ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, QString desktopFolder, PatientSource shownPatient);
+    ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, QString desktopFolder,
+               PatientSource shownPatient);
     ~ExportView() override;
 
     // How long an export runs before its progress window shows.

@@ -40,13 +40,8 @@ PickListOffsets pickListOffsets(Layout layout) {
 
 FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state,
                                      ReportTypeSource reportType)
-    : QObject(windowRoot),
-      m_root(windowRoot),
-      m_layout(layout),
-      m_state(state),
-      m_reportType(std::move(reportType)),
-      m_pickFrame(control<QFrame>(roles::疾病选择外形框)),
-      m_pickList(control<QListWidget>(roles::疾病选择列表框)),
+    : QObject(windowRoot), m_root(windowRoot), m_layout(layout), m_state(state), m_reportType(std::move(reportType)),
+      m_pickFrame(control<QFrame>(roles::疾病选择外形框)), m_pickList(control<QListWidget>(roles::疾病选择列表框)),
       m_organPages(control<QTabWidget>(roles::模板高级选择夹)) {
     for (const findings::OrganInfo& organ : findings::organs()) {
         auto* box = organBox(organ.organ);
@@ -56,18 +51,17 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
         connect(box, &QCheckBox::clicked, this, [this, organ = organ.organ](bool on) { m_state.setTicked(organ, on); });
     }
     connect(m_pickList, &QListWidget::itemChanged, this, &FindingsPanelView::onEntryChanged);
-    connect(control<QPushButton>(roles::确认并退出按钮), &QPushButton::clicked, this,
-            [this] { m_state.confirmPickList(); });
-    connect(control<QPushButton>(roles::清空所有项按钮), &QPushButton::clicked, this,
-            [this] { m_state.clearPickList(); });
-    connect(control<QPushButton>(roles::清空选择按钮), &QPushButton::clicked, this,
-            [this] { m_state.clearAll(); });
-    connect(control<QPushButton>(roles::快速描述按钮), &QPushButton::clicked, this,
-            &FindingsPanelView::appendDescription);
-    connect(control<QPushButton>(roles::快速结论按钮), &QPushButton::clicked, this,
-            &FindingsPanelView::appendConclusion);
-    connect(control<QPushButton>(roles::快速备注按钮), &QPushButton::clicked, this,
-            &FindingsPanelView::replaceRemarks);
+    connect(control<QPushButton>(roles::确认并退出按钮), &QPushButton::clicked, this, [this] {
+        m_state.confirmPickList();
+    });
+    connect(
+        control<QPushButton>(roles::清空所有项按钮), &QPushButton::clicked, this, [this] { m_state.clearPickList(); });
+    connect(control<QPushButton>(roles::清空选择按钮), &QPushButton::clicked, this, [this] { m_state.clearAll(); });
+    connect(
+        control<QPushButton>(roles::快速描述按钮), &QPushButton::clicked, this, &FindingsPanelView::appendDescription);
+    connect(
+        control<QPushButton>(roles::快速结论按钮), &QPushButton::clicked, this, &FindingsPanelView::appendConclusion);
+    connect(control<QPushButton>(roles::快速备注按钮), &QPushButton::clicked, this, &FindingsPanelView::replaceRemarks);
     if (layout == Layout::Small) {
         // The two organ pages have no captions and are turned by their picture buttons, so the
         // empty tab bar would only take room from the fourth row of boxes.
@@ -163,12 +157,12 @@ void FindingsPanelView::appendDescription() {
 }
 
 void FindingsPanelView::appendConclusion() {
-    appendTo(control<QPlainTextEdit>(roles::超声提示编辑框),
-             conclusion::generateConclusion(m_state.selection()));
+    appendTo(control<QPlainTextEdit>(roles::超声提示编辑框), conclusion::generateConclusion(m_state.selection()));
 }
 
 void FindingsPanelView::replaceRemarks() {
-    control<QPlainTextEdit>(roles::备注编辑框)->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
+    control<QPlainTextEdit>(roles::备注编辑框)
+        ->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
 }
 
 }  // namespace lumeso::ui

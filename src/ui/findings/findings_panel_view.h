@@ -30,8 +30,7 @@ public:
     using ReportTypeSource = std::function<findings::ReportType()>;
 
     // windowRoot holds the layout's form; controls are found as prefix + role name.
-    FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state,
-                      ReportTypeSource reportType);
+    FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state, ReportTypeSource reportType);
 
     QCheckBox* organBox(findings::Organ organ) const;
     // Right click on an organ box; also what tests call for a right click.

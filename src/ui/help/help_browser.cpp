@@ -21,16 +21,16 @@ HelpBrowser* HelpBrowser::replace(QTextBrowser* placeholder, help::HelpSource& s
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     const QUrl address = name.isRelative() ? source().resolved(name) : name;
-    if (!help::parseAddress(address)) return QTextBrowser::loadResource(type, name);
+    if (!help::parseAddress(address))
+        return QTextBrowser::loadResource(type, name);
     const std::optional<QByteArray> bytes = m_source.fetch(address);
-    if (!bytes) return {};
+    if (!bytes)
+        return {};
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
         return help::HelpSource::decodePage(*bytes);
     return *bytes;
 }
 
-void HelpBrowser::follow(const QUrl& link) {
-    setSource(link.isRelative() ? source().resolved(link) : link);
-}
+void HelpBrowser::follow(const QUrl& link) { setSource(link.isRelative() ? source().resolved(link) : link); }
 
 }  // namespace lumeso::ui

@@ -12,29 +12,37 @@ namespace {
 
 // The page buttons in the order of help::pages().
 constexpr std::array<roles::Role, 15> kPageButtons = {
-    roles::参考值单选框, roles::头颅单选框,     roles::颈部单选框,     roles::胸部单选框,     roles::腹部单选框,
-    roles::外阴单选框,   roles::四肢单选框,     roles::体表单选框,     roles::妇科单选框,     roles::孕产单选框,
-    roles::欢迎使用单选框, roles::设备连接单选框, roles::使用方法单选框, roles::技术支持单选框, roles::其他软件单选框,
+    roles::参考值单选框,
+    roles::头颅单选框,
+    roles::颈部单选框,
+    roles::胸部单选框,
+    roles::腹部单选框,
+    roles::外阴单选框,
+    roles::四肢单选框,
+    roles::体表单选框,
+    roles::妇科单选框,
+    roles::孕产单选框,
+    roles::欢迎使用单选框,
+    roles::设备连接单选框,
+    roles::使用方法单选框,
+    roles::技术支持单选框,
+    roles::其他软件单选框,
 };
 
-int layoutNumber(Layout layout) {
-    return layout == Layout::Small ? 1 : 2;
-}
+int layoutNumber(Layout layout) { return layout == Layout::Small ? 1 : 2; }
 
 }  // namespace
 
 HelpPagesView::HelpPagesView(Form form, QString archivePath, QObject* parent)
-    : QObject(parent),
-      m_form(form),
-      m_archivePath(std::move(archivePath)),
-      m_source(layoutNumber(form.layout)),
+    : QObject(parent), m_form(form), m_archivePath(std::move(archivePath)), m_source(layoutNumber(form.layout)),
       m_knowledgeBrowser(HelpBrowser::replace(form.control<QTextBrowser>(roles::知识超文本浏览框), m_source)),
       m_helpBrowser(HelpBrowser::replace(form.control<QTextBrowser>(roles::帮助超文本浏览框), m_source)) {
     Q_ASSERT(help::pages().size() == kPageButtons.size());
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
         const help::HelpPage& page = help::pages()[i];
-        connect(form.control<QRadioButton>(kPageButtons[i]), &QRadioButton::clicked, this,
-                [this, page] { showPage(page.shelf, page.path); });
+        connect(form.control<QRadioButton>(kPageButtons[i]), &QRadioButton::clicked, this, [this, page] {
+            showPage(page.shelf, page.path);
+        });
     }
 }
 

@@ -14,9 +14,9 @@ namespace lumeso::ui::hints {
 
 // The window state some hints follow.
 struct WindowState {
-    QString addressCaption;      // caption of `地址标签`
+    QString addressCaption;  // caption of `地址标签`
     bool paperA4 = false;
-    QString searchRangeCaption;  // caption of `关键字标签`
+    QString searchRangeCaption;              // caption of `关键字标签`
     bool templateButtonAlwaysShown = false;  // `xsanniu` "显示"
     bool diagnosisPageCurrent = false;       // of the main tab control
     bool templateFolderPageCurrent = false;  // of the large layout's organ tab control

@@ -16,8 +16,8 @@ namespace {
 // A tab page's bare surface belongs to its tab control, as a page is part of it.
 bool isTabPage(const QWidget* widget) {
     const QWidget* stack = widget->parentWidget();
-    return qobject_cast<const QStackedWidget*>(stack) && stack->parentWidget() &&
-           qobject_cast<const QTabWidget*>(stack->parentWidget());
+    return qobject_cast<const QStackedWidget*>(stack) && stack->parentWidget()
+           && qobject_cast<const QTabWidget*>(stack->parentWidget());
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ void WindowHints::show(const QString& text) { hints::showHint(*m_form.control<QL
 bool WindowHints::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         auto* receiver = static_cast<QWidget*>(watched);
-        if (receiver->window() == m_form.root) onMouseMove(receiver, *static_cast<QMouseEvent*>(event));
+        if (receiver->window() == m_form.root)
+            onMouseMove(receiver, *static_cast<QMouseEvent*>(event));
     }
     return false;
 }
@@ -48,7 +49,8 @@ void WindowHints::onMouseMove(QWidget* receiver, const QMouseEvent& move) {
     for (QWidget* widget = under ? under : receiver; widget && widget != m_form.root; widget = widget->parentWidget()) {
         // Parts of a control (a combo box's edit line, a list's viewport) carry no role name.
         const QString name = widget->objectName();
-        if (!name.startsWith(prefix) || isTabPage(widget)) continue;
+        if (!name.startsWith(prefix) || isTabPage(widget))
+            continue;
         const int x = widget->mapFromGlobal(move.globalPosition()).toPoint().x();
         apply(hints::mouseOver(QStringView(name).mid(prefix.size()), m_form.layout, state(), x));
         return;
@@ -64,16 +66,19 @@ hints::WindowState WindowHints::state() const {
     state.diagnosisPageCurrent =
         m_form.control<QTabWidget>(roles::主高级选择夹)->currentWidget() == m_form.control<QWidget>(roles::诊断页);
     if (m_form.layout == Layout::Large)
-        state.templateFolderPageCurrent = m_form.control<QTabWidget>(roles::模板高级选择夹)->currentWidget() ==
-                                          m_form.control<QWidget>(roles::个人模板页);
+        state.templateFolderPageCurrent = m_form.control<QTabWidget>(roles::模板高级选择夹)->currentWidget()
+                                          == m_form.control<QWidget>(roles::个人模板页);
     return state;
 }
 
 void WindowHints::apply(const hints::Reaction& reaction) {
-    if (reaction.hint) show(*reaction.hint);
+    if (reaction.hint)
+        show(*reaction.hint);
     if (reaction.templateButton != hints::TemplateButton::Unchanged)
-        m_form.control<QWidget>(roles::个人模板按钮)->setVisible(reaction.templateButton == hints::TemplateButton::Show);
-    if (reaction.clearFolderHint) hints::showHint(*m_form.control<QLabel>(roles::模板夹提示透明标签), {});
+        m_form.control<QWidget>(roles::个人模板按钮)
+            ->setVisible(reaction.templateButton == hints::TemplateButton::Show);
+    if (reaction.clearFolderHint)
+        hints::showHint(*m_form.control<QLabel>(roles::模板夹提示透明标签), {});
 }
 
 }  // namespace lumeso::ui

@@ -18,11 +18,11 @@ enum class LoginStep {
 };
 
 struct LoginAttempt {
-    bool databaseOpen = false;   // a database is open: the window is locked
+    bool databaseOpen = false;  // a database is open: the window is locked
     bool passwordMatches = false;
     // No login password is set and the box still shows "未设密码可直接登录".
     bool untouchedWithoutPassword = false;
-    QString databaseText;        // the database box, ends trimmed
+    QString databaseText;  // the database box, ends trimmed
 };
 
 LoginStep loginStep(const LoginAttempt& attempt);

@@ -20,8 +20,8 @@ namespace lumeso::ui {
 namespace {
 
 // Shown until a database is open; hidden for good after the first login.
-constexpr roles::Role kDatabaseChoice[] = {roles::首次使用提示标签, roles::数据库标签, roles::数据库编辑框,
-                                           roles::新建数据库按钮, roles::浏览数据库按钮};
+constexpr roles::Role kDatabaseChoice[] = {
+    roles::首次使用提示标签, roles::数据库标签, roles::数据库编辑框, roles::新建数据库按钮, roles::浏览数据库按钮};
 
 }  // namespace
 
@@ -39,10 +39,10 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
     m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
 
     m_password->installEventFilter(this);
-    connect(m_form.control<QPushButton>(roles::新建数据库按钮), &QPushButton::clicked, this,
-            &LoginTabView::createDatabase);
-    connect(m_form.control<QPushButton>(roles::浏览数据库按钮), &QPushButton::clicked, this,
-            &LoginTabView::browseDatabase);
+    connect(
+        m_form.control<QPushButton>(roles::新建数据库按钮), &QPushButton::clicked, this, &LoginTabView::createDatabase);
+    connect(
+        m_form.control<QPushButton>(roles::浏览数据库按钮), &QPushButton::clicked, this, &LoginTabView::browseDatabase);
     connect(m_form.control<QPushButton>(roles::确定登录按钮), &QPushButton::clicked, this, &LoginTabView::login);
     // Enter in the password box is "登录", before the first login as well as when locked.
     connect(m_password, &QLineEdit::returnPressed, this, &LoginTabView::login);
@@ -50,9 +50,10 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
 
 bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
     // A click into the box always masks it; the "no password" hint goes to make room.
-    if (watched == m_password && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (m_password->text() == texts::kNoPasswordHint) m_password->clear();
+    if (watched == m_password && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (m_password->text() == texts::kNoPasswordHint)
+            m_password->clear();
         m_password->setEchoMode(QLineEdit::Password);
     }
     return QObject::eventFilter(watched, event);
@@ -79,9 +80,11 @@ void LoginTabView::createDatabase() {
         if (created != records::CreateResult::Created) {
             m_dialogs.notice(m_form.root, texts::kTitleNotice, records::createResultMessage(created));
         } else {
-            if (!m_settings.setDatabasePath(path)) emit settingNotSaved();
+            if (!m_settings.setDatabasePath(path))
+                emit settingNotSaved();
             m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
-            if (!m_settings.hasPassword()) askForPassword();
+            if (!m_settings.hasPassword())
+                askForPassword();
         }
     }
     tree->show();
@@ -90,17 +93,21 @@ void LoginTabView::createDatabase() {
 void LoginTabView::askForPassword() {
     PasswordDialog dialog(m_dialogs, m_form.root);
     m_dialogs.runModal(dialog);
-    if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword()) return;
+    if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword())
+        return;
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setText(*dialog.chosenPassword());
-    if (!m_settings.setPassword(*dialog.chosenPassword())) emit settingNotSaved();
+    if (!m_settings.setPassword(*dialog.chosenPassword()))
+        emit settingNotSaved();
 }
 
 void LoginTabView::browseDatabase() {
     const QString path =
         m_dialogs.openFileName(m_form.root, texts::kOpenDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
-    if (path.isEmpty()) return;
-    if (!m_settings.setDatabasePath(path)) emit settingNotSaved();
+    if (path.isEmpty())
+        return;
+    if (!m_settings.setDatabasePath(path))
+        emit settingNotSaved();
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
 }
 
@@ -144,7 +151,8 @@ QString LoginTabView::openAndUpgrade(const QString& path) {
     if (const records::OpenError error = m_store.open(path); error != records::OpenError::None)
         return records::openErrorMessage(error);
     if (m_store.needsUpgrade()) {
-        if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, records::texts::upgradeQuestion())) return {};
+        if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, records::texts::upgradeQuestion()))
+            return {};
         auto* notice = m_form.control<QLabel>(roles::升级数据库标签);
         auto* picture = m_form.control<QLabel>(roles::升级提醒图片框);
         notice->show();
@@ -162,10 +170,12 @@ QString LoginTabView::openAndUpgrade(const QString& path) {
         }
     }
     // A path typed by hand is remembered like a browsed one, once it has opened.
-    if (path != m_settings.databasePath() && !m_settings.setDatabasePath(path)) emit settingNotSaved();
+    if (path != m_settings.databasePath() && !m_settings.setDatabasePath(path))
+        emit settingNotSaved();
     m_databaseOpen = true;
     emit databaseOpened();
-    for (roles::Role role : kDatabaseChoice) m_form.control<QWidget>(role)->hide();
+    for (roles::Role role : kDatabaseChoice)
+        m_form.control<QWidget>(role)->hide();
     unlock();
     return {};
 }

@@ -23,8 +23,7 @@ class Dialogs;
 class LoginTabView : public QObject {
     Q_OBJECT
 public:
-    LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
-                 QString dialogFolder);
+    LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs, QString dialogFolder);
 
     bool databaseOpen() const { return m_databaseOpen; }
     void focusPassword();

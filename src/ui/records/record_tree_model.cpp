@@ -97,7 +97,9 @@ RecordTreeModel::Node* RecordTreeModel::nodeOf(const QModelIndex& index) {
     return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex RecordTreeModel::indexOf(Node* node) const { return node ? createIndex(node->row, 0, node) : QModelIndex(); }
+QModelIndex RecordTreeModel::indexOf(Node* node) const {
+    return node ? createIndex(node->row, 0, node) : QModelIndex();
+}
 
 QModelIndex RecordTreeModel::indexOf(int item) const {
     return contains(item) ? indexOf(m_nodes[item].get()) : QModelIndex();
@@ -114,7 +116,8 @@ int RecordTreeModel::parentOf(int item) const {
 }
 
 records::NodeKind RecordTreeModel::nodeKind(int item) const {
-    if (records::isExamPicture(picture(item))) return records::NodeKind::Exam;
+    if (records::isExamPicture(picture(item)))
+        return records::NodeKind::Exam;
     return parentOf(item) >= 0 ? records::NodeKind::Month : records::NodeKind::Year;
 }
 

@@ -14,16 +14,19 @@ namespace lumeso::ui {
 
 namespace {
 
-constexpr roles::Role kLineBoxes[] = {roles::记录姓名编辑框, roles::记录性别编辑框, roles::记录年龄编辑框,
-                                     roles::记录地址编辑框, roles::记录科室编辑框, roles::记录送检医师编辑框,
-                                     roles::记录检查医师编辑框};
+constexpr roles::Role kLineBoxes[] = {roles::记录姓名编辑框,
+                                      roles::记录性别编辑框,
+                                      roles::记录年龄编辑框,
+                                      roles::记录地址编辑框,
+                                      roles::记录科室编辑框,
+                                      roles::记录送检医师编辑框,
+                                      roles::记录检查医师编辑框};
 constexpr roles::Role kTextBoxes[] = {roles::记录描述编辑框, roles::记录结论编辑框, roles::记录备注编辑框};
 
 }  // namespace
 
 // The view shows what was archived; nothing in it can be edited.
-RecordView::RecordView(QWidget* windowRoot, Layout layout)
-    : m_form{windowRoot, layout} {
+RecordView::RecordView(QWidget* windowRoot, Layout layout) : m_form{windowRoot, layout} {
     for (roles::Role role : kLineBoxes)
         m_form.control<QLineEdit>(role)->setReadOnly(true);
     for (roles::Role role : kTextBoxes)
@@ -41,9 +44,12 @@ void RecordView::setAddressLabel(const QString& label) {
     labelBox->setText(label);
     // The view's row copies the exam form's: it stands as far right of it as its label does.
     const int shift = labelBox->x() - m_form.control<QLabel>(roles::地址标签)->x();
-    placeAddressRow(labelBox, m_form.control<QLineEdit>(roles::记录地址编辑框), m_form.control<QLabel>(roles::记录科室标签),
+    placeAddressRow(labelBox,
+                    m_form.control<QLineEdit>(roles::记录地址编辑框),
+                    m_form.control<QLabel>(roles::记录科室标签),
                     m_form.control<QLineEdit>(roles::记录科室编辑框),
-                    addressGeometry(m_form.layout, AddressRow::RecordView, label), shift);
+                    addressGeometry(m_form.layout, AddressRow::RecordView, label),
+                    shift);
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
@@ -81,7 +87,8 @@ void RecordView::showEmpty() {
         m_form.control<QLineEdit>(role)->clear();
     for (roles::Role role : kTextBoxes)
         m_form.control<QPlainTextEdit>(role)->clear();
-    m_form.control<QDateTimeEdit>(roles::记录日期框)->setDateTime(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC));
+    m_form.control<QDateTimeEdit>(roles::记录日期框)
+        ->setDateTime(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC));
     m_form.control<QLabel>(roles::记录画板)->clear();
 }
 

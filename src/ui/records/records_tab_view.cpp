@@ -28,16 +28,11 @@ int floorDivision(int value, int divisor) {
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-
 }  // namespace
 
 RecordsTabView::RecordsTabView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs)
-    : QObject(windowRoot),
-      m_root(windowRoot),
-      m_store(store),
-      m_dialogs(dialogs),
-      m_tree(control<QTreeView>(windowRoot, layout, roles::记录树型框)),
-      m_view(windowRoot, layout),
+    : QObject(windowRoot), m_root(windowRoot), m_store(store), m_dialogs(dialogs),
+      m_tree(control<QTreeView>(windowRoot, layout, roles::记录树型框)), m_view(windowRoot, layout),
       m_search(std::make_unique<RecordSearchView>(windowRoot, layout, store, dialogs,
                                                   [this](int item) { chooseItem(item); })) {
     m_tree->setModel(&m_model);
@@ -117,7 +112,8 @@ int RecordsTabView::selectedItem() const {
 void RecordsTabView::chooseItem(int item) {
     selectItem(item);
     // Only year and month nodes open: the tree would report a childless exam row expanded.
-    if (const QModelIndex index = m_model.indexOf(item); m_model.hasChildren(index)) m_tree->expand(index);
+    if (const QModelIndex index = m_model.indexOf(item); m_model.hasChildren(index))
+        m_tree->expand(index);
     showRecord(item);
 }
 

@@ -58,8 +58,8 @@ RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::
     connect(m_scopeSpinner, &QSpinBox::valueChanged, this, &RecordSearchView::turnScope);
 
     m_results->setColumnCount(4);
-    m_results->setHeaderLabels({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"),
-                                QStringLiteral("序号")});
+    m_results->setHeaderLabels(
+        {QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"), QStringLiteral("序号")});
     m_results->setRootIsDecorated(false);
     for (const auto& [column, width] : {std::pair{NameColumn, 72}, {SexColumn, 36}, {PathColumn, 150}})
         m_results->setColumnWidth(column, width);
@@ -101,9 +101,12 @@ bool RecordSearchView::eventFilter(QObject* watched, QEvent* event) {
 void RecordSearchView::start() {
     if (running())
         return;
-    const records::SearchCriteria criteria = records::withoutSpaces(
-        {m_name->text(), m_requestingDoctor->text(), m_examiningDoctor->text(), m_keyword->text(), m_exclusion->text(),
-         scope()});
+    const records::SearchCriteria criteria = records::withoutSpaces({m_name->text(),
+                                                                     m_requestingDoctor->text(),
+                                                                     m_examiningDoctor->text(),
+                                                                     m_keyword->text(),
+                                                                     m_exclusion->text(),
+                                                                     scope()});
     switch (records::checkCriteria(criteria)) {
     case records::CriteriaProblem::Empty:
         m_searchButton->setText(kSearchCaption);
@@ -139,8 +142,8 @@ void RecordSearchView::addHits() {
     QList<QTreeWidgetItem*> lines;
     for (; m_hitsShown < hits.size(); ++m_hitsShown) {
         const records::SearchHit& hit = hits[m_hitsShown];
-        auto* line = new QTreeWidgetItem(
-            QStringList{hit.name, hit.sex, shownPath(hit.path), QString::number(hit.number)});
+        auto* line =
+            new QTreeWidgetItem(QStringList{hit.name, hit.sex, shownPath(hit.path), QString::number(hit.number)});
         line->setIcon(NameColumn, treepictures::icon(hit.picture, hit.picture));
         line->setData(NameColumn, Qt::UserRole, hit.index);
         lines.append(line);

@@ -26,10 +26,30 @@ LogoWindow::LogoWindow(app::Settings& settings, report::LogoPicture& logo, Dialo
     m_ui->setupUi(this);
     setFixedSize(382, 256);
     m_rows = {
-        {m_ui->横移减按钮, m_ui->横移默认按钮, m_ui->横移加按钮, m_ui->横移编辑框, m_ui->横移调节器, &app::LogoOffsets::horizontal},
-        {m_ui->纵移减按钮, m_ui->纵移默认按钮, m_ui->纵移加按钮, m_ui->纵移编辑框, m_ui->纵移调节器, &app::LogoOffsets::vertical},
-        {m_ui->增宽减按钮, m_ui->增宽默认按钮, m_ui->增宽加按钮, m_ui->增宽编辑框, m_ui->增宽调节器, &app::LogoOffsets::widthIncrease},
-        {m_ui->增高减按钮, m_ui->增高默认按钮, m_ui->增高加按钮, m_ui->增高编辑框, m_ui->增高调节器, &app::LogoOffsets::heightIncrease},
+        {m_ui->横移减按钮,
+         m_ui->横移默认按钮,
+         m_ui->横移加按钮,
+         m_ui->横移编辑框,
+         m_ui->横移调节器,
+         &app::LogoOffsets::horizontal},
+        {m_ui->纵移减按钮,
+         m_ui->纵移默认按钮,
+         m_ui->纵移加按钮,
+         m_ui->纵移编辑框,
+         m_ui->纵移调节器,
+         &app::LogoOffsets::vertical},
+        {m_ui->增宽减按钮,
+         m_ui->增宽默认按钮,
+         m_ui->增宽加按钮,
+         m_ui->增宽编辑框,
+         m_ui->增宽调节器,
+         &app::LogoOffsets::widthIncrease},
+        {m_ui->增高减按钮,
+         m_ui->增高默认按钮,
+         m_ui->增高加按钮,
+         m_ui->增高编辑框,
+         m_ui->增高调节器,
+         &app::LogoOffsets::heightIncrease},
     };
     for (const Row& row : m_rows)
         connectRow(row);
@@ -50,9 +70,14 @@ void LogoWindow::connectRow(const Row& row) {
 
 void LogoWindow::openWindow() {
     switch (m_settings.logoChoice()) {
-    case app::LogoChoice::Custom: m_logo.loadCustom(); break;
-    case app::LogoChoice::BuiltIn: m_logo.loadBuiltIn(); break;
-    case app::LogoChoice::None: break;
+    case app::LogoChoice::Custom:
+        m_logo.loadCustom();
+        break;
+    case app::LogoChoice::BuiltIn:
+        m_logo.loadBuiltIn();
+        break;
+    case app::LogoChoice::None:
+        break;
     }
     showChoice();
     const app::LogoOffsets& offsets = m_settings.logoOffsets();

@@ -36,9 +36,12 @@ QImage labelPicture(const QLabel* label) { return label->pixmap().toImage(); }
 
 report::LogoKind logoKind(app::LogoChoice choice) {
     switch (choice) {
-    case app::LogoChoice::BuiltIn: return report::LogoKind::BuiltIn;
-    case app::LogoChoice::Custom: return report::LogoKind::Custom;
-    case app::LogoChoice::None: break;
+    case app::LogoChoice::BuiltIn:
+        return report::LogoKind::BuiltIn;
+    case app::LogoChoice::Custom:
+        return report::LogoKind::Custom;
+    case app::LogoChoice::None:
+        break;
     }
     return report::LogoKind::None;
 }
@@ -49,7 +52,8 @@ std::optional<records::ExamRecord> examByNumber(const records::ExamStore& store,
         return std::nullopt;
     QSqlQuery query(store.database());
     query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(records::columnName(records::kIndex), records::treeTableName(),
+                      .arg(records::columnName(records::kIndex),
+                           records::treeTableName(),
                            records::columnName(records::kNumber)));
     query.addBindValue(number);
     if (!query.exec() || !query.next())
@@ -61,13 +65,19 @@ std::optional<records::ExamRecord> examByNumber(const records::ExamStore& store,
 
 ReportActions::ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
                              QString desktopFolder, QString logoFile)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs), m_desktopFolder(std::move(desktopFolder)),
-      m_logo(std::move(logoFile)), m_diagnosisButton(form.control<QPushButton>(roles::打印诊断报告按钮)),
+    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs),
+      m_desktopFolder(std::move(desktopFolder)), m_logo(std::move(logoFile)),
+      m_diagnosisButton(form.control<QPushButton>(roles::打印诊断报告按钮)),
       m_recordButton(form.control<QPushButton>(roles::打印记录报告按钮)) {
     switch (settings.logoChoice()) {
-    case app::LogoChoice::BuiltIn: m_logo.loadBuiltIn(); break;
-    case app::LogoChoice::Custom: m_logo.loadCustom(); break;
-    case app::LogoChoice::None: break;
+    case app::LogoChoice::BuiltIn:
+        m_logo.loadBuiltIn();
+        break;
+    case app::LogoChoice::Custom:
+        m_logo.loadCustom();
+        break;
+    case app::LogoChoice::None:
+        break;
     }
     setPictureSources({}, {});
     buildMenu();
@@ -135,7 +145,11 @@ bool ReportActions::eventFilter(QObject* watched, QEvent* event) {
 report::Logo ReportActions::logoForPage() const {
     const app::LogoOffsets& offsets = m_settings.logoOffsets();
     const report::LogoKind kind = logoKind(m_settings.logoChoice());
-    return {kind, offsets.horizontal, offsets.vertical, offsets.widthIncrease, offsets.heightIncrease,
+    return {kind,
+            offsets.horizontal,
+            offsets.vertical,
+            offsets.widthIncrease,
+            offsets.heightIncrease,
             kind == report::LogoKind::None ? QImage() : m_logo.picture()};
 }
 

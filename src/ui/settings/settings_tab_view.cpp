@@ -24,17 +24,21 @@ const QString kDelete = QStringLiteral("删除");
 
 // With no mode chosen nothing changes; only an empty name is still pointed out.
 std::optional<app::ListChange> withoutMode(const QString& name) {
-    if (!text::removeSpaces(name).isEmpty()) return std::nullopt;
+    if (!text::removeSpaces(name).isEmpty())
+        return std::nullopt;
     return app::ListChange{app::ListOutcome::EmptyName, {}, false};
 }
 
 std::optional<app::ListChange> withoutMode(const QString& department, const QString& doctor) {
-    if (text::removeSpaces(department).isEmpty()) return app::ListChange{app::ListOutcome::EmptyDepartment, {}, false};
+    if (text::removeSpaces(department).isEmpty())
+        return app::ListChange{app::ListOutcome::EmptyDepartment, {}, false};
     return withoutMode(doctor);
 }
 
 // "确定" pressed with a name but without 增加 or 删除 chosen.
-void askForMode(Dialogs& dialogs, QWidget* root) { dialogs.notice(root, texts::kTitleNotice, texts::kChooseAddOrDelete); }
+void askForMode(Dialogs& dialogs, QWidget* root) {
+    dialogs.notice(root, texts::kTitleNotice, texts::kChooseAddOrDelete);
+}
 
 QStringList withoutEmpty(QStringList names) {
     names.removeAll(QString());
@@ -73,52 +77,73 @@ void SettingsTabView::buildCaptureMenu() {
     }
     auto* captureButton = m_form.control<QPushButton>(roles::采集图像按钮);
     captureButton->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(captureButton, &QPushButton::customContextMenuRequested, menu,
-            [menu, captureButton](QPoint at) { menu->popup(captureButton->mapToGlobal(at)); });
+    connect(captureButton, &QPushButton::customContextMenuRequested, menu, [menu, captureButton](QPoint at) {
+        menu->popup(captureButton->mapToGlobal(at));
+    });
 }
 
 void SettingsTabView::connectControls() {
-    connect(m_form.control<QPushButton>(roles::超声医师确定按钮), &QPushButton::clicked, this,
+    connect(m_form.control<QPushButton>(roles::超声医师确定按钮),
+            &QPushButton::clicked,
+            this,
             &SettingsTabView::changeExaminingDoctors);
-    connect(m_form.control<QPushButton>(roles::送检科室确定按钮), &QPushButton::clicked, this,
+    connect(m_form.control<QPushButton>(roles::送检科室确定按钮),
+            &QPushButton::clicked,
+            this,
             &SettingsTabView::changeDepartments);
-    connect(m_form.control<QComboBox>(roles::送检科室选择组合框), &QComboBox::activated, this,
+    connect(m_form.control<QComboBox>(roles::送检科室选择组合框),
+            &QComboBox::activated,
+            this,
             &SettingsTabView::onDepartmentChosen);
-    connect(m_form.control<QPushButton>(roles::送检医师确定按钮), &QPushButton::clicked, this,
+    connect(m_form.control<QPushButton>(roles::送检医师确定按钮),
+            &QPushButton::clicked,
+            this,
             &SettingsTabView::changeDepartmentDoctors);
-    connect(m_form.control<QPushButton>(roles::密码修改确定按钮), &QPushButton::clicked, this,
+    connect(m_form.control<QPushButton>(roles::密码修改确定按钮),
+            &QPushButton::clicked,
+            this,
             &SettingsTabView::changePassword);
-    connect(m_form.control<QPushButton>(roles::报告单标题确定按钮), &QPushButton::clicked, this,
+    connect(m_form.control<QPushButton>(roles::报告单标题确定按钮),
+            &QPushButton::clicked,
+            this,
             &SettingsTabView::changeReportTitle);
-    connect(m_form.control<QComboBox>(roles::报告类型组合框), &QComboBox::activated, this,
-            [this](int item) {
-                if (!m_settings.setColourReport(item == 0)) emit settingNotSaved();
-            });
-    connect(m_form.control<QComboBox>(roles::报告纸张组合框), &QComboBox::activated, this,
-            [this](int item) { setPaperA4(item == 1); });
+    connect(m_form.control<QComboBox>(roles::报告类型组合框), &QComboBox::activated, this, [this](int item) {
+        if (!m_settings.setColourReport(item == 0))
+            emit settingNotSaved();
+    });
+    connect(m_form.control<QComboBox>(roles::报告纸张组合框), &QComboBox::activated, this, [this](int item) {
+        setPaperA4(item == 1);
+    });
     connect(m_form.control<QComboBox>(roles::字体大小组合框), &QComboBox::activated, this, [this](int item) {
-        if (item < 0 || item >= static_cast<int>(kFontSizes.size())) return;
+        if (item < 0 || item >= static_cast<int>(kFontSizes.size()))
+            return;
         const int points = kFontSizes[static_cast<std::size_t>(item)];
-        if (!m_settings.setReportFontSize(points)) emit settingNotSaved();
+        if (!m_settings.setReportFontSize(points))
+            emit settingNotSaved();
         emit reportFontSizeChosen(points);
     });
-    connect(m_form.control<QRadioButton>(roles::采集卡取图单选框), &QRadioButton::clicked, this,
-            [this] { setCaptureCardMode(true); });
-    connect(m_form.control<QRadioButton>(roles::视频框取图单选框), &QRadioButton::clicked, this,
-            [this] { setCaptureCardMode(false); });
+    connect(m_form.control<QRadioButton>(roles::采集卡取图单选框), &QRadioButton::clicked, this, [this] {
+        setCaptureCardMode(true);
+    });
+    connect(m_form.control<QRadioButton>(roles::视频框取图单选框), &QRadioButton::clicked, this, [this] {
+        setCaptureCardMode(false);
+    });
     connect(m_form.control<QCheckBox>(roles::显示个人模板按钮选择框), &QCheckBox::clicked, this, [this](bool shown) {
-        if (!m_settings.setTemplateButtonShown(shown)) emit settingNotSaved();
+        if (!m_settings.setTemplateButtonShown(shown))
+            emit settingNotSaved();
         emit templateButtonShown(shown);
     });
     connect(m_form.control<QCheckBox>(roles::显示标志选择框), &QCheckBox::clicked, this, [this](bool checked) {
         if (checked)
             emit logoWindowRequested();
-        else if (!m_settings.setLogoChoice(app::LogoChoice::None)) emit settingNotSaved();
+        else if (!m_settings.setLogoChoice(app::LogoChoice::None))
+            emit settingNotSaved();
     });
 }
 
 void SettingsTabView::setPaperA4(bool a4) {
-    if (!m_settings.setPaperA4(a4)) emit settingNotSaved();
+    if (!m_settings.setPaperA4(a4))
+        emit settingNotSaved();
     showStoredPaper();
     emit hint(paperHint(a4));
 }
@@ -132,7 +157,8 @@ void SettingsTabView::showReportFontSize(int points) {
 }
 
 void SettingsTabView::setCaptureCardMode(bool captureCard) {
-    if (!m_settings.setCaptureCardMode(captureCard)) emit settingNotSaved();
+    if (!m_settings.setCaptureCardMode(captureCard))
+        emit settingNotSaved();
     showCaptureCardMode(captureCard);
     emit captureMethodChosen(captureCard);
 }
@@ -143,9 +169,11 @@ void SettingsTabView::showCaptureCardMode(bool captureCard) {
 }
 
 void SettingsTabView::report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages) {
-    if (!change) return;
+    if (!change)
+        return;
     const auto message = messages.find(change->outcome);
-    if (message == messages.end()) return;
+    if (message == messages.end())
+        return;
     if (message->second.done)
         m_dialogs.information(m_form.root, texts::kTitleDone, message->second.text);
     else
@@ -164,14 +192,20 @@ void SettingsTabView::changeExaminingDoctors() {
     const QString name = m_form.control<QComboBox>(roles::超声医师设置组合框)->currentText();
     const std::optional<app::ListChange> change = [&]() -> std::optional<app::ListChange> {
         switch (m_form.control<QComboBox>(roles::超声增删组合框)->currentIndex()) {
-        case 0: return m_settings.addExaminingDoctor(name);
-        case 1: return m_settings.removeExaminingDoctor(name);
-        default: return withoutMode(name);
+        case 0:
+            return m_settings.addExaminingDoctor(name);
+        case 1:
+            return m_settings.removeExaminingDoctor(name);
+        default:
+            return withoutMode(name);
         }
     }();
-    if (!change) return askForMode(m_dialogs, m_form.root);
-    if (change->outcome == app::ListOutcome::Added) m_names.addExaminingDoctor(text::removeSpaces(name));
-    for (qsizetype position : change->removedPositions) m_names.removeExaminingDoctor(static_cast<int>(position));
+    if (!change)
+        return askForMode(m_dialogs, m_form.root);
+    if (change->outcome == app::ListOutcome::Added)
+        m_names.addExaminingDoctor(text::removeSpaces(name));
+    for (qsizetype position : change->removedPositions)
+        m_names.removeExaminingDoctor(static_cast<int>(position));
     report(change, messages);
 }
 
@@ -186,11 +220,14 @@ void SettingsTabView::changeDepartments() {
     };
     const QString department = m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText();
     const QString mode = m_form.control<QComboBox>(roles::送检科室增删组合框)->currentText();
-    if (mode != kAdd && mode != kDelete) return askForMode(m_dialogs, m_form.root);
+    if (mode != kAdd && mode != kDelete)
+        return askForMode(m_dialogs, m_form.root);
     const app::ListChange change =
         mode == kAdd ? m_settings.addDepartment(department) : m_settings.removeDepartment(department);
-    if (change.outcome == app::ListOutcome::Added) m_names.addDepartment(text::removeSpaces(department));
-    for (qsizetype position : change.removedPositions) m_names.removeDepartment(static_cast<int>(position));
+    if (change.outcome == app::ListOutcome::Added)
+        m_names.addDepartment(text::removeSpaces(department));
+    for (qsizetype position : change.removedPositions)
+        m_names.removeDepartment(static_cast<int>(position));
     report(change, messages);
 }
 
@@ -213,18 +250,22 @@ void SettingsTabView::changeDepartmentDoctors() {
     const QString doctor = m_form.control<QComboBox>(roles::送检医师选择组合框)->currentText();
     const QString mode = m_form.control<QComboBox>(roles::送检医师增删组合框)->currentText();
     const std::optional<app::ListChange> change = mode == kAdd ? m_settings.addDepartmentDoctor(department, doctor)
-                                                  : mode == kDelete ? m_settings.removeDepartmentDoctor(department, doctor)
-                                                                    : withoutMode(department, doctor);
+                                                  : mode == kDelete
+                                                      ? m_settings.removeDepartmentDoctor(department, doctor)
+                                                      : withoutMode(department, doctor);
     if (!change) {
         // With a mode chosen the doctor was listed already, or not listed: nothing to say.
-        if (mode != kAdd && mode != kDelete) askForMode(m_dialogs, m_form.root);
+        if (mode != kAdd && mode != kDelete)
+            askForMode(m_dialogs, m_form.root);
         return;
     }
     const QString shownDepartment = text::removeSpaces(department);
     const QString shownDoctor = text::removeSpaces(doctor);
     // A department typed here becomes a listed department, in every box.
-    if (change->departmentAdded) m_names.addDepartment(shownDepartment);
-    if (change->outcome == app::ListOutcome::Added) m_names.addRequestingDoctor(shownDepartment, shownDoctor);
+    if (change->departmentAdded)
+        m_names.addDepartment(shownDepartment);
+    if (change->outcome == app::ListOutcome::Added)
+        m_names.addRequestingDoctor(shownDepartment, shownDoctor);
     for (qsizetype copy = 0; copy < change->removedPositions.size(); ++copy)
         m_names.removeRequestingDoctor(shownDepartment, shownDoctor);
     report(change, messages);
@@ -253,7 +294,8 @@ void SettingsTabView::changePassword() {
         return;
     }
     m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordChanged);
-    for (QLineEdit* box : {old, fresh, confirmation}) box->clear();
+    for (QLineEdit* box : {old, fresh, confirmation})
+        box->clear();
 }
 
 void SettingsTabView::changeReportTitle() {

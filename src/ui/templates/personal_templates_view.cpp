@@ -39,21 +39,31 @@ void appendTo(QPlainTextEdit* box, const QString& text) {
 PersonalTemplatesView::PersonalTemplatesView(Form form, app::Settings& settings, Dialogs& dialogs)
     : QObject(form.root), m_form(form), m_settings(settings), m_dialogs(dialogs),
       m_file(templateFileBeside(settings.file())) {
-    connect(form.control<QToolButton>(roles::个人模板按钮), &QToolButton::clicked, this,
+    connect(form.control<QToolButton>(roles::个人模板按钮),
+            &QToolButton::clicked,
+            this,
             &PersonalTemplatesView::openWindow);
     if (form.layout != Layout::Large)
         return;
-    m_folder = new TemplateEditorView(
-        {form.control<QTreeWidget>(roles::模板夹树型框), form.control<QLineEdit>(roles::模板夹器官编辑框),
-         form.control<QLineEdit>(roles::模板夹疾病编辑框), form.control<QPlainTextEdit>(roles::模板夹描述编辑框),
-         form.control<QPlainTextEdit>(roles::模板夹结论编辑框), form.control<QCheckBox>(roles::模板夹选择框),
-         form.control<QPushButton>(roles::模板夹确认按钮), form.control<QPushButton>(roles::模板夹还原按钮),
-         form.control<QLabel>(roles::模板夹提示透明标签),
-         {form.control<QLabel>(roles::模板夹器官标签), form.control<QLabel>(roles::模板夹疾病标签),
-          form.control<QLabel>(roles::模板夹描述标签), form.control<QLabel>(roles::模板夹结论标签)},
-         nullptr, {}},
-        m_file, templates::EditorKind::FolderPage, dialogs,
-        [this](int points) { (void)m_settings.setTemplateFolderFontSize(points); });
+    m_folder = new TemplateEditorView({form.control<QTreeWidget>(roles::模板夹树型框),
+                                       form.control<QLineEdit>(roles::模板夹器官编辑框),
+                                       form.control<QLineEdit>(roles::模板夹疾病编辑框),
+                                       form.control<QPlainTextEdit>(roles::模板夹描述编辑框),
+                                       form.control<QPlainTextEdit>(roles::模板夹结论编辑框),
+                                       form.control<QCheckBox>(roles::模板夹选择框),
+                                       form.control<QPushButton>(roles::模板夹确认按钮),
+                                       form.control<QPushButton>(roles::模板夹还原按钮),
+                                       form.control<QLabel>(roles::模板夹提示透明标签),
+                                       {form.control<QLabel>(roles::模板夹器官标签),
+                                        form.control<QLabel>(roles::模板夹疾病标签),
+                                        form.control<QLabel>(roles::模板夹描述标签),
+                                        form.control<QLabel>(roles::模板夹结论标签)},
+                                       nullptr,
+                                       {}},
+                                      m_file,
+                                      templates::EditorKind::FolderPage,
+                                      dialogs,
+                                      [this](int points) { (void)m_settings.setTemplateFolderFontSize(points); });
     m_folder->applyFontSize(settings.templateFolderFontSize());
     connect(m_folder, &TemplateEditorView::called, this, &PersonalTemplatesView::appendToExam);
     connect(m_folder, &TemplateEditorView::fileChanged, this, [this] { keepInStep(m_folder); });
@@ -66,8 +76,10 @@ void PersonalTemplatesView::buildFolderTree() {
 
 void PersonalTemplatesView::openWindow() {
     if (!m_window) {
-        m_window = new TemplateWindow(m_form.root, m_file, m_dialogs, m_settings.templateWindowFontSize(),
-                                      [this](int points) { (void)m_settings.setTemplateWindowFontSize(points); });
+        m_window =
+            new TemplateWindow(m_form.root, m_file, m_dialogs, m_settings.templateWindowFontSize(), [this](int points) {
+                (void)m_settings.setTemplateWindowFontSize(points);
+            });
         TemplateEditorView* editor = &m_window->editor();
         connect(editor, &TemplateEditorView::called, this, &PersonalTemplatesView::appendToExam);
         connect(editor, &TemplateEditorView::fileChanged, this, [this, editor] { keepInStep(editor); });
@@ -75,9 +87,7 @@ void PersonalTemplatesView::openWindow() {
     m_window->present();
 }
 
-TemplateWindow* PersonalTemplatesView::window() const {
-    return m_window;
-}
+TemplateWindow* PersonalTemplatesView::window() const { return m_window; }
 
 void PersonalTemplatesView::keepInStep(TemplateEditorView* changed) {
     TemplateEditorView* window = m_window ? &m_window->editor() : nullptr;

@@ -57,8 +57,8 @@ QIcon entryIcon() {
 }
 
 bool isRightPress(const QEvent* event) {
-    return event->type() == QEvent::MouseButtonPress &&
-           static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+    return event->type() == QEvent::MouseButtonPress
+           && static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
 }
 
 }  // namespace
@@ -106,8 +106,9 @@ void TemplateEditorView::buildMenus() {
 
 void TemplateEditorView::connectControls() {
     QTreeWidget* tree = m_widgets.tree;
-    connect(tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { onCurrentItemChanged(current); });
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        onCurrentItemChanged(current);
+    });
     connect(tree, &QTreeWidget::itemExpanded, this, &TemplateEditorView::onItemExpanded);
     connect(tree, &QTreeWidget::itemCollapsed, this, &TemplateEditorView::onItemCollapsed);
     connect(tree, &QTreeWidget::customContextMenuRequested, this, &TemplateEditorView::popupTreeMenu);
@@ -149,8 +150,7 @@ void TemplateEditorView::watchControls() {
 bool TemplateEditorView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_widgets.tree) {
         // The tree's own menu takes the focus for a moment; that keeps the pick.
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             m_editor.forgetPick();
         return false;
     }
@@ -168,8 +168,8 @@ bool TemplateEditorView::eventFilter(QObject* watched, QEvent* event) {
     if (hinted == m_hinted.cend())
         return false;
     const EditorControl control = *hinted;
-    const bool isBox = control == EditorControl::OrganBox || control == EditorControl::DiseaseBox ||
-                       control == EditorControl::DescriptionBox || control == EditorControl::ConclusionBox;
+    const bool isBox = control == EditorControl::OrganBox || control == EditorControl::DiseaseBox
+                       || control == EditorControl::DescriptionBox || control == EditorControl::ConclusionBox;
     if (isBox && event->type() == QEvent::MouseButtonDblClick) {
         if (auto* line = qobject_cast<QLineEdit*>(watched))
             line->clear();
@@ -186,7 +186,9 @@ bool TemplateEditorView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 templates::Boxes TemplateEditorView::boxes() const {
-    return {m_widgets.organ->text(), m_widgets.disease->text(), m_widgets.description->toPlainText(),
+    return {m_widgets.organ->text(),
+            m_widgets.disease->text(),
+            m_widgets.description->toPlainText(),
             m_widgets.conclusion->toPlainText()};
 }
 
@@ -219,8 +221,8 @@ void TemplateEditorView::focusDescriptionInWindow() {
 }
 
 void TemplateEditorView::applyFontSize(int points) {
-    for (QWidget* box : std::initializer_list<QWidget*>{m_widgets.organ, m_widgets.disease, m_widgets.description,
-                                                        m_widgets.conclusion}) {
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             m_widgets.organ, m_widgets.disease, m_widgets.description, m_widgets.conclusion}) {
         QFont font = box->font();
         font.setPointSize(points);
         box->setFont(font);

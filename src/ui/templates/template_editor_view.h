@@ -105,9 +105,9 @@ private:
     std::function<void(int)> m_storeFontSize;
     QMenu* m_treeMenu = nullptr;
     QMenu* m_boxMenu = nullptr;
-    QPlainTextEdit* m_menuBox = nullptr;      // the box whose menu is open
-    QTreeWidgetItem* m_renaming = nullptr;    // the item whose label is being edited
-    templates::TreeItem m_renamed;            // what it was called before
+    QPlainTextEdit* m_menuBox = nullptr;    // the box whose menu is open
+    QTreeWidgetItem* m_renaming = nullptr;  // the item whose label is being edited
+    templates::TreeItem m_renamed;          // what it was called before
     QHash<QObject*, templates::EditorControl> m_hinted;
     // Set while the program itself changes the tree: nothing is shown, no icon changes.
     bool m_quiet = false;

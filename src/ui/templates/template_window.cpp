@@ -14,12 +14,22 @@ TemplateWindow::TemplateWindow(QWidget* owner, templates::TemplateFile& file, Di
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(954, 365);
     Ui::TemplateWindow& ui = *m_ui;
-    m_editor = new TemplateEditorView(
-        {ui.模板窗树型框, ui.模板窗器官编辑框, ui.模板窗疾病编辑框, ui.模板窗描述编辑框, ui.模板窗结论编辑框,
-         ui.模板窗选择框, ui.模板窗确认按钮, ui.模板窗复原按钮, ui.提示标签,
-         {ui.模板窗器官标签, ui.模板窗疾病标签, ui.模板窗描述标签, ui.模板窗结论标签}, ui.模板窗分组框,
-         {this, ui.模板窗分组框}},
-        file, templates::EditorKind::Window, dialogs, std::move(storeFontSize));
+    m_editor = new TemplateEditorView({ui.模板窗树型框,
+                                       ui.模板窗器官编辑框,
+                                       ui.模板窗疾病编辑框,
+                                       ui.模板窗描述编辑框,
+                                       ui.模板窗结论编辑框,
+                                       ui.模板窗选择框,
+                                       ui.模板窗确认按钮,
+                                       ui.模板窗复原按钮,
+                                       ui.提示标签,
+                                       {ui.模板窗器官标签, ui.模板窗疾病标签, ui.模板窗描述标签, ui.模板窗结论标签},
+                                       ui.模板窗分组框,
+                                       {this, ui.模板窗分组框}},
+                                      file,
+                                      templates::EditorKind::Window,
+                                      dialogs,
+                                      std::move(storeFontSize));
     m_editor->rebuildTree();
     ui.模板窗器官编辑框->clear();
     ui.模板窗疾病编辑框->clear();

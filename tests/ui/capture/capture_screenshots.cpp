@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
         testing::WindowFixture f(layout, [](const QString& file) {
             ini::writeValue(file, QStringLiteral("set"), QStringLiteral("spsb"), capture::texts::kTestSignal);
         });
-        const QString name = QStringLiteral("%1/capture-%2-").arg(out, layout == Layout::Small ? QStringLiteral("small")
-                                                                                                  : QStringLiteral("large"));
+        const QString name = QStringLiteral("%1/capture-%2-")
+                                 .arg(out, layout == Layout::Small ? QStringLiteral("small") : QStringLiteral("large"));
         f.window->open();
         QTest::qWait(300);
         records::ExamStore::create(f.path(QStringLiteral("a.edb")));

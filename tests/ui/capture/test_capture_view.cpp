@@ -30,9 +30,7 @@ Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+QString s(const char* text) { return QString::fromUtf8(text); }
 
 // A capture view on a bare form of one layout, its settings and stills in a temporary folder.
 struct ViewFixture {
@@ -82,9 +80,7 @@ struct ViewFixture {
     std::unique_ptr<CaptureView> view;
 };
 
-QRgb centreOf(const QImage& image, int quarter) {
-    return image.pixel(image.width() * quarter / 4, image.height() / 2);
-}
+QRgb centreOf(const QImage& image, int quarter) { return image.pixel(image.width() * quarter / 4, image.height() / 2); }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
     QMouseEvent event(type, widget->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
@@ -206,7 +202,8 @@ void TestCaptureView::stillsAndTheirList() {
     f.view->captureStill(false);
     QCOMPARE(f.list()->count(), 2);
     f.list()->setCurrentRow(1);
-    QCOMPARE(hints.last().first().toString(), s("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。"));
+    QCOMPARE(hints.last().first().toString(),
+             s("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。"));
 
     QMenu* menu = f.menu("图片列表右键");
     QVERIFY(menu);
@@ -368,8 +365,8 @@ void TestCaptureView::captureRegion() {
     ViewFixture again(layout);
     ini::writeValue(again.settingsFile(), s("set"), s("jtqzb"), s("100"));
     again.settings = app::Settings::load(again.settingsFile());
-    again.view = std::make_unique<CaptureView>(Form{again.root.get(), layout}, again.settings, again.dialogs,
-                                               again.stillFolder());
+    again.view = std::make_unique<CaptureView>(
+        Form{again.root.get(), layout}, again.settings, again.dialogs, again.stillFolder());
     QCOMPARE(again.control("左标签")->x(), leftStart + 100);
 }
 

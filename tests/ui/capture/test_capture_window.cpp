@@ -22,9 +22,7 @@ Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+QString s(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 

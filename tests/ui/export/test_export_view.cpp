@@ -1,8 +1,8 @@
-#include "support/file_helpers.h"
 #include "../../export/workbook_reader.h"
 #include "../../records/records_fixture.h"
 #include "records/schema.h"
 #include "records/sql.h"
+#include "support/file_helpers.h"
 #include "ui/export/export_view.h"
 #include "ui/records/records_tab_view.h"
 #include "window_fixture.h"
@@ -155,7 +155,8 @@ private slots:
         const QString nothing = s("数据库中没有找到符合条件的记录，不能导出。");
         QTest::newRow("nothing matches, small") << Layout::Small << s("导出.xls") << QDate(2023, 3, 1) << nothing;
         QTest::newRow("nothing matches, large") << Layout::Large << s("导出.xls") << QDate(2023, 3, 1) << nothing;
-        QTest::newRow("folder missing") << Layout::Small << s("无/导出.xls") << QDate(2024, 3, 1) << s("文件写入失败，没有导出：\r\n");
+        QTest::newRow("folder missing") << Layout::Small << s("无/导出.xls") << QDate(2024, 3, 1)
+                                        << s("文件写入失败，没有导出：\r\n");
     }
     void messages() {
         QFETCH(Layout, layout);
@@ -193,7 +194,8 @@ private slots:
                 rows << RawRow{1, s("1—李四"), 2};
             records::sql::Transaction transaction(w.store.database());
             writeRows(w.store, rows);
-            QVERIFY(records::sql::exec(w.store.database(), s("UPDATE 超声库_内容 SET 时间 = '2024-03-01 09:00:00', 姓名 = '李四'")));
+            QVERIFY(records::sql::exec(w.store.database(),
+                                       s("UPDATE 超声库_内容 SET 时间 = '2024-03-01 09:00:00', 姓名 = '李四'")));
             QVERIFY(transaction.commit());
         }
         w.setDates("2024-03-01", "2024-03-01");

@@ -28,13 +28,18 @@ int main(int argc, char* argv[]) {
             tabs->setTabEnabled(tab, true);
             tabs->setCurrentIndex(tab);
             fixture.control<QRadioButton>(QString::fromUtf8(kPageButtons[i]))->click();
-            auto* box = fixture.control<QTextBrowser>(QString::fromUtf8(knowledge ? "知识超文本浏览框" : "帮助超文本浏览框"));
+            auto* box =
+                fixture.control<QTextBrowser>(QString::fromUtf8(knowledge ? "知识超文本浏览框" : "帮助超文本浏览框"));
             QScrollBar* bar = box->verticalScrollBar();
             for (int part = 0; part < 2; ++part) {
                 bar->setValue(part * bar->maximum() / 2);
                 QTest::qWait(50);
-                fixture.window->grab().save(
-                    out + QStringLiteral("/%1-%2%3-%4.png").arg(name).arg(i, 2, 10, QLatin1Char('0')).arg(QChar(u'a' + part)).arg(help::pages()[i].caption));
+                fixture.window->grab().save(out
+                                            + QStringLiteral("/%1-%2%3-%4.png")
+                                                  .arg(name)
+                                                  .arg(i, 2, 10, QLatin1Char('0'))
+                                                  .arg(QChar(u'a' + part))
+                                                  .arg(help::pages()[i].caption));
             }
         }
     }

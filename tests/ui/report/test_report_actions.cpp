@@ -3,10 +3,10 @@
 #include "app/settings.h"
 #include "report/print_queue.h"
 #include "report/texts.h"
+#include "ui/records/records_tab_view.h"
 #include "ui/report/logo_window.h"
 #include "ui/report/report_actions.h"
 #include "ui/report/step_spinner.h"
-#include "ui/records/records_tab_view.h"
 #include "ui/window_texts.h"
 
 #include <QApplication>
@@ -64,8 +64,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-const QByteArray kTinyGif = QByteArray::fromHex(
-    "47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
+const QByteArray kTinyGif =
+    QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
 
 }  // namespace
 
@@ -261,11 +261,13 @@ private slots:
         QImage shown(472, 184, QImage::Format_RGB32);
         shown.fill(Qt::red);
         f.control<QLabel>(s("诊断画板"))->setPixmap(QPixmap::fromImage(shown));
-        f.window->reportActions().setPictureSources([] {
-            QImage composed(944, 368, QImage::Format_RGB32);
-            composed.fill(Qt::green);
-            return composed;
-        }, {});
+        f.window->reportActions().setPictureSources(
+            [] {
+                QImage composed(944, 368, QImage::Format_RGB32);
+                composed.fill(Qt::green);
+                return composed;
+            },
+            {});
 
         const report::ReportData data = f.window->reportActions().diagnosisReport();
         QCOMPARE(data.kind, report::ReportKind::Diagnosis);

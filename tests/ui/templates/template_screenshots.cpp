@@ -1,8 +1,8 @@
 // Not a test: writes pictures of the template window and the large layout's folder page
 // after a few edits (an organ moved, an entry renamed, a template saved and called), for
 // looking at them.
-#include "app/startup.h"
 #include "../window_fixture.h"
+#include "app/startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,9 +22,7 @@ using namespace lumeso::ui;
 
 namespace {
 
-QString s(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void trigger(QWidget* owner, const QString& caption) {
     for (QMenu* menu : owner->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
@@ -75,7 +73,8 @@ int main(int argc, char* argv[]) {
         window->findChild<QCheckBox*>(s("模板窗选择框"))->click();
         window->findChild<QLineEdit*>(s("模板窗器官编辑框"))->setText(s("脾脏"));
         window->findChild<QLineEdit*>(s("模板窗疾病编辑框"))->setText(s("脾大"));
-        window->findChild<QPlainTextEdit*>(s("模板窗描述编辑框"))->setPlainText(s("脾脏增大，厚mm，长径mm，实质回声均匀。"));
+        window->findChild<QPlainTextEdit*>(s("模板窗描述编辑框"))
+            ->setPlainText(s("脾脏增大，厚mm，长径mm，实质回声均匀。"));
         window->findChild<QPlainTextEdit*>(s("模板窗结论编辑框"))->setPlainText(s("脾大。"));
         window->findChild<QPushButton*>(s("模板窗确认按钮"))->click();
         QTest::qWait(100);

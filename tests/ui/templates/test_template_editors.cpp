@@ -1,7 +1,7 @@
+#include "../window_fixture.h"
 #include "app/startup.h"
 #include "common/gbk.h"
 #include "common/ini.h"
-#include "../window_fixture.h"
 #include "support/file_helpers.h"
 
 #include <QAction>
@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -30,9 +30,7 @@ Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
 namespace {
 
-QString s(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One editor's controls, found by objectName as the user sees them: the window's names
 // start with 模板窗, the folder page's with 大模板夹.
@@ -128,8 +126,12 @@ struct Fixture {
 };
 
 void hover(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove,
+                     QPointF(2, 2),
+                     widget->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 

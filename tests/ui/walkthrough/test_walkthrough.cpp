@@ -33,9 +33,9 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
-using lumeso::ui::testing::WindowFixture;
 using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::type;
+using lumeso::ui::testing::WindowFixture;
 
 Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
@@ -127,7 +127,8 @@ void WalkthroughTest::oneExamFromNewDatabaseToDeletion() {
     f.control<QListWidget>(s("疾病选择列表框"))->item(1)->setCheckState(Qt::Checked);
     button(f, "确认并退出按钮")->click();
     const findings::Selection& picks = f.window->findingsPanel().selection();
-    for (const char* quick : {"快速描述按钮", "快速结论按钮", "快速备注按钮"}) button(f, quick)->click();
+    for (const char* quick : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
+        button(f, quick)->click();
     const QString description = findings::generateDescription(picks, findings::ReportType::Colour);
     const QString conclusion = conclusion::generateConclusion(picks);
     QVERIFY(description.contains(s("肝脏")) && description.contains(s("右肾")) && !conclusion.isEmpty());
@@ -179,7 +180,9 @@ void WalkthroughTest::oneExamFromNewDatabaseToDeletion() {
 }
 
 void WalkthroughTest::standardDialogsSpeakChinese() {
-    QMessageBox box(QMessageBox::Question, s("询问"), s("是否继续？"),
+    QMessageBox box(QMessageBox::Question,
+                    s("询问"),
+                    s("是否继续？"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
     const std::pair<QMessageBox::StandardButton, const char*> buttons[] = {
         {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}, {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}};
@@ -331,7 +334,8 @@ void WalkthroughTest::remarksShowWholeLinesAtEverySize() {
         size->trigger();
         remarks->setPlainText(s("第一行\n第二行\n第三行"));  // laid out in the new size
         const QRectF line = remarks->document()->documentLayout()->blockBoundingRect(remarks->document()->firstBlock());
-        const int shown = remarks->height() - 2 * remarks->frameWidth() - 2 * int(remarks->document()->documentMargin());
+        const int shown =
+            remarks->height() - 2 * remarks->frameWidth() - 2 * int(remarks->document()->documentMargin());
         const int lines = int(shown / line.height());
         QVERIFY2(lines >= 2 && shown - lines * line.height() < 1,
                  qPrintable(size->text() + s(": %1 of %2").arg(shown).arg(line.height())));
