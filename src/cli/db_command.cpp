@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/exam_file.h"
 
 #include "records/exam_store.h"
 #include "records/schema.h"
@@ -52,18 +53,6 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
     return options;
 }
 
-// Opens the file as the workstation does at login; an old layout is not upgraded here,
-// since that needs the user's consent.
-int withStore(const QString& path, const std::function<int(ExamStore&)>& action) {
-    ExamStore store;
-    if (const records::OpenError error = store.open(path, records::Access::Automatic, records::Reads::Once);
-        error != records::OpenError::None)
-        return fail(records::openErrorMessage(error));
-    if (store.needsUpgradeQuestion())
-        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
-    return action(store);
-}
-
 // The words for a write the store refused.
 int writeFailed(records::WriteError error, const QString& failure) {
     return fail(error == records::WriteError::ReadOnly ? records::texts::readOnly() : failure);
@@ -109,7 +98,7 @@ int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& act
     const std::optional<int> index = parseIndex(a.at(1));
     if (!index)
         return fail(QStringLiteral("INDEX 须为整数：%1").arg(a.at(1)));
-    return withStore(a.at(0), [&](ExamStore& store) {
+    return withStore(a.at(0), records::Access::Automatic, [&](ExamStore& store) {
         if (!store.treeRow(*index))
             return fail(QStringLiteral("没有项目索引为 %1 的行").arg(*index));
         return action(store, *index);
@@ -183,7 +172,7 @@ int archive(const QStringList& a) {
     const QString picture = o.value("picture");
     if (!picture.isEmpty() && !exam.picture.load(picture))
         return fail(QStringLiteral("无法读取图片：%1").arg(picture));
-    return withStore(a.at(0), [&exam](ExamStore& store) {
+    return withStore(a.at(0), records::Access::Automatic, [&exam](ExamStore& store) {
         const auto index = store.archive(exam);
         if (!index)
             return writeFailed(index.error(), QStringLiteral("记录失败！"));
@@ -193,7 +182,7 @@ int archive(const QStringList& a) {
 }
 
 int rows(const QStringList& a) {
-    return withStore(a.at(0), [](ExamStore& store) {
+    return withStore(a.at(0), records::Access::Automatic, [](ExamStore& store) {
         LineWriter out;
         store.forEachTreeRow([&out](const records::TreeRow& row) {
             out.line(row.number, row.index, row.parent, row.picture, row.selectedPicture, row.text);
@@ -278,7 +267,7 @@ int search(const QStringList& a) {
     if (const records::CriteriaProblem problem = records::checkCriteria(criteria);
         problem != records::CriteriaProblem::None)
         return fail(records::problemMessage(problem));
-    return withStore(a.at(0), [&criteria](ExamStore& store) {
+    return withStore(a.at(0), records::Access::Automatic, [&criteria](ExamStore& store) {
         records::Search scan(store, criteria);
         scan.run();
         LineWriter out;

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/exam_file.h"
 
 #include "dicom/exam_package.h"
 #include "dicom/network.h"
@@ -102,30 +103,24 @@ int sendCommand(const QStringList& args) {
     if (!indexOk || !peer || (paper != QLatin1String("16k") && paper != QLatin1String("a4")))
         return fail(kUsage);
 
-    records::ExamStore store;
-    if (const records::OpenError error = store.open(args.at(0), records::Access::Automatic, records::Reads::Once);
-        error != records::OpenError::None)
-        return fail(records::openErrorMessage(error));
-    if (store.needsUpgradeQuestion())
-        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
-    const std::optional<records::ExamRecord> exam = store.exam(index);
-    if (!exam)
-        return fail(QStringLiteral("项目索引 %1 不是一条检查记录").arg(index));
-    const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
-    const report::ReportData report =
-        report::recordReport(*exam,
-                             given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")),
-                             logo,
-                             paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
-    const auto package = dicom::packageExam(store.database(), *exam, report);
-    if (!package)
-        return fail(package.error());
-    store.close();
-    const auto sent = dicom::sendExam(*peer, *package);
-    if (!sent)
-        return fail(sent.error());
-    print(sent->join(u'\n') + u'\n');
-    return 0;
+    return withExam(args.at(0), index, [&](records::ExamStore& store, const records::ExamRecord& exam) {
+        const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
+        const report::ReportData report =
+            report::recordReport(exam,
+                                 given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")),
+                                 logo,
+                                 paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
+        const auto package = dicom::packageExam(store.database(), exam, report);
+        if (!package)
+            return fail(package.error());
+        // The network may take a while; the file is not held meanwhile.
+        store.close();
+        const auto sent = dicom::sendExam(*peer, *package);
+        if (!sent)
+            return fail(sent.error());
+        print(sent->join(u'\n') + u'\n');
+        return 0;
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/exam_file.h"
 
 #include "export/exam_export.h"
 #include "records/exam_store.h"
@@ -70,17 +71,13 @@ int exportCommand(const QStringList& args) {
         filter.patient = exporting::Patient{options.person, sex};
     }
 
-    records::ExamStore store;
-    if (const records::OpenError error = store.open(args.at(0), records::Access::ReadOnly, records::Reads::Once);
-        error != records::OpenError::None)
-        return fail(records::openErrorMessage(error));
-    if (store.needsUpgradeQuestion())
-        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
-    const exporting::ExportResult result = exporting::exportExams(store, filter, args.at(1));
-    if (result.status != exporting::ExportStatus::Written)
-        return fail(exporting::resultMessage(result, args.at(1)));
-    print(QString::number(result.rows) + QLatin1Char('\n'));
-    return 0;
+    return withStore(args.at(0), records::Access::ReadOnly, [&](records::ExamStore& store) {
+        const exporting::ExportResult result = exporting::exportExams(store, filter, args.at(1));
+        if (result.status != exporting::ExportStatus::Written)
+            return fail(exporting::resultMessage(result, args.at(1)));
+        print(QString::number(result.rows) + QLatin1Char('\n'));
+        return 0;
+    });
 }
 
 }  // namespace lumeso::cli

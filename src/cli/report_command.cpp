@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/exam_file.h"
 
 #include "records/exam_store.h"
 #include "report/logo.h"
@@ -50,22 +51,14 @@ int reportCommand(const QStringList& args) {
     if (!indexOk || !options)
         return fail(kUsage);
 
-    records::ExamStore store;
-    if (const records::OpenError error = store.open(args.at(0), records::Access::Automatic, records::Reads::Once);
-        error != records::OpenError::None)
-        return fail(records::openErrorMessage(error));
-    if (store.needsUpgradeQuestion())
-        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
-    const std::optional<records::ExamRecord> exam = store.exam(index);
-    if (!exam)
-        return fail(QStringLiteral("项目索引 %1 不是一条检查记录").arg(index));
-
-    const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
-    const QByteArray pdf = report::renderPdf(report::recordReport(*exam, options->title, logo, options->paper));
-    QSaveFile out(options->pdf);
-    if (pdf.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        return fail(QStringLiteral("无法写入 %1").arg(options->pdf));
-    return 0;
+    return withExam(args.at(0), index, [&](records::ExamStore&, const records::ExamRecord& exam) {
+        const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
+        const QByteArray pdf = report::renderPdf(report::recordReport(exam, options->title, logo, options->paper));
+        QSaveFile out(options->pdf);
+        if (pdf.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
+            return fail(QStringLiteral("无法写入 %1").arg(options->pdf));
+        return 0;
+    });
 }
 
 }  // namespace lumeso::cli

@@ -1,0 +1,28 @@
+#include "cli/exam_file.h"
+
+#include "cli/commands.h"
+
+namespace lumeso::cli {
+
+int withStore(const QString& path, records::Access access, const std::function<int(records::ExamStore&)>& action) {
+    records::ExamStore store;
+    if (const records::OpenError error = store.open(path, access, records::Reads::Once);
+        error != records::OpenError::None)
+        return fail(records::openErrorMessage(error));
+    if (store.needsUpgradeQuestion())
+        return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
+    return action(store);
+}
+
+int withExam(const QString& path,
+             int index,
+             const std::function<int(records::ExamStore&, const records::ExamRecord&)>& action) {
+    return withStore(path, records::Access::Automatic, [&](records::ExamStore& store) {
+        const std::optional<records::ExamRecord> exam = store.exam(index);
+        if (!exam)
+            return fail(QStringLiteral("项目索引 %1 不是一条检查记录").arg(index));
+        return action(store, *exam);
+    });
+}
+
+}  // namespace lumeso::cli
