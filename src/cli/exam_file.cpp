@@ -14,8 +14,7 @@ int withStore(const QString& path, records::Access access, const std::function<i
     return action(store);
 }
 
-int withExam(const QString& path,
-             int index,
+int withExam(const QString& path, int index,
              const std::function<int(records::ExamStore&, const records::ExamRecord&)>& action) {
     return withStore(path, records::Access::Automatic, [&](records::ExamStore& store) {
         const std::optional<records::ExamRecord> exam = store.exam(index);

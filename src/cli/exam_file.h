@@ -13,8 +13,7 @@ namespace lumeso::cli {
 int withStore(const QString& path, records::Access access, const std::function<int(records::ExamStore&)>& action);
 
 // The same for one archived exam, found by its 项目索引.
-int withExam(const QString& path,
-             int index,
+int withExam(const QString& path, int index,
              const std::function<int(records::ExamStore&, const records::ExamRecord&)>& action);
 
 }  // namespace lumeso::cli
