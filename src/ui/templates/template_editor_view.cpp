@@ -4,6 +4,7 @@
 #include "templates/template_texts.h"
 #include "ui/dialogs.h"
 #include "ui/form_rules.h"
+#include "ui/hints/hint_line.h"
 #include "ui/records/tree_pictures.h"
 
 #include <QAbstractItemDelegate>
@@ -199,10 +200,7 @@ void TemplateEditorView::showBoxes(const templates::Boxes& boxes) {
     m_widgets.conclusion->setPlainText(boxes.conclusion);
 }
 
-void TemplateEditorView::showHint(const QString& text) {
-    if (m_widgets.hint->text() != text)
-        m_widgets.hint->setText(text);
-}
+void TemplateEditorView::showHint(const QString& text) { hints::showHint(*m_widgets.hint, text); }
 
 void TemplateEditorView::setEditing(bool editing) {
     m_editor.setEditing(editing);
