@@ -165,12 +165,7 @@ void MainWindow::createViews() {
                           QFileInfo(m_context.pictureFolder).path(),
                           QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
     m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
-    // The report actions look the exam up by its 项目编号.
-    m_reportActions->setShownExamSource([this] {
-        const int index = m_recordsTab->shownRecord().index;
-        const std::optional<records::TreeRow> shown = index < 0 ? std::nullopt : m_context.store.treeRow(index);
-        return shown ? shown->number : 0;
-    });
+    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);

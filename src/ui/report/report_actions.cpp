@@ -3,7 +3,6 @@
 #include "app/settings.h"
 #include "common/gbk.h"
 #include "records/exam_store.h"
-#include "records/schema.h"
 #include "report/export_file.h"
 #include "report/record_report.h"
 #include "report/texts.h"
@@ -20,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace lumeso::ui {
 
@@ -44,21 +42,6 @@ report::LogoKind logoKind(app::LogoChoice choice) {
         break;
     }
     return report::LogoKind::None;
-}
-
-// The row of the exam with that 项目编号, which deletions never renumber.
-std::optional<records::ExamRecord> examByNumber(const records::ExamStore& store, int number) {
-    if (number <= 0 || !store.isOpen())
-        return std::nullopt;
-    QSqlQuery query(store.database());
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(records::columnName(records::kIndex),
-                           records::treeTableName(),
-                           records::columnName(records::kNumber)));
-    query.addBindValue(number);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return store.exam(query.value(0).toInt());
 }
 
 }  // namespace
@@ -183,7 +166,8 @@ report::ReportData ReportActions::diagnosisReport() const {
 
 report::ReportData ReportActions::recordReport() const {
     const report::Paper paper = m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16;
-    if (const auto exam = examByNumber(m_store, m_shownExam ? m_shownExam() : 0))
+    const int shown = m_shownExam ? m_shownExam() : -1;
+    if (const auto exam = shown < 0 || !m_store.isOpen() ? std::nullopt : m_store.exam(shown))
         return report::recordReport(*exam, m_settings.reportTitle(), logoForPage(), paper);
     // Nothing shown: the emptied record view, dated today.
     report::ReportData data;

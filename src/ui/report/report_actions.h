@@ -37,7 +37,7 @@ class ReportActions : public QObject {
 public:
     // The diagnosis picture as printed (the composed picture) and as exported (as displayed).
     using PictureSource = std::function<QImage()>;
-    // The 项目编号 of the exam the record view shows; 0 when none.
+    // The 项目索引 of the exam the record view shows; -1 when none.
     using ShownExamSource = std::function<int()>;
 
     ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
