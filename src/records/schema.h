@@ -155,11 +155,11 @@ private:
 QString fitted(Col column, const QString& text);
 
 // The exam time as stored: ISO text without the 'T'. It is a wall-clock time: read back
-// as a time of the UTC spec, so no time-zone rule (a daylight-saving gap) can change or
+// as a UTC time (Qt::UTC), so no time-zone rule (a daylight-saving gap) can change or
 // void it. Write it with wallClockText().
 inline constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 QDateTime wallClockFromText(const QString& text);  // invalid for a text not in kTimeFormat
-QString wallClockText(const QDateTime& time);      // the date and time as shown, any spec
+QString wallClockText(const QDateTime& time);      // the date and time as shown, whatever its time zone
 
 // Tree pictures: each kind has a plain picture and, one higher, its selected picture.
 namespace picture {
