@@ -34,8 +34,6 @@ inline const QString kPick = QStringLiteral("平移此项");
 inline const QString kMoveBefore = QStringLiteral("移动到此项前");
 inline const QString kMoveAfter = QStringLiteral("移动到此项后");
 inline const QString kDelete = QStringLiteral("删除此项");
-inline const QString kFontSize = QStringLiteral("字体大小");
-inline const QString kClear = QStringLiteral("清空");
 
 // Mouse-over hints of the editors: edit state, call state in the window, call state on
 // the folder page.

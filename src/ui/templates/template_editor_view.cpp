@@ -6,6 +6,7 @@
 #include "ui/form_rules.h"
 #include "ui/hints/hint_line.h"
 #include "ui/records/tree_pictures.h"
+#include "ui/window_texts.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
@@ -26,7 +27,7 @@ namespace lumeso::ui {
 namespace {
 
 using templates::EditorControl;
-namespace texts = templates::texts;
+namespace templateTexts = templates::texts;
 
 constexpr int kPositionRole = Qt::UserRole;
 constexpr int kIconRole = Qt::UserRole + 1;
@@ -81,16 +82,16 @@ TemplateEditorView::TemplateEditorView(TemplateEditorWidgets widgets, templates:
 void TemplateEditorView::buildMenus() {
     QWidget* owner = m_widgets.tree->window();
     m_treeMenu = new QMenu(owner);
-    m_treeMenu->addAction(texts::kRename, this, &TemplateEditorView::startRename);
+    m_treeMenu->addAction(templateTexts::kRename, this, &TemplateEditorView::startRename);
     m_treeMenu->addSeparator();
-    m_treeMenu->addAction(texts::kPick, this, &TemplateEditorView::pickCurrent);
-    m_treeMenu->addAction(texts::kMoveBefore, this, [this] { moveToCurrent(templates::Placement::Before); });
-    m_treeMenu->addAction(texts::kMoveAfter, this, [this] { moveToCurrent(templates::Placement::After); });
+    m_treeMenu->addAction(templateTexts::kPick, this, &TemplateEditorView::pickCurrent);
+    m_treeMenu->addAction(templateTexts::kMoveBefore, this, [this] { moveToCurrent(templates::Placement::Before); });
+    m_treeMenu->addAction(templateTexts::kMoveAfter, this, [this] { moveToCurrent(templates::Placement::After); });
     m_treeMenu->addSeparator();
-    m_treeMenu->addAction(texts::kDelete, this, &TemplateEditorView::deleteCurrent);
+    m_treeMenu->addAction(templateTexts::kDelete, this, &TemplateEditorView::deleteCurrent);
 
     m_boxMenu = new QMenu(owner);
-    QMenu* sizes = m_boxMenu->addMenu(texts::kFontSize);
+    QMenu* sizes = m_boxMenu->addMenu(ui::texts::kFontSizeMenu);
     const QList<QString> captions = fontSizeMenuCaptions();
     for (std::size_t item = 0; item < kFontSizes.size(); ++item) {
         const int points = kFontSizes[item];
@@ -99,7 +100,7 @@ void TemplateEditorView::buildMenus() {
             m_storeFontSize(points);
         });
     }
-    m_boxMenu->addAction(texts::kClear, this, [this] {
+    m_boxMenu->addAction(ui::texts::kClear, this, [this] {
         if (m_menuBox)
             m_menuBox->clear();
     });
@@ -431,7 +432,7 @@ void TemplateEditorView::save() {
 }
 
 void TemplateEditorView::refuse(const QString& message) {
-    m_dialogs.notice(m_widgets.tree->window(), texts::kMessageTitle, message);
+    m_dialogs.notice(m_widgets.tree->window(), templateTexts::kMessageTitle, message);
 }
 
 }  // namespace lumeso::ui
