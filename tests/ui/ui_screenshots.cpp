@@ -19,17 +19,19 @@ int main(int argc, char* argv[]) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     for (Layout layout : {Layout::Small, Layout::Large}) {
         testing::WindowFixture fixture(layout, [](const QString& file) {
+            // Sample names for the pictures only; a list that could not be written just stays empty.
             app::Settings settings(file);
-            settings.addDepartment(QStringLiteral("内科"));
-            settings.addDepartmentDoctor(QStringLiteral("内科"), QStringLiteral("王医生"));
-            settings.addExaminingDoctor(QStringLiteral("李医生"));
-            settings.setAddressLabelIndex(1);
+            (void)settings.addDepartment(QStringLiteral("内科"));
+            (void)settings.addDepartmentDoctor(QStringLiteral("内科"), QStringLiteral("王医生"));
+            (void)settings.addExaminingDoctor(QStringLiteral("李医生"));
+            (void)settings.setAddressLabelIndex(1);
         });
         fixture.window->open();
         const QString name = layout == Layout::Small ? QStringLiteral("small") : QStringLiteral("large");
         fixture.window->grab().save(out + QStringLiteral("/%1-0.png").arg(name));
         fixture.store.close();
-        records::ExamStore::create(fixture.path(QStringLiteral("a.edb")));
+        if (!records::ExamStore::create(fixture.path(QStringLiteral("a.edb"))))
+            qFatal("cannot create the sample database");
         fixture.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(fixture.path(QStringLiteral("a.edb")));
         fixture.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
         fixture.control<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))
