@@ -12,7 +12,6 @@ namespace {
 const QString kSection = QStringLiteral("pacs");
 
 const QString kStationKey = QStringLiteral("bzae");
-const QString kStationPortKey = QStringLiteral("bzdk");
 
 // Each server's keys: the prefix followed by dz (host), dk (port) and ae (AE title).
 struct PeerKeys {
@@ -40,7 +39,6 @@ PacsSettings readPacsSettings(const QString& settingsFile) {
     const ini::Snapshot file = ini::Snapshot::read(settingsFile);
     PacsSettings settings;
     settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
-    settings.stationPort = file.value(kSection, kStationPortKey).trimmed().toInt();
     for (const PeerKeys& keys : kPeers) {
         Peer& peer = settings.*keys.peer;
         peer.host = file.value(kSection, key(keys, "dz")).trimmed();
@@ -52,11 +50,6 @@ PacsSettings readPacsSettings(const QString& settingsFile) {
 
 bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings) {
     bool written = ini::writeValue(settingsFile, kSection, kStationKey, settings.stationAeTitle.trimmed());
-    written = ini::writeValue(settingsFile,
-                              kSection,
-                              kStationPortKey,
-                              settings.stationPort > 0 ? QString::number(settings.stationPort) : QString())
-              && written;
     for (const PeerKeys& keys : kPeers) {
         const Peer& peer = settings.*keys.peer;
         written = ini::writeValue(settingsFile, kSection, key(keys, "dz"), peer.host.trimmed()) && written;

@@ -21,7 +21,6 @@ struct PacsSettings {
     QString stationAeTitle;  // this station's calling AE title
     Peer pacs;
     Peer worklist;
-    int stationPort = 0;  // where the PACS sends its storage commitment reports; 0: nowhere
 
     // The calling AE title used: the station's, or LUMESO when none is set.
     QString callingAeTitle() const;
