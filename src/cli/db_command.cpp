@@ -222,6 +222,7 @@ int show(const QStringList& a) {
         QString out;
         for (const auto& [column, value] : fields)
             out += columnName(column) + QStringLiteral(": ") + value + u'\n';
+        out += identityColumnName() + QStringLiteral(": ") + exam->uuid + u'\n';
         print(out);
         return 0;
     });

@@ -21,6 +21,7 @@ const QString kUsage =
     QStringLiteral("用法：dicom echo --host H --port P --aet AET\n"
                    "      dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]\n"
                    "      dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title 标题]\n"
+                   "                 [--id-prefix 前缀]（本站发给无号患者的患者ID前缀，默认 呼叫AE-）\n"
                    "      共同选项：[--calling AET]（默认 LUMESO） [--timeout 秒]（默认 10）");
 
 // "--name value" pairs; none when a name is not among the allowed or a value is missing.
@@ -96,7 +97,9 @@ int sendCommand(const QStringList& args) {
     const int index = args.size() >= 2 ? args.at(1).toInt(&indexOk) : 0;
     const auto given =
         args.size() >= 2
-            ? options(args.mid(2), kConnectionOptions + QStringList{QStringLiteral("paper"), QStringLiteral("title")})
+            ? options(args.mid(2),
+                      kConnectionOptions
+                          + QStringList{QStringLiteral("paper"), QStringLiteral("title"), QStringLiteral("id-prefix")})
             : std::nullopt;
     const auto peer = given ? connection(*given) : std::nullopt;
     const QString paper = given ? given->value(QStringLiteral("paper"), QStringLiteral("16k")) : QString();
@@ -110,7 +113,11 @@ int sendCommand(const QStringList& args) {
                                  given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")),
                                  logo,
                                  paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
-        const auto package = dicom::packageExam(store.database(), exam, report);
+        dicom::PacsSettings station;
+        station.stationAeTitle = peer->callingAeTitle;
+        station.patientIdPrefix = given->value(QStringLiteral("id-prefix"));
+        const auto package =
+            dicom::packageExam(store.database(), exam, report, {station.stationPatientIdPrefix(), QString()});
         if (!package)
             return fail(package.error());
         // The network may take a while; the file is not held meanwhile.

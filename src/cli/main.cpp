@@ -45,7 +45,7 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
       --requesting-doctor --examining-doctor --description-file F
       --conclusion-file F --remarks-file F --picture IMAGE
   db rows FILE                                        every row in table order
-  db show FILE INDEX                                  one exam's fields
+  db show FILE INDEX                                  one exam's fields and its 检查标识
   db count FILE INDEX                                 the count of a day, month or year
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]

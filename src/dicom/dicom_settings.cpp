@@ -12,6 +12,8 @@ namespace {
 const QString kSection = QStringLiteral("pacs");
 
 const QString kStationKey = QStringLiteral("bzae");
+const QString kPatientIdPrefixKey = QStringLiteral("hzqz");
+const QString kPatientNumberKey = QStringLiteral("hzxh");
 
 // Each server's keys: the prefix followed by dz (host), dk (port) and ae (AE title).
 struct PeerKeys {
@@ -35,10 +37,23 @@ QString PacsSettings::callingAeTitle() const {
     return stationAeTitle.isEmpty() ? QString::fromLatin1(kDefaultAeTitle) : stationAeTitle;
 }
 
+QString PacsSettings::stationPatientIdPrefix() const {
+    return patientIdPrefix.isEmpty() ? callingAeTitle() + u'-' : patientIdPrefix;
+}
+
+int lastStationPatientNumber(const QString& settingsFile) {
+    return std::max(0, ini::readValue(settingsFile, kSection, kPatientNumberKey).trimmed().toInt());
+}
+
+bool setLastStationPatientNumber(const QString& settingsFile, int number) {
+    return ini::writeValue(settingsFile, kSection, kPatientNumberKey, QString::number(number));
+}
+
 PacsSettings readPacsSettings(const QString& settingsFile) {
     const ini::Snapshot file = ini::Snapshot::read(settingsFile);
     PacsSettings settings;
     settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
+    settings.patientIdPrefix = file.value(kSection, kPatientIdPrefixKey).trimmed();
     for (const PeerKeys& keys : kPeers) {
         Peer& peer = settings.*keys.peer;
         peer.host = file.value(kSection, key(keys, "dz")).trimmed();

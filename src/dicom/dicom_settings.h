@@ -21,9 +21,13 @@ struct PacsSettings {
     QString stationAeTitle;  // this station's calling AE title
     Peer pacs;
     Peer worklist;
+    QString patientIdPrefix;  // of the patient IDs this station issues; empty for the default
 
     // The calling AE title used: the station's, or LUMESO when none is set.
     QString callingAeTitle() const;
+    // The prefix of the patient IDs this station issues: the one set, else the calling AE
+    // title followed by "-" (LUMESO-), so that stations keep their IDs apart.
+    QString stationPatientIdPrefix() const;
     bool anyConfigured() const { return pacs.configured() || worklist.configured(); }
     bool operator==(const PacsSettings&) const = default;
 };
@@ -32,6 +36,10 @@ struct PacsSettings {
 PacsSettings readPacsSettings(const QString& settingsFile);
 // False when the file did not take the values.
 [[nodiscard]] bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings);
+
+// The number of the last patient ID this station issued (0 for none yet), and its update.
+int lastStationPatientNumber(const QString& settingsFile);
+[[nodiscard]] bool setLastStationPatientNumber(const QString& settingsFile, int number);
 
 // Why an AE title cannot be used (1 to 16 printable ASCII characters, no backslash), or
 // empty when it can. `what` names the field in the message.

@@ -203,7 +203,7 @@ WorklistItem worklistItem(DcmDataset& answer, const QDate& scheduledDay) {
     if (item.age.unit.isEmpty())
         item.age = ageOn(item.birthDate, scheduledDay);
     item.patientId = text(answer, DCM_PatientID);
-    item.inpatient = !text(answer, DCM_AdmissionID).isEmpty();
+    item.admissionId = text(answer, DCM_AdmissionID);
     item.accessionNumber = text(answer, DCM_AccessionNumber);
     item.requestedProcedure = text(answer, DCM_RequestedProcedureDescription);
     if (item.requestedProcedure.isEmpty() && step)

@@ -32,7 +32,9 @@ bool hasLatinOnly(const QString& text) {
 
 }  // namespace
 
-QString WorklistItem::addressLabel() const { return inpatient ? QStringLiteral("住院号") : QStringLiteral("门诊号"); }
+QString WorklistItem::addressLabel() const {
+    return admissionId.isEmpty() ? QStringLiteral("门诊号") : QStringLiteral("住院号");
+}
 
 Age ageOn(const QDate& birth, const QDate& day) {
     if (!birth.isValid() || !day.isValid() || birth > day)

@@ -18,15 +18,17 @@ struct WorklistItem {
     QDate birthDate;
     Age age;  // the item's own age, else the age on the scheduled day
     QString patientId;
-    bool inpatient = false;  // the item carries an admission ID
+    QString admissionId;  // an inpatient's, empty for an outpatient
     QString accessionNumber;
     QString requestedProcedure;
     QString department;
     QString requestingDoctor;
     QString studyInstanceUid;
 
-    // The address label the patient ID goes under.
+    // The number the exam form shows and the label it goes under: the admission ID as
+    // 住院号, else the patient ID as 门诊号.
     QString addressLabel() const;
+    QString addressNumber() const { return admissionId.isEmpty() ? patientId : admissionId; }
 };
 
 struct WorklistQuery {

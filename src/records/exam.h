@@ -36,6 +36,7 @@ struct ExamForm : ExamTexts {
 
 // One stored exam row.
 struct ExamRecord : ExamTexts {
+    QString uuid;    // 检查标识: the exam's identity, never reused
     int number = 0;  // 项目编号
     int index = 0;   // 项目索引
     int parent = 0;  // 父项索引

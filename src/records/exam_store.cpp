@@ -196,9 +196,12 @@ bool writeEmptyStore(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             built = true;
-            const QStringList statements =
-                QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(), createViewSql()}
-                + createIndexSql() + QStringList{setSchemaVersionSql()};
+            const QStringList statements = QStringList{createTreeTableSql(),
+                                                       createContentTableSql(),
+                                                       createImageTableSql(),
+                                                       createIdentityTableSql(),
+                                                       createViewSql()}
+                                           + createIndexSql() + QStringList{setSchemaVersionSql()};
             for (const QString& statement : statements)
                 built = built && sql::exec(db, statement);
             db.close();
@@ -391,12 +394,32 @@ bool separatePictures(const QSqlDatabase& db) {
            && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
-// The indexes the store relies on and the version of the current layout.
+// The indexes the store relies on, an identity for every exam and the version of the
+// current layout.
 bool finishCurrentLayout(const QSqlDatabase& db) {
-    for (const QString& statement : createIndexSql() + QStringList{setSchemaVersionSql()})
+    for (const QString& statement :
+         createIndexSql() + QStringList{createIdentityTableSql(), fillIdentitiesSql(), setSchemaVersionSql()})
         if (!sql::exec(db, statement))
             return false;
     return true;
+}
+
+bool completeCurrentLayout(const QSqlDatabase& db) {
+    sql::Transaction transaction(db);
+    return transaction.begun() && finishCurrentLayout(db) && transaction.commit();
+}
+
+bool hasIdentities(const QSqlDatabase& db) {
+    return columnsOf(db, identityTableName()) == QStringList{contentKeyName(), identityColumnName()};
+}
+
+// A file that cannot be written and has no identities yet gets them for this session in a
+// temporary table of the same name, which the connection finds before the file's tables.
+// The file cannot change meanwhile, so they hold as long as it is open.
+bool giveSessionIdentities(const QSqlDatabase& db) {
+    QString temporary = createIdentityTableSql();
+    temporary.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TEMP TABLE"));
+    return sql::exec(db, temporary) && sql::exec(db, fillIdentitiesSql());
 }
 
 // Brings any earlier layout to the current one in one transaction; false leaves the file
@@ -423,9 +446,11 @@ bool ExamStore::bringUpToDate() {
     if (needsUpgradeQuestion())
         return true;
     const QSqlDatabase db = database();
-    if (hasCurrentLayout(db))
-        return readOnly_ || schemaVersion(db) == kSchemaVersion || finishCurrentLayout(db);
-    return !readOnly_ && convertToCurrentLayout(db);
+    if (!hasCurrentLayout(db))
+        return !readOnly_ && convertToCurrentLayout(db);
+    if (readOnly_)
+        return hasIdentities(db) || giveSessionIdentities(db);
+    return (schemaVersion(db) == kSchemaVersion && hasIdentities(db)) || completeCurrentLayout(db);
 }
 
 bool ExamStore::upgrade() {

@@ -140,6 +140,16 @@ public:
     // The table's last row when it is an exam (the exam just archived).
     [[nodiscard]] std::optional<ExamRecord> lastExam() const;
 
+    // The identity (检查标识) of the exam at that 项目索引; none for a year or month node or
+    // a missing row. Identities are random UUIDs, lowercase without braces, never reused: a
+    // view, a queue or a link that holds one finds its exam again after any deletion and
+    // renumbering, or learns that it is gone.
+    [[nodiscard]] std::optional<QString> examUuid(int index) const;
+    // Where the exam with that identity stands now; none once it was deleted.
+    [[nodiscard]] std::optional<int> indexOfExam(const QString& uuid) const;
+    // The exam with that identity, none once it was deleted.
+    [[nodiscard]] std::optional<ExamRecord> examByUuid(const QString& uuid) const;
+
     // Writes 展开项目 and swaps a node's closed pictures 4/5 for the open 6/7 on expanding,
     // and back on collapsing. Returns the node's pictures afterwards. An exam row is not
     // written (only year and month rows carry the flag); read-only, the pictures are

@@ -53,9 +53,22 @@ void MessageBoxDialogs::warning(QWidget* parent, const QString& title, const QSt
     showBox(parent, QMessageBox::Warning, title, text);
 }
 
-bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+namespace {
+
+bool askYesNo(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultButton);
     return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+    return askYesNo(parent, title, text, QMessageBox::Yes);
+}
+
+bool MessageBoxDialogs::questionDefaultNo(QWidget* parent, const QString& title, const QString& text) {
+    return askYesNo(parent, title, text, QMessageBox::No);
 }
 
 QString MessageBoxDialogs::saveFileName(QWidget* parent, const QString& title, const QString& folder,

@@ -20,6 +20,10 @@ public:
     virtual void warning(QWidget* parent, const QString& title, const QString& text) { notice(parent, title, text); }
     // Yes and No buttons; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same with No as the default button, for a Yes that loses work.
+    virtual bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) {
+        return question(parent, title, text);
+    }
     // The chosen path, or an empty text when cancelled. filter is "description|pattern".
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
@@ -36,6 +40,7 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     void runModal(QDialog& dialog) override;

@@ -112,6 +112,7 @@ void MainWindow::createViews() {
         return settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
     });
     m_recordsTab = new RecordsTabView(this, m_layout, m_context.store, m_context.dialogs);
+    connect(m_findingsView, &FindingsPanelView::findingsChanged, m_examForm, &ExamFormView::noteWork);
 
     connect(m_examForm, &ExamFormView::newExamStarted, this, &MainWindow::newExamStarted);
     connect(m_examForm, &ExamFormView::newExamStarted, this, [this] { m_findings.clearAll(); });
@@ -138,17 +139,21 @@ void MainWindow::createViews() {
     connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_settingsTab, &SettingsTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
 
-    // "导出此人" exports the patient the record view shows.
-    m_exportView = new ExportView(
-        form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(), [form = form()] {
-            return ExportView::ShownPatient{form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
-                                            form.control<QLineEdit>(roles::记录性别编辑框)->text()};
+    // "导出此人" exports the patient of the exam the record view shows.
+    m_exportView =
+        new ExportView(form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(), [this] {
+            const std::optional<QString> shown = m_recordsTab->shownExam();
+            const std::optional<records::ExamRecord> exam = shown ? m_context.store.examByUuid(*shown) : std::nullopt;
+            return exam ? ExportView::ShownPatient{exam->name, records::sexText(exam->sex)}
+                        : ExportView::ShownPatient{};
         });
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
     connect(m_captureView, &CaptureView::videoRunningChanged, this, &MainWindow::setVideoRunning);
     connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::restoreArchiveCaption);
+    connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::noteWork);
+    connect(m_captureView, &CaptureView::stillCaptured, m_examForm, &ExamFormView::noteWork);
     connect(this, &MainWindow::firstActivated, m_captureView, &CaptureView::startVideo);
     connect(this, &MainWindow::closing, m_captureView, &CaptureView::stopVideo);
     connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
@@ -165,7 +170,7 @@ void MainWindow::createViews() {
                           QFileInfo(m_context.pictureFolder).path(),
                           QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
     m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
-    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
+    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownExam(); });
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
@@ -181,20 +186,26 @@ void MainWindow::createViews() {
 
     // The hospital link: its settings group, and on the diagnosis tab only while configured.
     auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
-    auto* hospitalLink =
-        new HospitalLinkView(form(), m_context.store, m_context.dialogs, [this](const records::ExamRecord& exam) {
+    auto* hospitalLink = new HospitalLinkView(
+        form(),
+        m_context.store,
+        m_context.dialogs,
+        [this](const records::ExamRecord& exam) {
             const app::Settings& settings = m_context.settings;
             return report::recordReport(exam,
                                         settings.reportTitle(),
                                         m_reportActions->diagnosisReport().logo,
                                         settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
-        });
-    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
+        },
+        m_context.settings.file());
+    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownExam(); });
+    hospitalLink->setFormAccess(
+        {[this] { return m_examForm->holdsUnarchivedWork(); }, [this] { m_examForm->startNewExam(false); }});
     hospitalLink->applySettings(pacsSettings->settings());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
-    connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::forgetWorklistItem);
+    connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::examStarted);
     connect(m_examForm, &ExamFormView::examArchived, hospitalLink, &HospitalLinkView::examArchived);
 }
 
@@ -295,6 +306,11 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_examForm->holdsUnarchivedWork()
+        && !m_context.dialogs.questionDefaultNo(this, texts::kTitleAsk, texts::kCloseUnarchived)) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }

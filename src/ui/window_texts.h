@@ -59,6 +59,9 @@ inline const QString kArchiveDone = QStringLiteral("记录成功！");
 inline const QString kNameOrSexMissing = QStringLiteral("姓名或性别未填写，是否继续记录？");
 // Asked when "记录备案" is clicked again for an exam already filed.
 inline const QString kArchiveAgain = QStringLiteral("此检查已经记录，是否再记录一份？");
+// Closing the window, or loading a worklist patient, while the form holds an exam not filed.
+inline const QString kCloseUnarchived = QStringLiteral("当前检查尚未记录，是否关闭？");
+inline const QString kReplaceUnarchived = QStringLiteral("当前检查尚未记录，是否放弃并载入工作列表中的患者？");
 // Asked before one exam is deleted; it names the exam by its 项目名称.
 inline QString deleteExamQuestion(const QString& itemName) {
     return QStringLiteral("此操作将会删除“%1”的检查记录，请问是否继续？").arg(itemName);

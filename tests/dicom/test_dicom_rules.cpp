@@ -3,14 +3,39 @@
 #include "dicom/uids.h"
 #include "dicom/worklist.h"
 #include "records/exam_store.h"
+#include "records/schema.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumeso;
 using namespace lumeso::dicom;
+
+namespace {
+
+// An exam database whose exams are added as the form files them.
+struct ExamsFixture {
+    explicit ExamsFixture(const QString& path) {
+        QVERIFY(records::ExamStore::create(path));
+        QCOMPARE(store.open(path), records::OpenError::None);
+    }
+    records::ExamRecord add(const QString& name, const QString& sex, const char16_t* label, const char16_t* address) {
+        records::ExamForm form;
+        form.date = QDateTime(QDate(2024, 3, 10), QTime(9, 30), Qt::UTC);
+        form.name = name;
+        form.sex = sex;
+        form.addressLabel = QString::fromUtf16(label);
+        form.address = QString::fromUtf16(address);
+        const auto index = store.archive(form);
+        return index ? store.exam(*index).value_or(records::ExamRecord{}) : records::ExamRecord{};
+    }
+    records::ExamStore store;
+};
+
+}  // namespace
 
 class TestDicomRules : public QObject {
     Q_OBJECT
@@ -110,6 +135,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("set.dll"));
         QVERIFY(!readPacsSettings(file).anyConfigured());
         QCOMPARE(readPacsSettings(file).callingAeTitle(), QStringLiteral("LUMESO"));
+        QCOMPARE(readPacsSettings(file).stationPatientIdPrefix(), QStringLiteral("LUMESO-"));
 
         PacsSettings settings;
         settings.stationAeTitle = QStringLiteral("US_ROOM1");
@@ -118,6 +144,7 @@ private slots:
         QVERIFY(writePacsSettings(file, settings));
         const PacsSettings read = readPacsSettings(file);
         QCOMPARE(read.callingAeTitle(), QStringLiteral("US_ROOM1"));
+        QCOMPARE(read.stationPatientIdPrefix(), QStringLiteral("US_ROOM1-"));
         QCOMPARE(read.pacs.host, settings.pacs.host);
         QCOMPARE(read.pacs.port, 104);
         QCOMPARE(read.worklist.aeTitle, QStringLiteral("RIS"));
@@ -178,53 +205,120 @@ private slots:
         QCOMPARE(seen.size(), 200);
     }
 
-    // The identity is kept with the exam: asked again it is the same; a worklist item sets
-    // the patient and study; an exam that took a deleted exam's number gets a new one.
-    void identityIsKeptWithTheExam() {
+    // Every patient sent has an ID, and no ID stands for two name+sex pairs: the number
+    // typed, unless it was given to another patient; else one the station issues, counting
+    // on across exam databases. Asked again, an exam keeps its identity and UIDs.
+    void everyPatientGetsAnIdOfTheirOwn() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("检查.edb"));
-        records::ExamStore store;
-        QVERIFY(records::ExamStore::create(path));
-        QCOMPARE(store.open(path), records::OpenError::None);
-        records::ExamForm form;
-        form.date = QDateTime(QDate(2024, 3, 10), QTime(9, 30));
-        form.name = QStringLiteral("张三");
-        form.sex = QStringLiteral("男");
-        form.addressLabel = QStringLiteral("门诊号");
-        form.address = QStringLiteral("MZ42");
-        const auto index = store.archive(form);
-        QVERIFY(index);
-        const records::ExamRecord exam = *store.exam(*index);
-
-        const auto first = examIdentity(store.database(), exam);
-        QVERIFY2(first, qPrintable(first.error()));
+        const QString counter = dir.filePath(QStringLiteral("set.dll"));
+        const StationPatientIds station{QStringLiteral("US1-"), counter};
+        ExamsFixture f(dir.filePath(QStringLiteral("检查.edb")));
+        const auto idOf = [&](const records::ExamRecord& exam) {
+            const auto identity = examIdentity(f.store.database(), exam, station);
+            return identity ? identity->patientId : QStringLiteral("失败：") + identity.error();
+        };
+        const records::ExamRecord zhang = f.add(QStringLiteral("张三"), QStringLiteral("男"), u"门诊号", u"MZ42");
+        const auto first = examIdentity(f.store.database(), zhang, station);
+        QVERIFY(first);
         QCOMPARE(first->patientId, QStringLiteral("MZ42"));
         QVERIFY(!first->studyUid.isEmpty() && first->imageUid != first->reportUid);
-        const auto again = examIdentity(store.database(), exam);
-        QVERIFY(again);
+        const auto again = examIdentity(f.store.database(), zhang, station);
         QCOMPARE(again->studyUid, first->studyUid);
-        QCOMPARE(again->imageUid, first->imageUid);
         QCOMPARE(again->reportUid, first->reportUid);
 
+        QCOMPARE(idOf(f.add(QStringLiteral("张三"), QStringLiteral("男"), u"住院号", u"MZ42")), QStringLiteral("MZ42"));
+        QCOMPARE(idOf(f.add(QStringLiteral("李四"), QStringLiteral("女"), u"门诊号", u"MZ42")),
+                 QStringLiteral("US1-1"));
+        QCOMPARE(idOf(f.add(QStringLiteral("张三"), QStringLiteral("女"), u"门诊号", u"MZ42")),
+                 QStringLiteral("US1-2"));
+        QCOMPARE(idOf(f.add(QStringLiteral("王五"), QStringLiteral("男"), u"床号", u"12")), QStringLiteral("US1-3"));
+        QCOMPARE(idOf(f.add(QStringLiteral("王五"), QStringLiteral("男"), u"住院号", u"")), QStringLiteral("US1-4"));
+        // A number typed that looks like one of the station's is not issued again.
+        QCOMPARE(idOf(f.add(QStringLiteral("赵六"), QStringLiteral("男"), u"门诊号", u"US1-5")),
+                 QStringLiteral("US1-5"));
+        QCOMPARE(idOf(f.add(QStringLiteral("钱七"), QStringLiteral("女"), u"地址", u"")), QStringLiteral("US1-6"));
+        QCOMPARE(lastStationPatientNumber(counter), 6);
+
+        ExamsFixture next(dir.filePath(QStringLiteral("新库.edb")));
+        QCOMPARE(idOf(next.add(QStringLiteral("孙八"), QStringLiteral("男"), u"地址", u"")), QStringLiteral("US1-7"));
+        QCOMPARE(examIdentity(f.store.database(), records::ExamRecord{}, station).error(),
+                 QStringLiteral("该检查没有检查标识，无法发送。"));
+    }
+
+    // A worklist item reaches only the exam of its own patient; an item without a patient
+    // ID leaves the choice of one to the first sending.
+    void worklistLinkNeedsTheSamePatient() {
+        QTemporaryDir dir;
+        const StationPatientIds station{QStringLiteral("LUMESO-"), QString()};
+        ExamsFixture f(dir.filePath(QStringLiteral("检查.edb")));
         WorklistItem item;
+        item.patientName = QStringLiteral("张 三");
+        item.sex = QStringLiteral("男");
         item.patientId = QStringLiteral("P0001");
+        item.admissionId = QStringLiteral("ADM77");
         item.accessionNumber = QStringLiteral("ACC001");
         item.studyInstanceUid = QStringLiteral("1.2.3.4");
         item.birthDate = QDate(1980, 3, 15);
-        QVERIFY(linkWorklistItem(store.database(), exam, item));
-        const auto linked = examIdentity(store.database(), exam);
-        QVERIFY(linked);
+        const records::ExamRecord zhang = f.add(QStringLiteral("张三"), QStringLiteral("男"), u"住院号", u"ADM77");
+        QVERIFY(linkWorklistItem(f.store.database(), zhang, item));
+        const auto linked = examIdentity(f.store.database(), zhang, station);
         QCOMPARE(linked->patientId, QStringLiteral("P0001"));
+        QCOMPARE(linked->admissionId, QStringLiteral("ADM77"));
         QCOMPARE(linked->accessionNumber, QStringLiteral("ACC001"));
         QCOMPARE(linked->studyUid, QStringLiteral("1.2.3.4"));
         QCOMPARE(linked->birthDate, QDate(1980, 3, 15));
 
-        records::ExamRecord reused = exam;
-        reused.name = QStringLiteral("李四");
-        const auto other = examIdentity(store.database(), reused);
-        QVERIFY(other);
-        QVERIFY(other->studyUid != linked->studyUid);
-        QCOMPARE(other->patientId, QStringLiteral("MZ42"));
+        const records::ExamRecord li = f.add(QStringLiteral("李四"), QStringLiteral("男"), u"住院号", u"");
+        QVERIFY(!linkWorklistItem(f.store.database(), li, item));
+        const records::ExamRecord woman = f.add(QStringLiteral("张三"), QStringLiteral("女"), u"住院号", u"");
+        QVERIFY(!linkWorklistItem(f.store.database(), woman, item));
+        QCOMPARE(examIdentity(f.store.database(), li, station)->patientId, QStringLiteral("LUMESO-1"));
+        QVERIFY(examIdentity(f.store.database(), li, station)->studyUid != QStringLiteral("1.2.3.4"));
+
+        item.patientId.clear();
+        const records::ExamRecord noId = f.add(QStringLiteral("张三"), QStringLiteral("男"), u"住院号", u"");
+        QVERIFY(linkWorklistItem(f.store.database(), noId, item));
+        const auto given = examIdentity(f.store.database(), noId, station);
+        QCOMPARE(given->patientId, QStringLiteral("LUMESO-2"));
+        QCOMPARE(given->studyUid, QStringLiteral("1.2.3.4"));
+    }
+
+    // Rows of the earlier table keyed by 项目编号 move under their exams' identities when
+    // they still match their exam; a row without a patient ID gets one, keeping its UIDs.
+    void earlierRowsMoveUnderTheExamIdentity() {
+        QTemporaryDir dir;
+        ExamsFixture f(dir.filePath(QStringLiteral("检查.edb")));
+        const records::ExamRecord zhang = f.add(QStringLiteral("张三"), QStringLiteral("男"), u"地址", u"");
+        const records::ExamRecord li = f.add(QStringLiteral("李四"), QStringLiteral("女"), u"门诊号", u"MZ1");
+        const QString time = records::wallClockText(zhang.time);
+        const QStringList statements = {
+            QStringLiteral(
+                "CREATE TABLE DICOM标识 (项目编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, 姓名 TEXT NOT NULL, "
+                "患者ID TEXT NOT NULL, 出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, "
+                "检查UID TEXT NOT NULL, 图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, "
+                "报告序列UID TEXT NOT NULL, 报告UID TEXT NOT NULL)"),
+            QStringLiteral("INSERT INTO DICOM标识 VALUES (%1, '%2', '张三', '', '', '', '', '1.9', '1.9.1', '1.9.1.1', "
+                           "'1.9.2', '1.9.2.1')")
+                .arg(zhang.number)
+                .arg(time),
+            // Another exam had 李四's number before her.
+            QStringLiteral(
+                "INSERT INTO DICOM标识 VALUES (%1, '%2', '王五', 'W5', '', '', '', '1.8', '1.8.1', '1.8.1.1', "
+                "'1.8.2', '1.8.2.1')")
+                .arg(li.number)
+                .arg(time),
+        };
+        for (const QString& statement : statements)
+            QVERIFY2(QSqlQuery(f.store.database()).exec(statement), qPrintable(statement));
+        const StationPatientIds station{QStringLiteral("LUMESO-"), QString()};
+        const auto kept = examIdentity(f.store.database(), zhang, station);
+        QVERIFY2(kept, qPrintable(kept.error()));
+        QCOMPARE(kept->patientId, QStringLiteral("LUMESO-1"));
+        QCOMPARE(kept->studyUid, QStringLiteral("1.9"));
+        QCOMPARE(kept->reportUid, QStringLiteral("1.9.2.1"));
+        const auto fresh = examIdentity(f.store.database(), li, station);
+        QCOMPARE(fresh->patientId, QStringLiteral("MZ1"));
+        QVERIFY(fresh->studyUid != QStringLiteral("1.8"));
     }
 };
 

@@ -168,11 +168,13 @@ private slots:
         QCOMPARE(zhangItem->requestingDoctor, QStringLiteral("李四"));
         QCOMPARE(zhangItem->studyInstanceUid, QStringLiteral("1.2.826.0.1.3680043.2.1"));
         QCOMPARE(zhangItem->addressLabel(), QStringLiteral("住院号"));
+        QCOMPARE(zhangItem->addressNumber(), QStringLiteral("ADM77"));
         const auto doeItem = std::find_if(items->begin(), items->end(), [](const dicom::WorklistItem& i) {
             return i.patientId == QLatin1String("P0002");
         });
         QVERIFY(doeItem != items->end());
         QCOMPARE(doeItem->addressLabel(), QStringLiteral("门诊号"));
+        QCOMPARE(doeItem->addressNumber(), QStringLiteral("P0002"));
 
         const Run unknown =
             cli(QStringList{QStringLiteral("worklist")} + peerArguments(server.port(), QStringLiteral("NOT_HERE")));
@@ -213,6 +215,8 @@ private slots:
             exam.picture = QImage();
             linkedIndex = *store.archive(exam);
             dicom::WorklistItem item;
+            item.patientName = QStringLiteral("张三");
+            item.sex = QStringLiteral("男");
             item.patientId = QStringLiteral("P0001");
             item.accessionNumber = QStringLiteral("ACC001");
             item.studyInstanceUid = QStringLiteral("1.2.826.0.1.3680043.2.1");

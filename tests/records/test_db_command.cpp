@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 using lumeso::test::readBytes;
 using Run = lumeso::test::CliRun;
@@ -66,6 +67,7 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("\n诊断: 脂肪肝\r\n胆囊结石\n")));
         QVERIFY(shown.contains(QStringLiteral("\n地址标识: 3\n")));
         QVERIFY(!shown.contains(QStringLiteral("图象: 0\n")));
+        QVERIFY(QRegularExpression(QStringLiteral("\n检查标识: [0-9a-f-]{36}\n$")).match(shown).hasMatch());
         QCOMPARE(cli({QStringLiteral("show"), db, QStringLiteral("1")}).out, QString());
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("3")}).out, QStringLiteral("1\n"));
         QCOMPARE(cli({QStringLiteral("search"),

@@ -235,6 +235,7 @@ std::optional<capture::CaptureSession::Still> CaptureView::takeStill() {
         QIcon(QPixmap::fromImage(capture::thumbnail(still.image, side))), capture::stillItemText(still.path), m_list);
     item->setToolTip(QDir::toNativeSeparators(still.path));
     m_list->scrollToItem(item);
+    emit stillCaptured();
     return still;
 }
 

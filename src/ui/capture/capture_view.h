@@ -66,6 +66,8 @@ signals:
     void videoRunningChanged(bool running);
     // A drag from the list, a double click or "清空图片" changed the diagnosis images.
     void imagesChangedByHand();
+    // A still was captured into the list.
+    void stillCaptured();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,19 +34,30 @@ public:
     // The record report of an archived exam as the print button would make it.
     using ReportSource = std::function<report::ReportData(const records::ExamRecord&)>;
 
-    HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report);
+    // settingsFile keeps the counter of the patient IDs this station issues.
+    HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report, QString settingsFile);
 
-    // The 项目索引 of the exam the record view shows; -1 when none.
-    using ShownExamSource = std::function<int()>;
+    // The identity of the exam the record view shows; none while it is empty.
+    using ShownExamSource = std::function<std::optional<QString>()>;
     void setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
+    // What a worklist choice needs of the exam form: whether it holds unarchived work, and
+    // 新建, which empties it for the patient chosen.
+    struct FormAccess {
+        std::function<bool()> holdsUnarchivedWork;
+        std::function<void()> startNewExam;
+    };
+    void setFormAccess(FormAccess form) { m_examForm = std::move(form); }
 
     void applySettings(const dicom::PacsSettings& settings);
-    // "新建": the worklist item chosen for the last patient no longer applies.
-    void forgetWorklistItem() { m_chosen.reset(); }
-    // Ties the exam to the chosen worklist item and sends it when a PACS is configured.
+    // "新建": the worklist choice and the send state belonged to the exam before.
+    void examStarted();
+    // Ties the exam to the chosen worklist item when the form still holds its patient, ends
+    // the choice, and sends the exam when a PACS is configured.
     void examArchived(int index);
     void queryWorklist();
     void sendShownExam();
+    // The worklist item the form holds; none when nothing was chosen or the choice ended.
+    const std::optional<dicom::WorklistItem>& chosenItem() const { return m_chosen; }
 
     QPushButton* worklistButton() const { return m_worklistButton; }
     QPushButton* sendState() const { return m_sendState; }
@@ -56,26 +67,31 @@ signals:
     void hint(const QString& text);
 
 private:
+    void takeItem(const dicom::WorklistItem& item);
     void fillForm(const dicom::WorklistItem& item);
+    // The name or sex typed over the chosen patient's: the choice no longer applies.
+    void checkChosenPatient();
     using SendOutcome = dicom::Outcome<QStringList>;
-    // Sends the exam at index when it is still the one with that 项目编号; done() gets the
-    // outcome on the window thread.
-    void sendInBackground(int index, int number, std::function<void(const SendOutcome&)> done);
-    void send(int index, int number);
+    // Sends the exam with that identity while it exists; done() gets the outcome on the
+    // window thread.
+    void sendInBackground(const QString& examUuid, std::function<void(const SendOutcome&)> done);
+    void send(const QString& examUuid);
     void showFailure(const QString& error);
 
     Form m_form;
     records::ExamStore& m_store;
     Dialogs& m_dialogs;
     ReportSource m_report;
+    QString m_settingsFile;
     ShownExamSource m_shownExam;
+    FormAccess m_examForm;
     dicom::PacsSettings m_settings;
     std::optional<dicom::WorklistItem> m_chosen;
+    bool m_filling = false;
     QPushButton* m_worklistButton = nullptr;
     QPushButton* m_sendState = nullptr;
     QPushButton* m_recordSend = nullptr;
-    int m_failedIndex = -1;  // the exam a click on the failure sends again
-    int m_failedNumber = 0;
+    QString m_stateExam;  // the exam the send state speaks of; a click on a failure sends it again
     BackgroundWork m_work;
 };
 

@@ -197,23 +197,26 @@ void ExamFormView::connectControls() {
     connect(department->lineEdit(), &QLineEdit::textEdited, this, &ExamFormView::onDepartmentTyped);
     connect(m_form.control<QPushButton>(roles::新建按钮), &QPushButton::clicked, this, [this] { startNewExam(false); });
     connect(m_archiveButton, &QPushButton::clicked, this, &ExamFormView::archiveExam);
-    // Any change to what would be filed makes the button offer filing again.
+    // Any change to what would be filed makes the button offer filing again, and is work
+    // that closing the window would lose.
+    const auto changed = [this] {
+        restoreArchiveCaption();
+        noteWork();
+    };
     for (roles::Role role : kPatientFields)
-        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &ExamFormView::restoreArchiveCaption);
+        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, changed);
     for (roles::Role role : kNameBoxes)
-        connect(
-            m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
-    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this] {
+        connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, changed);
+    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this, changed] {
         if (m_settingDate)
             return;
         m_dateSetByHand = true;
-        restoreArchiveCaption();
+        changed();
     });
     for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
-        connect(m_form.control<QPlainTextEdit>(role),
-                &QPlainTextEdit::textChanged,
-                this,
-                &ExamFormView::restoreArchiveCaption);
+        connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this, changed);
+    connect(
+        m_form.control<QPlainTextEdit>(roles::备注编辑框), &QPlainTextEdit::textChanged, this, [this] { noteWork(); });
 }
 
 void ExamFormView::applyReportFontSize(int points) {
@@ -287,18 +290,20 @@ void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {
 }
 
 void ExamFormView::startNewExam(bool withCapture) {
-    emit newExamStarted(withCapture);
-    if (!withCapture) {
-        m_form.control<QLabel>(roles::诊断画板)->clear();
-        m_form.control<QLabel>(roles::模拟诊断画板)->clear();
-    }
-    for (roles::Role role : kPatientFields)
-        m_form.control<QLineEdit>(role)->clear();
-    for (const ReportBox& report : kReportBoxes)
-        m_form.control<QPlainTextEdit>(report.box)->clear();
-    m_dateSetByHand = false;
-    setDateToNow();
-    restoreArchiveCaption();
+    m_work.startNew([this, withCapture] {
+        emit newExamStarted(withCapture);
+        if (!withCapture) {
+            m_form.control<QLabel>(roles::诊断画板)->clear();
+            m_form.control<QLabel>(roles::模拟诊断画板)->clear();
+        }
+        for (roles::Role role : kPatientFields)
+            m_form.control<QLineEdit>(role)->clear();
+        for (const ReportBox& report : kReportBoxes)
+            m_form.control<QPlainTextEdit>(report.box)->clear();
+        m_dateSetByHand = false;
+        setDateToNow();
+        restoreArchiveCaption();
+    });
     m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
     if (withCapture)
         emit stillWanted();
@@ -355,6 +360,7 @@ void ExamFormView::fileExam() {
     const std::optional<int> index = m_store.archive(exam);
     if (!index)
         return;
+    m_work.archived();
     emit examArchived(*index);
     learnNames(text::removeSpaces(exam.department),
                text::removeSpaces(exam.requestingDoctor),

@@ -69,7 +69,10 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
         for (roles::Role role : {roles::图形按钮1, roles::图形按钮2})
             connect(control<QToolButton>(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
     }
-    m_state.onChanged = [this] { redraw(); };
+    m_state.onChanged = [this] {
+        redraw();
+        emit findingsChanged();
+    };
     redraw();
 }
 

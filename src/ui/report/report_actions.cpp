@@ -166,8 +166,8 @@ report::ReportData ReportActions::diagnosisReport() const {
 
 report::ReportData ReportActions::recordReport() const {
     const report::Paper paper = m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16;
-    const int shown = m_shownExam ? m_shownExam() : -1;
-    if (const auto exam = shown < 0 || !m_store.isOpen() ? std::nullopt : m_store.exam(shown))
+    const std::optional<QString> shown = m_shownExam ? m_shownExam() : std::nullopt;
+    if (const auto exam = shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt)
         return report::recordReport(*exam, m_settings.reportTitle(), logoForPage(), paper);
     // Nothing shown: the emptied record view, dated today.
     report::ReportData data;
