@@ -56,8 +56,6 @@ public:
     void examArchived(int index);
     void queryWorklist();
     void sendShownExam();
-    // The worklist item the form holds; none when nothing was chosen or the choice ended.
-    const std::optional<dicom::WorklistItem>& chosenItem() const { return m_chosen; }
 
     QPushButton* worklistButton() const { return m_worklistButton; }
     QPushButton* sendState() const { return m_sendState; }
