@@ -18,11 +18,9 @@ QString decode(const QByteArray& bytes) {
 
 namespace {
 
-bool encodes(QStringView text) {
-    QStringEncoder encoder("GBK");
-    (void)encoder.encode(text);
-    return !encoder.hasError();
-}
+// The encoder writes "?" for a character it cannot map without flagging an error, so a
+// character is held when it reads back as itself.
+bool encodes(const QString& text) { return decode(encode(text)) == text; }
 
 // One string per character, a surrogate pair kept together.
 QStringList characters(const QString& text) {

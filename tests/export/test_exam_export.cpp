@@ -227,7 +227,9 @@ private slots:
         }
         QVERIFY(records::sql::exec(
             f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 时间 = '2010-01-01 08:00:00', 姓名 = '张三'")));
-        test::writeBytes(f.target, "earlier");
+        // An earlier workbook by its first bytes, which an export may replace.
+        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" "earlier");
+        test::writeBytes(f.target, earlier);
         const QStringList before = f.filesInFolder();
 
         int calls = 0;
@@ -236,7 +238,7 @@ private slots:
             filter.patient = Patient{person, sex};
         const exporting::ExportResult result = f.run(filter, [&](int) { return ++calls != cancelAtCall; });
         QCOMPARE(result.status, status);
-        QCOMPARE(readBytes(f.target), QByteArray("earlier"));
+        QCOMPARE(readBytes(f.target), earlier);
         QCOMPARE(f.filesInFolder(), before);
         if (status == ExportStatus::NothingMatches)
             QCOMPARE(exporting::resultMessage(result, f.target),
@@ -290,9 +292,9 @@ private slots:
         } else if (kind == QLatin1String("pipe")) {
             QVERIFY(::mkfifo(QFile::encodeName(f.target).constData(), 0600) == 0);
         } else if (kind == QLatin1String("text")) {
-            QVERIFY(lumeso::test::writeBytes(f.target, "病历摘要"));
+            lumeso::test::writeBytes(f.target, "病历摘要");
         } else if (kind == QLatin1String("empty")) {
-            QVERIFY(lumeso::test::writeBytes(f.target, ""));
+            lumeso::test::writeBytes(f.target, "");
         } else {
             QCOMPARE(f.run(everything).status, ExportStatus::Written);
         }
