@@ -64,10 +64,11 @@ int readNumber(const ini::Snapshot& file, const QString& section, const QString&
     return toNumber(file.value(section, key, QString::number(fallback)));
 }
 
-// A size of zero or less would make the text boxes unreadable; such values read as the default.
+// Only the sizes the menus offer: a tiny size hides the typed text and a huge one collapses
+// the boxes. Any other value reads as the default.
 int readFontSize(const ini::Snapshot& file, const QString& key) {
     const int points = readNumber(file, kSet, key, kDefaultFontSize);
-    return points > 0 ? points : kDefaultFontSize;
+    return std::ranges::find(kTextSizes, points) != kTextSizes.end() ? points : kDefaultFontSize;
 }
 
 // One side of the capture region: its start and length inside a picture side of `extent`.
@@ -138,6 +139,16 @@ ListChange result(ListOutcome outcome, const QList<qsizetype>& removedPositions 
     return change;
 }
 
+// A name the GBK file cannot hold would be stored with "?" in place of some characters.
+std::optional<ListChange> refusedAsUnencodable(const QString& name) {
+    const QString characters = gbk::unencodable(name);
+    if (characters.isEmpty())
+        return std::nullopt;
+    ListChange change = result(ListOutcome::NotEncodable);
+    change.unencodable = characters;
+    return change;
+}
+
 // Every position of name in the list, last first.
 QList<qsizetype> positionsOf(const QStringList& list, const QString& name, Qt::CaseSensitivity sensitivity) {
     QList<qsizetype> positions;
@@ -163,6 +174,8 @@ ListChange addOnce(QStringList& list, const QString& typed, Qt::CaseSensitivity 
         return result(ListOutcome::EmptyName);
     if (!positionsOf(list, name, sensitivity).isEmpty())
         return result(ListOutcome::AlreadyListed);
+    if (const auto refusal = refusedAsUnencodable(name))
+        return *refusal;
     const QStringList grown = list + QStringList{name};
     if (!commit(name, grown))
         return result(ListOutcome::WriteFailed);
@@ -358,6 +371,8 @@ ListChange Settings::addDepartmentDoctor(const QString& department, const QStrin
     const QString name = normalisedName(department);
     if (name.isEmpty())
         return result(ListOutcome::EmptyDepartment);
+    if (const auto refusal = refusedAsUnencodable(name))
+        return *refusal;
     QStringList doctors = departmentDoctors(name);
     ListChange change = addOnce(doctors, doctor, Qt::CaseSensitive, [&](const QString&, const QStringList& all) {
         return write(kDepartments, name, ini::packList(all));

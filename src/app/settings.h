@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -16,6 +17,10 @@ struct CaptureRegion {
     int width = 458;
     int height = 343;
 };
+
+// The point sizes the text boxes take (`ztdx`, `mbjztdx`, `mbcztdx`); any other stored
+// value reads as 10.
+inline constexpr std::array<int, 5> kTextSizes{9, 10, 11, 12, 14};
 
 // Which medical logo the report carries (`BZTP`/`bztp`).
 enum class LogoChoice { BuiltIn, Custom, None };
@@ -38,6 +43,7 @@ enum class ListOutcome {
     NotListed,        // removing a name that is not listed: nothing changes
     EmptyName,        // the name is empty once its spaces are removed
     EmptyDepartment,  // a department doctor change without a department
+    NotEncodable,     // the name holds characters GBK cannot hold (ListChange::unencodable)
     WriteFailed,      // the settings file could not be written
 };
 
@@ -48,6 +54,8 @@ struct [[nodiscard]] ListChange {
     QList<qsizetype> removedPositions;
     // addDepartmentDoctor: the department was not listed and has been appended to the list.
     bool departmentAdded = false;
+    // NotEncodable: the characters the settings file cannot hold.
+    QString unencodable;
 
     bool changed() const { return outcome == ListOutcome::Added || outcome == ListOutcome::Removed; }
 };

@@ -10,15 +10,16 @@
 
 namespace lumeso::app {
 
-// Where start-up looks: the running executable, the temporary folder holding the
-// single-instance marker and the desktop receiving the shortcut. Tests pass their own.
+// Where start-up looks: the running executable, the private folder of this user holding
+// the single-instance marker and the desktop receiving the shortcut. Tests pass their own.
 struct StartupFolders {
     QString executable;
-    QString tempFolder;
+    QString markerFolder;
     QString desktopFolder;
 
-    // This process's executable, QDir::tempPath() and the user's desktop folder. Needs a
-    // QCoreApplication.
+    // This process's executable, the session's runtime folder ($XDG_RUNTIME_DIR) or else
+    // the folder "lumeso-<user id>" of mode 0700 in the temporary folder, and the user's
+    // desktop folder. Needs a QCoreApplication.
     static StartupFolders ofThisProcess();
 };
 
@@ -44,12 +45,13 @@ struct StartRefusal {
 };
 
 // Holds an exclusive lock on the user's marker file `qtvbrmx-<user id>.txt` for as long as
-// it lives. The user id in the name keeps users of one machine from blocking each other.
+// it lives. The marker folder must be the user's own, closed to everyone else, and the
+// marker the user's own file, so that no other user can take the lock first.
 class InstanceLock {
 public:
-    static std::variant<InstanceLock, StartRefusal> acquire(const QString& tempFolder);
-    // The marker file of this user in tempFolder.
-    static QString markerPath(const QString& tempFolder);
+    static std::variant<InstanceLock, StartRefusal> acquire(const QString& markerFolder);
+    // The marker file of this user in markerFolder.
+    static QString markerPath(const QString& markerFolder);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;

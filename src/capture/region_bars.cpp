@@ -29,6 +29,15 @@ int positionOf(const BarFrame& frame, Bar bar, const QRect& region) {
 
 }  // namespace
 
+std::optional<QRect> regionInPicture(int left, int top, int width, int height) {
+    const QSize picture = kVideoLabelSize;
+    // Subtracting from the picture's size, never adding to the corner, cannot overflow.
+    if (left < 0 || top < 0 || width < kMinimumRegionSide || height < kMinimumRegionSide
+        || width > picture.width() - left || height > picture.height() - top)
+        return std::nullopt;
+    return QRect(left, top, width, height);
+}
+
 BarFrame smallBarFrame() { return {QPoint(11, 42), 482, 382}; }
 
 BarFrame largeBarFrame() { return {QPoint(38, 14), 526, 358}; }

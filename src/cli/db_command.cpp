@@ -17,6 +17,9 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lumeso::cli {
 
 namespace {
@@ -105,9 +108,20 @@ int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& act
     });
 }
 
+// A file the user cannot write, or one marked read-only for everyone (which even the
+// administrator, who may write anything, meets as a sign to keep it).
+bool isReadOnlyFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && (::access(native.constData(), W_OK) != 0 || (info.st_mode & 0222) == 0);
+}
+
 int create(const QStringList& a) {
     if (a.size() > 1 && a.at(1) != QLatin1String("--force"))
         return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
+    if (a.size() > 1 && isReadOnlyFile(a.at(0)))
+        return fail(QStringLiteral("文件是只读的，--force 也不覆盖：%1").arg(a.at(0)));
     const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
     switch (ExamStore::create(a.at(0), existing)) {
     case records::CreateResult::Created:

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumeso;
@@ -67,8 +68,9 @@ private slots:
         m_program = base + u("/程序 目录");
         m_attached = m_program + u("/工作站附属文件");
         m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop")};
-        for (const QString& folder : {m_program, m_folders.tempFolder, m_folders.desktopFolder})
+        for (const QString& folder : {m_program, m_folders.markerFolder, m_folders.desktopFolder})
             QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(m_folders.markerFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void layoutChoice_data() {
@@ -159,16 +161,16 @@ private slots:
     void secondInstanceIsRefusedSilently() {
         auto first = Startup::begin(m_folders);
         QVERIFY(std::holds_alternative<Startup>(first));
-        const QString marker = InstanceLock::markerPath(m_folders.tempFolder);
+        const QString marker = InstanceLock::markerPath(m_folders.markerFolder);
         QCOMPARE(QFileInfo(marker).fileName(), QStringLiteral("qtvbrmx-%1.txt").arg(::getuid()));
         QVERIFY(QFile::exists(marker));
         const auto second = Startup::begin(m_folders);
         QVERIFY(std::holds_alternative<StartRefusal>(second));
         QCOMPARE(std::get<StartRefusal>(second).reason, StartRefusal::Reason::AnotherInstance);
         QCOMPARE(std::get<StartRefusal>(second).message(), QString());
-        QVERIFY(std::holds_alternative<StartRefusal>(InstanceLock::acquire(m_folders.tempFolder)));
+        QVERIFY(std::holds_alternative<StartRefusal>(InstanceLock::acquire(m_folders.markerFolder)));
         first = StartRefusal{};  // ends the first instance
-        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(m_folders.tempFolder)));
+        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(m_folders.markerFolder)));
     }
 
     // A marker that cannot be opened is said, not taken for another instance.
@@ -183,7 +185,7 @@ private slots:
         QFETCH(QString, plant);
         const QString victim = m_root.filePath(u("victim.txt"));
         writeBytes(victim, "keep me");
-        QString folder = m_folders.tempFolder;
+        QString folder = m_folders.markerFolder;
         const QString marker = InstanceLock::markerPath(folder);
         if (plant.isEmpty())
             folder = m_root.filePath(u("no/such/folder"));
@@ -199,6 +201,52 @@ private slots:
         QVERIFY(refusal.message().endsWith(u("），超声工作站不能启动。")));
         QCOMPARE(readBytes(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo::exists(m_attached));  // nothing else of the start-up ran
+    }
+
+    // Where another user could put or hold the marker first, the workstation does not take it
+    // for a running instance of its own: it says why it does not start.
+    void markerOutsideAPrivateFolderIsRefused_data() {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("folder open to everyone") << u("shared");
+        QTest::newRow("folder readable by the group") << u("group");
+        QTest::newRow("link to a private folder") << u("link");
+        QTest::newRow("marker of another user") << u("foreign marker");
+    }
+
+    void markerOutsideAPrivateFolderIsRefused() {
+        QFETCH(QString, plant);
+        QString folder = m_folders.markerFolder;
+        if (plant == u("shared"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        else if (plant == u("group"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0750) == 0);
+        else if (plant == u("link")) {
+            folder = m_root.filePath(u("marker-link"));
+            QVERIFY(QFile::link(m_folders.markerFolder, folder));
+        } else {
+            if (::getuid() != 0)
+                QSKIP("giving the marker to another user needs root");
+            writeBytes(InstanceLock::markerPath(folder), "");
+            QVERIFY(::chown(QFile::encodeName(InstanceLock::markerPath(folder)).constData(), 65534, 65534) == 0);
+        }
+        const auto result = Startup::begin({m_folders.executable, folder, m_folders.desktopFolder});
+        QVERIFY(std::holds_alternative<StartRefusal>(result));
+        QCOMPARE(std::get<StartRefusal>(result).reason, StartRefusal::Reason::MarkerUnavailable);
+        QVERIFY(!std::get<StartRefusal>(result).message().isEmpty());
+    }
+
+    // The session's runtime folder when it is private, else the user's own folder in the
+    // temporary folder, made private.
+    void markerFolderIsPrivate() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folders.markerFolder));
+        QCOMPARE(StartupFolders::ofThisProcess().markerFolder, m_folders.markerFolder);
+        QVERIFY(::chmod(QFile::encodeName(m_folders.markerFolder).constData(), 0755) == 0);
+        const QString own = StartupFolders::ofThisProcess().markerFolder;
+        QCOMPARE(own, QDir::tempPath() + u("/lumeso-%1").arg(::getuid()));
+        QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(own)));
+        qputenv("XDG_RUNTIME_DIR", saved);
     }
 
     void existingShortcutIsFoundByExactPath() {

@@ -109,6 +109,15 @@ private slots:
         QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--force")}).status, 0);
         QCOMPARE(cli({QStringLiteral("rows"), db}).out, QString());
         QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--forse")}).status, 2);
+
+        // A read-only database is not replaced, --force or not.
+        QCOMPARE(cli({QStringLiteral("archive"), db, QStringLiteral("--name"), QStringLiteral("乙")}).status, 0);
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray kept = lumeso::test::readBytes(db);
+        const Run readOnly = cli({QStringLiteral("create"), db, QStringLiteral("--force")});
+        QCOMPARE(readOnly.status, 2);
+        QVERIFY2(readOnly.err.contains(QStringLiteral("只读")), qPrintable(readOnly.err));
+        QCOMPARE(lumeso::test::readBytes(db), kept);
     }
 
     void failuresChangeNothing() {

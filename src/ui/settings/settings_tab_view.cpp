@@ -171,6 +171,10 @@ void SettingsTabView::showCaptureCardMode(bool captureCard) {
 void SettingsTabView::report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages) {
     if (!change)
         return;
+    if (change->outcome == app::ListOutcome::NotEncodable) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(change->unencodable));
+        return;
+    }
     const auto message = messages.find(change->outcome);
     if (message == messages.end())
         return;
@@ -300,6 +304,10 @@ void SettingsTabView::changePassword() {
 
 void SettingsTabView::changeReportTitle() {
     const QString title = text::removeSpaces(m_form.control<QLineEdit>(roles::报告单标题编辑框)->text());
+    if (const QString unencodable = gbk::unencodable(title); !unencodable.isEmpty()) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(unencodable));
+        return;
+    }
     if (!m_settings.setReportTitle(title)) {
         emit settingNotSaved();
         return;
