@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -24,10 +25,21 @@ struct WorklistItem {
     QString department;
     QString requestingDoctor;
     QString studyInstanceUid;
+    QDateTime scheduled;  // the procedure step's start; invalid when the item names none
 
     // The address label the patient ID goes under.
     QString addressLabel() const;
 };
+
+// A query's answer: the items by scheduled time (those without one last), and a notice in
+// words when the server sent more than were kept.
+struct Worklist {
+    QList<WorklistItem> items;
+    QString notice;
+};
+
+// Sorts items by scheduled time, keeping the server's order among equal times.
+void sortBySchedule(QList<WorklistItem>& items);
 
 struct WorklistQuery {
     QDate date;              // the scheduled day
