@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QMap>
 
+#include <cstdio>
+
 #include <functional>
 #include <map>
 
@@ -44,8 +46,9 @@ const QStringList kConnectionOptions = {QStringLiteral("host"),
                                         QStringLiteral("calling"),
                                         QStringLiteral("timeout")};
 
-std::optional<dicom::Connection> connection(const QMap<QString, QString>& given) {
+std::optional<dicom::Connection> connection(const QMap<QString, QString>& given, dicom::ServerRole role) {
     dicom::Connection result;
+    result.role = role;
     bool portOk = false;
     result.peer.host = given.value(QStringLiteral("host"));
     result.peer.port = given.value(QStringLiteral("port")).toInt(&portOk);
@@ -62,7 +65,7 @@ std::optional<dicom::Connection> connection(const QMap<QString, QString>& given)
 
 int echoCommand(const QStringList& args) {
     const auto given = options(args, kConnectionOptions);
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Any) : std::nullopt;
     if (!peer)
         return fail(kUsage);
     if (const dicom::Outcome<dicom::Done> answer = dicom::echo(*peer); !answer)
@@ -73,22 +76,28 @@ int echoCommand(const QStringList& args) {
 
 int worklistCommand(const QStringList& args) {
     const auto given = options(args, kConnectionOptions + QStringList{QStringLiteral("date")});
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Worklist) : std::nullopt;
     const QDate date = given && given->contains(QStringLiteral("date"))
                            ? QDate::fromString(given->value(QStringLiteral("date")), Qt::ISODate)
                            : QDate::currentDate();
     if (!peer || !date.isValid())
         return fail(kUsage);
-    const auto items = dicom::queryWorklist(*peer, {date, peer->callingAeTitle});
-    if (!items)
-        return fail(items.error());
+    const auto worklist = dicom::queryWorklist(*peer, {date, peer->callingAeTitle});
+    if (!worklist)
+        return fail(worklist.error());
     QString lines;
-    for (const dicom::WorklistItem& item : *items)
-        lines +=
-            QStringList{item.patientName, item.sex, item.patientId, item.accessionNumber, item.requestedProcedure}.join(
-                u'\t')
-            + u'\n';
+    for (const dicom::WorklistItem& item : worklist->items)
+        lines += QStringList{item.patientName,
+                             item.sex,
+                             item.patientId,
+                             item.accessionNumber,
+                             item.requestedProcedure,
+                             item.scheduled.isValid() ? item.scheduled.toString(QStringLiteral("HH:mm")) : QString()}
+                     .join(u'\t')
+                 + u'\n';
     print(lines);
+    if (!worklist->notice.isEmpty())
+        std::fputs((worklist->notice + u'\n').toUtf8().constData(), stderr);
     return 0;
 }
 
@@ -101,7 +110,7 @@ int sendCommand(const QStringList& args) {
                       kConnectionOptions
                           + QStringList{QStringLiteral("paper"), QStringLiteral("title"), QStringLiteral("id-prefix")})
             : std::nullopt;
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Pacs) : std::nullopt;
     const QString paper = given ? given->value(QStringLiteral("paper"), QStringLiteral("16k")) : QString();
     if (!indexOk || !peer || (paper != QLatin1String("16k") && paper != QLatin1String("a4")))
         return fail(kUsage);

@@ -44,6 +44,9 @@ int lastStationPatientNumber(const QString& settingsFile);
 // Why an AE title cannot be used (1 to 16 printable ASCII characters, no backslash), or
 // empty when it can. `what` names the field in the message.
 QString aeTitleProblem(const QString& aeTitle, const QString& what);
+// Why a host cannot be used (empty, not an ASCII name or IP address, or with a port
+// written in), or empty when it can.
+QString hostProblem(const QString& host, const QString& what);
 // The same for a whole peer: host, port 1-65535 and AE title.
 QString peerProblem(const Peer& peer, const QString& what);
 

@@ -32,6 +32,14 @@ bool hasLatinOnly(const QString& text) {
 
 }  // namespace
 
+void sortBySchedule(QList<WorklistItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const WorklistItem& a, const WorklistItem& b) {
+        if (a.scheduled.isValid() != b.scheduled.isValid())
+            return a.scheduled.isValid();
+        return a.scheduled < b.scheduled;
+    });
+}
+
 QString WorklistItem::addressLabel() const {
     return admissionId.isEmpty() ? QStringLiteral("门诊号") : QStringLiteral("住院号");
 }

@@ -1,5 +1,10 @@
+#include "pdu_bytes.h"
+
+#include "dicom/character_sets.h"
 #include "dicom/dicom_settings.h"
 #include "dicom/exam_identity.h"
+#include "dicom/link_failure.h"
+#include "dicom/received_data_guard.h"
 #include "dicom/uids.h"
 #include "dicom/worklist.h"
 #include "records/exam_store.h"
@@ -8,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +40,27 @@ struct ExamsFixture {
     }
     records::ExamStore store;
 };
+QByteArray encoded(const char* codec, const QString& text) { return QStringEncoder(codec).encode(text); }
+
+// A worklist answer as a server sends it: command, then the data set, each in a P-DATA-TF
+// PDU, after the association's accept PDU.
+QByteArray answerStream(const QByteArray& dataSet) {
+    return pdu::pdu(0x02, QByteArray(200, '\0')) + pdu::pdu(0x04, pdu::pdv(1, 0x03, pdu::findResponse(1, 0xff00, true)))
+           + pdu::pdu(0x04, pdu::pdv(1, 0x02, dataSet));
+}
+
+// The stream fed to a new guard in pieces of chunk bytes; the first refusal, Other when the
+// stream passed.
+LinkFailure guarded(const QByteArray& stream, qsizetype chunk, ReceiveLimits limits = {}) {
+    ReceivedDataGuard guard(limits);
+    for (qsizetype at = 0; at < stream.size(); at += chunk) {
+        const QByteArray piece = stream.mid(at, chunk);
+        if (const auto refused = guard.take(reinterpret_cast<const unsigned char*>(piece.constData()),
+                                            static_cast<size_t>(piece.size())))
+            return *refused;
+    }
+    return LinkFailure::Other;
+}
 
 }  // namespace
 
@@ -182,6 +209,10 @@ private slots:
                                               << "最多16个字符";
         QTest::newRow("backslash") << "h" << 104 << "A\\B"
                                    << "只能由英文字母";
+        QTest::newRow("port in the host") << "127.0.0.1:11112" << 104 << "PACS"
+                                          << "不能带端口";
+        QTest::newRow("bracketed address with port") << "[::1]:104" << 104 << "PACS"
+                                                     << "不能带端口";
     }
     void unusableAddressesAreNamed() {
         QFETCH(QString, host);
@@ -191,6 +222,139 @@ private slots:
         const QString problem = peerProblem({host, port, aeTitle}, QStringLiteral("PACS"));
         QCOMPARE(problem.isEmpty(), words.isEmpty());
         QVERIFY2(problem.contains(words), qPrintable(problem));
+    }
+
+    // Failures in words that say what to do, naming the server the call was for.
+    void failuresInWords_data() {
+        QTest::addColumn<LinkFailure>("failure");
+        QTest::addColumn<ServerRole>("role");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("nothing listening")
+            << LinkFailure::NotListening << ServerRole::Pacs << "PACS服务器拒绝连接，请检查地址和端口。";
+        QTest::newRow("no answer") << LinkFailure::NoAnswer << ServerRole::Worklist
+                                   << "工作列表服务器在3秒内没有应答，请检查网络和服务器是否正常运行。";
+        QTest::newRow("unknown host") << LinkFailure::HostUnknown << ServerRole::Any
+                                      << "找不到DICOM服务器的地址“ris.local”，请检查地址是否填写正确。";
+        QTest::newRow("rejected") << LinkFailure::AssociationRejected << ServerRole::Pacs
+                                  << "PACS服务器不接受本站的连接，请检查本站AE名称和服务器的AE名称是否已在服务器登记。";
+        QTest::newRow("malformed answer") << LinkFailure::AnswerMalformed << ServerRole::Worklist
+                                          << "工作列表服务器的应答格式有误，已拒收，请联系信息科。";
+    }
+    void failuresInWords() {
+        QFETCH(LinkFailure, failure);
+        QFETCH(ServerRole, role);
+        QFETCH(QString, words);
+        QCOMPARE(failureWords(failure, role, QStringLiteral("ris.local"), 3), words);
+    }
+
+    // Texts from servers decoded by their character set, ISO 2022 code extensions included
+    // (also the common single value "ISO 2022 IR 58"), without escape sequences or control
+    // characters.
+    void textsFromServers_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("characterSets");
+        QTest::addColumn<QString>("text");
+        const QByteArray gb2312 = QByteArrayLiteral("\x1b$)A");
+        QTest::newRow("IR 58 named alone") << gb2312 + encoded("GB18030", QStringLiteral("张三")) << "ISO 2022 IR 58"
+                                           << "张三";
+        QTest::newRow("IR 58 without an escape") << encoded("GB18030", QStringLiteral("张三")) << "ISO 2022 IR 58"
+                                                 << "张三";
+        QTest::newRow("IR 58 in name groups")
+            << QByteArrayLiteral("Zhang^San=") + gb2312 + encoded("GB18030", QStringLiteral("张")) + "^" + gb2312
+                   + encoded("GB18030", QStringLiteral("三"))
+            << "\\ISO 2022 IR 58"
+            << "Zhang^San=张^三";
+        QTest::newRow("IR 87") << QByteArrayLiteral("Yamada^Tarou=\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B")
+                               << "\\ISO 2022 IR 87"
+                               << "Yamada^Tarou=山田^太郎";
+        QTest::newRow("IR 149") << QByteArrayLiteral("Hong^Gildong=\x1b$)C") + encoded("EUC-KR", QStringLiteral("洪"))
+                                       + "^\x1b$)C" + encoded("EUC-KR", QStringLiteral("吉洞"))
+                                << "\\ISO 2022 IR 149"
+                                << "Hong^Gildong=洪^吉洞";
+        QTest::newRow("undeclared GB18030") << encoded("GB18030", QStringLiteral("欧阳娜娜")) << ""
+                                            << "欧阳娜娜";
+        QTest::newRow("undeclared UTF-8") << QStringLiteral("欧阳娜娜").toUtf8() << ""
+                                          << "欧阳娜娜";
+        QTest::newRow("control characters") << QByteArrayLiteral(" Zhang\r\nSan\tX\x1b\x7f ") << ""
+                                            << "ZhangSanX";
+        QTest::newRow("NUL inside") << QByteArray("A\0B", 3) << ""
+                                    << "AB";
+    }
+    void textsFromServers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, characterSets);
+        QFETCH(QString, text);
+        QCOMPARE(receivedText(decodeText(bytes, characterSets.split(u'\\'))), text);
+    }
+
+    void receivedTextsAreBounded() { QCOMPARE(receivedText(QString(5000, u'张')).size(), 1024); }
+
+    // What a server sends is refused before it is parsed when it nests too deeply or is
+    // too large, however the stream is cut into pieces; a well-formed answer passes.
+    void guardRefusesHostileAnswers() {
+        const QByteArray name = pdu::element(0x0010, 0x0010, QByteArrayLiteral("Zhang^San"));
+        const QByteArray step = pdu::element(0x0008, 0x0060, QByteArrayLiteral("US"))
+                                + pdu::element(0x0040, 0x0002, QByteArrayLiteral("20240310"));
+        // Defined-length sequence and item, then an undefined-length one, as servers mix them.
+        const QByteArray definedStep = pdu::tag(0x0040, 0x0100, static_cast<quint32>(step.size() + 8))
+                                       + pdu::tag(0xfffe, 0xe000, static_cast<quint32>(step.size())) + step;
+        const QByteArray answer = pdu::element(0x0008, 0x0005, QByteArrayLiteral("ISO_IR 192")) + name + definedStep
+                                  + pdu::nestedSequences(3);
+        for (const qsizetype chunk : {1, 2, 3, 5, 7, 64, 100000})
+            QVERIFY2(guarded(answerStream(answer), chunk) == LinkFailure::Other, qPrintable(QString::number(chunk)));
+
+        for (const qsizetype chunk : {1, 7, 4096}) {
+            QCOMPARE(guarded(answerStream(pdu::nestedSequences(20000)), chunk), LinkFailure::AnswerMalformed);
+            QCOMPARE(guarded(answerStream(pdu::nestedSequences(17)), chunk), LinkFailure::AnswerMalformed);
+        }
+        QCOMPARE(guarded(answerStream(pdu::nestedSequences(16)), 1), LinkFailure::Other);
+
+        // A value running past its item's end, an item delimiter with no item open, a data
+        // set that ends inside a sequence.
+        const QByteArray overrun = pdu::tag(0x0040, 0x0100, 16) + pdu::tag(0xfffe, 0xe000, 8)
+                                   + pdu::element(0x0010, 0x0010, QByteArrayLiteral("ABCDEFGH"));
+        QCOMPARE(guarded(answerStream(overrun), 3), LinkFailure::AnswerMalformed);
+        QCOMPARE(guarded(answerStream(pdu::tag(0xfffe, 0xe00d, 0)), 3), LinkFailure::AnswerMalformed);
+        QCOMPARE(guarded(answerStream(pdu::nestedSequences(3).chopped(8)), 3), LinkFailure::AnswerMalformed);
+
+        // A PDU that says it holds 100 MB; an answer larger than a message may be; more
+        // than an association may receive in all.
+        QCOMPARE(guarded(pdu::pdu(0x04, QByteArray()).left(2) + pdu::uint32Big(100u << 20), 1),
+                 LinkFailure::AnswerTooLarge);
+        QCOMPARE(guarded(answerStream(pdu::element(0x0010, 0x0010, QByteArray(200000, 'A'))), 4096, {1u << 20, 100000}),
+                 LinkFailure::AnswerTooLarge);
+        QByteArray many;
+        for (int i = 0; i < 100; ++i)
+            many += answerStream(name);
+        QCOMPARE(guarded(many, 512, {10000}), LinkFailure::AnswerTooLarge);
+    }
+
+    // The worklist list goes by scheduled time; items without one come last, and equal times
+    // keep the server's order.
+    void worklistBySchedule() {
+        const QDate day(2024, 3, 10);
+        QList<WorklistItem> items(5);
+        const QStringList names = {QStringLiteral("十点"),
+                                   QStringLiteral("无时间"),
+                                   QStringLiteral("八点半甲"),
+                                   QStringLiteral("八点半乙"),
+                                   QStringLiteral("七点")};
+        const QList<QTime> times = {QTime(10, 0), QTime(), QTime(8, 30), QTime(8, 30), QTime(7, 0)};
+        for (int i = 0; i < items.size(); ++i) {
+            items[i].patientName = names.at(i);
+            if (times.at(i).isValid())
+                items[i].scheduled = QDateTime(day, times.at(i));
+        }
+        sortBySchedule(items);
+        QStringList order;
+        for (const WorklistItem& item : items)
+            order.append(item.patientName);
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("七点"),
+                              QStringLiteral("八点半甲"),
+                              QStringLiteral("八点半乙"),
+                              QStringLiteral("十点"),
+                              QStringLiteral("无时间")}));
     }
 
     void uidsAreNewAndWellFormed() {

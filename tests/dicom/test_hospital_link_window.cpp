@@ -1,4 +1,5 @@
 #include "../ui/window_fixture.h"
+#include "crafted_peer.h"
 #include "dicom_servers.h"
 
 #include "dicom/dicom_settings.h"
@@ -8,6 +9,7 @@
 #include "ui/report/report_actions.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +183,32 @@ private slots:
         type("工作列表端口编辑框", QStringLiteral("4242"));
         type("工作列表AE编辑框", QStringLiteral("WLM"));
         QVERIFY(!worklist->isHidden());
+
+        // An address with a port in it is refused in words; the stored address stays.
+        f.dialogs.shown.clear();
+        type("PACS地址编辑框", QStringLiteral("127.0.0.1:11112"));
+        QVERIFY2(f.dialogs.lastText().contains(s("不能带端口")), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(dicom::readPacsSettings(f.settingsFile()).pacs.host, QStringLiteral("127.0.0.1"));
+    }
+
+    // Closing the window while the worklist server keeps silent ends the query at once
+    // instead of waiting for its deadline.
+    void closingCancelsTheQuery() {
+        CraftedPeer silent([](CraftedPeer::Session& peer) {
+            if (peer.acceptAssociation())
+                peer.idle(20000);
+        });
+        auto f = std::make_unique<WindowFixture>(Layout::Small, linkedTo(0, silent.port()));
+        f->logIn();
+        auto* worklist = f->control<QPushButton>(s("工作列表按钮"));
+        worklist->click();
+        QCOMPARE(worklist->text(), s("查询中…"));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.connections(), 1, 5000);
+        QTest::qWait(300);
+        QElapsedTimer closing;
+        closing.start();
+        f->window.reset();
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
     }
 
     // The user takes the patient from the worklist, archives, and the exam reaches the PACS
@@ -189,6 +217,14 @@ private slots:
         QTemporaryDir servers;
         const QString folder = worklistFolder(servers.path(), QStringLiteral("WLM"));
         QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"), zhangSanToday()));
+        QVERIFY(writeWorklistFile(folder,
+                                  QStringLiteral("early"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Early^Bird]\n(0010,0020) LO [P0009]"),
+                                               QString(),
+                                               QStringLiteral("LUMESO"),
+                                               QStringLiteral("US"),
+                                               QDate::currentDate(),
+                                               QStringLiteral("0745"))));
         DicomServer worklistServer(QStringLiteral("wlmscpfs"), worklistServerArguments(servers.path()), servers.path());
         const QString received = servers.filePath(QStringLiteral("pacs"));
         QVERIFY(QDir().mkpath(received));
@@ -201,16 +237,18 @@ private slots:
         f.logIn();
         auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
         QVERIFY(!worklist->isHidden());
-        int rows = 0;
+        QStringList rows;
         f.dialogs.driveModal = [&rows](QDialog& dialog) {
             auto* table = dialog.findChild<QTableWidget*>(s("工作列表表格"));
-            rows = table->rowCount();
-            table->selectRow(0);
+            for (int row = 0; row < table->rowCount(); ++row)
+                rows.append(table->item(row, 0)->text() + u' ' + table->item(row, 1)->text());
+            table->selectRow(1);
             dialog.accept();
         };
         worklist->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"), 15000);
-        QCOMPARE(rows, 1);
+        // By scheduled time, which the list shows first.
+        QCOMPARE(rows, (QStringList{s("07:45 Early Bird"), s("09:00 张三")}));
         QCOMPARE(f.control<QLineEdit>(s("性别编辑框"))->text(), s("男"));
         QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(),
                  dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
@@ -249,7 +287,7 @@ private slots:
         archive(f);
         auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("发送失败，重发"), 15000);
-        QVERIFY2(state->toolTip().contains(s("没有服务在监听")), qPrintable(state->toolTip()));
+        QCOMPARE(state->toolTip(), s("PACS服务器拒绝连接，请检查地址和端口。"));
         QCOMPARE(f.store.lastExam()->name, s("李四"));
 
         DicomServer pacs(QStringLiteral("storescp"),

@@ -92,24 +92,26 @@ void HospitalLinkView::examStarted() {
 void HospitalLinkView::queryWorklist() {
     m_worklistButton->setEnabled(false);
     m_worklistButton->setText(dicom_texts::kQuerying);
-    const dicom::Connection connection{m_settings.worklist, m_settings.callingAeTitle()};
+    const dicom::Connection connection = linkTo(m_settings.worklist, dicom::ServerRole::Worklist);
     const dicom::WorklistQuery query{QDate::currentDate(), m_settings.callingAeTitle()};
-    using Items = dicom::Outcome<QList<dicom::WorklistItem>>;
-    m_work.run<Items>(
+    using Answer = dicom::Outcome<dicom::Worklist>;
+    m_work.run<Answer>(
         this,
         [connection, query] { return dicom::queryWorklist(connection, query); },
-        [this](const Items& items) {
+        [this](const Answer& answer) {
             m_worklistButton->setEnabled(true);
             m_worklistButton->setText(dicom_texts::kWorklistButton);
-            if (!items) {
-                m_dialogs.warning(m_form.root, dicom_texts::kTitle, items.error());
+            if (!answer) {
+                m_dialogs.warning(m_form.root, dicom_texts::kTitle, answer.error());
                 return;
             }
-            if (items->isEmpty()) {
+            if (answer->items.isEmpty()) {
                 m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoItems);
                 return;
             }
-            WorklistDialog dialog(*items, m_form.root);
+            if (!answer->notice.isEmpty())
+                m_dialogs.information(m_form.root, dicom_texts::kTitle, answer->notice);
+            WorklistDialog dialog(answer->items, m_form.root);
             m_dialogs.runModal(dialog);
             if (dialog.result() != QDialog::Accepted)
                 return;
@@ -223,9 +225,16 @@ void HospitalLinkView::sendInBackground(const QString& examUuid, std::function<v
         done(SendOutcome::failure(package.error()));
         return;
     }
-    const dicom::Connection connection{m_settings.pacs, m_settings.callingAeTitle()};
+    const dicom::Connection connection = linkTo(m_settings.pacs, dicom::ServerRole::Pacs);
     m_work.run<SendOutcome>(
         this, [connection, package = *package] { return dicom::sendExam(connection, package); }, std::move(done));
+}
+
+dicom::Connection HospitalLinkView::linkTo(const dicom::Peer& peer, dicom::ServerRole role) const {
+    dicom::Connection connection{peer, m_settings.callingAeTitle()};
+    connection.role = role;
+    connection.cancellation = m_work.cancellation();
+    return connection;
 }
 
 void HospitalLinkView::showFailure(const QString& error) {

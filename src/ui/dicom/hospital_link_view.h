@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dicom/dicom_settings.h"
+#include "dicom/network.h"
 #include "dicom/outcome.h"
 #include "dicom/worklist.h"
 #include "records/exam.h"
@@ -75,6 +76,8 @@ private:
     void sendInBackground(const QString& examUuid, std::function<void(const SendOutcome&)> done);
     void send(const QString& examUuid);
     void showFailure(const QString& error);
+    // A call to one of the configured servers, cancelled when the window closes.
+    dicom::Connection linkTo(const dicom::Peer& peer, dicom::ServerRole role) const;
 
     Form m_form;
     records::ExamStore& m_store;
