@@ -144,6 +144,7 @@ void MainWindow::createViews() {
             return ExportView::ShownPatient{form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
                                             form.control<QLineEdit>(roles::记录性别编辑框)->text()};
         });
+    connect(m_exportView, &ExportView::hint, this, &MainWindow::showHint);
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
@@ -169,6 +170,7 @@ void MainWindow::createViews() {
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_reportActions, &ReportActions::hint, this, &MainWindow::showHint);
 
     // The help archive lives beside the executable.
     auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
