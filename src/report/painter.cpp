@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -209,19 +210,26 @@ public:
     void text(QPoint topLeft, const QString& text, Font font) override {
         if (text.isEmpty())
             return;
+        const QFont regular = qtFont(font);
         m_painter.save();
-        m_painter.setFont(qtFont(font));
-        const QFontMetricsF metrics(m_painter.font());
-        m_painter.translate(topLeft.x(), topLeft.y() + metrics.ascent());
+        m_painter.setFont(regular);
+        m_painter.translate(topLeft.x(), topLeft.y() + QFontMetricsF(regular).ascent());
         m_painter.scale(font.stretch / 100.0, 1);
         m_painter.drawText(QPointF(0, 0), text);
+        if (font.bold) {
+            QPainterPath outline;
+            outline.addText(QPointF(0, 0), regular, text);
+            m_painter.strokePath(outline,
+                                 QPen(Qt::black, boldStroke(regular), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
         m_painter.restore();
     }
 
     int textHeight(Font font) override { return static_cast<int>(std::ceil(QFontMetricsF(qtFont(font)).height())); }
 
     int textWidth(const QString& text, Font font) override {
-        const double width = QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+        const QFont regular = qtFont(font);
+        const double width = QFontMetricsF(regular).horizontalAdvance(text) + (font.bold ? boldStroke(regular) : 0);
         return static_cast<int>(std::ceil(width * font.stretch / 100.0));
     }
 
@@ -245,12 +253,16 @@ public:
 
 private:
     // Sizes in units of the surface, so that the painter's scale applies to text as well.
+    // The font is always the regular face: the report's Song face has no bold one, and the
+    // toolkit's own emboldening is too faint to tell on paper.
     QFont qtFont(Font font) const {
         QFont qt(kTypeface);
         qt.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points * m_unitsPerInch / 72.0))));
-        qt.setBold(font.bold);
         return qt;
     }
+
+    // Bold text is the regular text with its outline drawn over it in this width.
+    static double boldStroke(const QFont& regular) { return regular.pixelSize() / 25.0; }
 
     QPainter& m_painter;
     int m_unitsPerInch;

@@ -3,7 +3,6 @@
 #include "common/gbk.h"
 #include "ui/window_texts.h"
 
-#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -68,13 +67,6 @@ QList<QString> fontSizeMenuCaptions() {
 }
 
 QString paperHint(bool a4) { return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K; }
-
-QString exportedHint(const QString& path, const QString& desktopFolder) {
-    const QFileInfo file(path);
-    if (file.absoluteDir() == QDir(desktopFolder))
-        return texts::kExportedToDesktop + file.fileName();
-    return texts::kExportedTo + QDir::toNativeSeparators(file.absoluteFilePath());
-}
 
 int centredTop(int workAreaBottom, int windowHeight) {
     return workAreaBottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));

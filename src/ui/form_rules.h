@@ -44,10 +44,6 @@ QList<QString> fontSizeMenuCaptions();
 
 QString paperHint(bool a4);
 
-// The hint line after an export: "已导出到桌面：" and the file's name when the file went to
-// the desktop folder, else "已导出到：" and its path.
-QString exportedHint(const QString& path, const QString& desktopFolder);
-
 // Top of a window of that outer height centred vertically in a work area whose bottom
 // edge (exclusive) is workAreaBottom.
 int centredTop(int workAreaBottom, int windowHeight);

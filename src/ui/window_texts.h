@@ -32,9 +32,6 @@ inline const QString kPaperHintA4 =
     QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
 inline const QString kPaperHint16K =
     QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
-// Followed by the exported file's name, or by its path outside the desktop.
-inline const QString kExportedToDesktop = QStringLiteral("已导出到桌面：");
-inline const QString kExportedTo = QStringLiteral("已导出到：");
 inline const QString kNameMissing = QStringLiteral("请指定具体名单再操作。");
 inline const QString kDoctorExists = QStringLiteral("此名单已存在于列表中，无需添加。");
 inline const QString kDoctorAdded = QStringLiteral("此名单已加入检查医师列表中。");

@@ -165,6 +165,30 @@ private slots:
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(pageSize));
     }
 
+    // Labels print bold whether or not a value follows them: the same glyphs as a regular
+    // heading, clearly darker.
+    void labelsBoldWithOrWithoutValue() {
+        const auto darkness = [](const QImage& image, const QRect& box) {
+            qint64 sum = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    sum += 255 - qGray(image.pixel(x, y));
+            return sum;
+        };
+        ReportData data = sampleReport();
+        data.addressCaption = QStringLiteral("备注");
+        const QRect caption(302, 86, 32, 18);
+        const QRect heading(46, 613, 32, 18);
+        const QImage withValue = renderImage(data);
+        data.address.clear();
+        data.department.clear();
+        const QImage withoutValue = renderImage(data);
+        QCOMPARE(withoutValue.copy(caption), withValue.copy(caption));
+        QCOMPARE(withoutValue.copy(QRect(415, 86, 32, 18)), withValue.copy(QRect(415, 86, 32, 18)));
+        const double ratio = static_cast<double>(darkness(withValue, caption)) / darkness(withValue, heading);
+        QVERIFY2(ratio > 1.3, qPrintable(QString::number(ratio)));
+    }
+
     // A reader finds no word over another or off the page, each label a word of its own, and
     // the texts placed at their exact distance from the paper's edge.
     void pdfWordBoxes_data() {

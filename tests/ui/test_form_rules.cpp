@@ -1,3 +1,4 @@
+#include "ui/export_hint.h"
 #include "ui/form_rules.h"
 
 #include <QDir>

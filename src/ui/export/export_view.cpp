@@ -2,7 +2,7 @@
 
 #include "export/texts.h"
 #include "ui/dialogs.h"
-#include "ui/form_rules.h"
+#include "ui/export_hint.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

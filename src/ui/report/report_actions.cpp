@@ -7,7 +7,7 @@
 #include "report/record_report.h"
 #include "report/texts.h"
 #include "ui/dialogs.h"
-#include "ui/form_rules.h"
+#include "ui/export_hint.h"
 #include "ui/report/logo_window.h"
 #include "ui/single_clicks.h"
 #include "ui/window_texts.h"
