@@ -50,7 +50,8 @@ QString unencodableMessage(const QString& unencodableCharacters) {
         .arg(characters(unencodableCharacters).join(u'、'));
 }
 
-int charBytes(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
+// The euro sign is GBK's single byte 0x80.
+int charBytes(QChar c) { return c.unicode() < 0x80 || c == QChar(0x20AC) ? 1 : 2; }
 
 qsizetype byteLength(const QString& text) {
     qsizetype n = 0;

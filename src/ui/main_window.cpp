@@ -147,6 +147,7 @@ void MainWindow::createViews() {
             return exam ? ExportView::ShownPatient{exam->name, records::sexText(exam->sex)}
                         : ExportView::ShownPatient{};
         });
+    connect(m_exportView, &ExportView::hint, this, &MainWindow::showHint);
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
@@ -174,6 +175,7 @@ void MainWindow::createViews() {
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_reportActions, &ReportActions::hint, this, &MainWindow::showHint);
 
     // The help archive lives beside the executable.
     auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);

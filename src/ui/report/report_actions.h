@@ -68,6 +68,8 @@ signals:
     void paperChosen(bool a4);
     // The logo window could not store a change in the settings file.
     void settingNotSaved();
+    // A text for the hint line: where an export went.
+    void hint(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -117,6 +117,7 @@ private slots:
         QCOMPARE(w.dialogs.fileDialogs, QStringList{s("导出EXCEL|") + QFileInfo(w.path(s("pictures"))).path()});
         QCOMPARE(w.exportedNames(), QStringList({s("姓名"), s("张三"), s("王五")}));
         QVERIFY(w.dialogs.shown.isEmpty());
+        QCOMPARE(w.control<QLabel>(s("提示透明标签"))->text(), s("已导出到桌面：导出.xls"));
     }
 
     // "导出此人" takes the record view's patient; with nobody shown it does nothing.

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace lumeso;
@@ -296,6 +298,15 @@ private slots:
         QCOMPARE(exported.size(), QSize(570, 770));
         QVERIFY(qRed(exported.pixel(284, 200)) > 200 && qGreen(exported.pixel(284, 200)) < 60);
         QCOMPARE(QFileInfo(f.window->reportActions().exportPdfToDesktop()).fileName(), s("张三1.pdf"));
+
+        // From the menu, the hint line names the file written.
+        QMenu* menu = f.window->reportActions().printMenu();
+        auto* hint = f.control<QLabel>(s("提示透明标签"));
+        menuItem(menu, "导出报告到桌面")->trigger();
+        QCOMPARE(hint->text(), s("已导出到桌面：张三4.jpg"));
+        menuItem(menu, "导出PDF到桌面")->trigger();
+        QCOMPARE(hint->text(), s("已导出到桌面：张三2.pdf"));
+        QVERIFY(f.dialogs.shown.isEmpty());
     }
 
     // The record report reads the exam the record view shows, its stored picture included.
@@ -337,15 +348,59 @@ private slots:
         QVERIFY(qBlue(data.picture.pixel(200, 90)) > 200);
     }
 
+    // Codes outside their tables (from another program's hand) leave the record view showing
+    // the captions it showed before; the report prints the same, the address row included.
+    void recordReportWithCodesOutsideTheTables() {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        records::ExamForm exam;
+        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+        exam.name = s("赵六");
+        exam.sex = s("女");
+        exam.age = s("33");
+        exam.ageUnit = s("月");
+        exam.addressLabel = s("住院号");
+        exam.address = s("A1024");
+        exam.department = s("妇科");
+        const std::optional<int> first = f.store.archive(exam);
+        exam.name = s("孙七");
+        exam.address = s("B2048");
+        const std::optional<int> second = f.store.archive(exam);
+        QVERIFY(first && second);
+        QSqlQuery update(f.store.database());
+        QVERIFY(update.exec(s("UPDATE 超声库_内容 SET 性别 = 5, 年龄单位 = 9, 地址标识 = 7 WHERE 姓名 = '孙七'")));
+        f.window->recordsTab().loadTree();
+        f.window->recordsTab().showRecord(*first);
+        f.window->recordsTab().showRecord(*second);
+        QCOMPARE(f.control<QLabel>(s("记录地址标签"))->text(), s("住院号"));
+
+        const report::ReportData data = f.window->reportActions().recordReport();
+        QCOMPARE(data.name, s("孙七"));
+        QCOMPARE(data.sex, f.control<QLineEdit>(s("记录性别编辑框"))->text());
+        QCOMPARE(data.sex, s("女"));
+        QCOMPARE(data.age, s("33月"));
+        QCOMPARE(data.addressCaption, s("住院号"));
+        QCOMPARE(data.address, s("B2048"));
+        QCOMPARE(data.department, s("妇科"));
+    }
+
+    // Without a printer every click says so, but the second click of a double click is
+    // ignored, as it would print the page twice.
     void printWithoutPrinterSaysSo() {
         if (report::PrintQueue::hasDefaultPrinter())
             QSKIP("this machine has a default printer");
         WindowFixture f(Layout::Small);
         logIn(f);
-        QTest::mouseClick(f.control<QPushButton>(s("打印诊断报告按钮")), Qt::LeftButton);
+        auto* diagnosisButton = f.control<QPushButton>(s("打印诊断报告按钮"));
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
         QCOMPARE(f.dialogs.lastText(), report::texts::noPrinter());
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 1);
         QTest::mouseClick(f.control<QPushButton>(s("打印记录报告按钮")), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 2);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 3);
     }
 };
 
