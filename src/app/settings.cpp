@@ -393,38 +393,48 @@ ListChange Settings::removeDepartmentDoctor(const QString& department, const QSt
     });
 }
 
-bool Settings::checkPassword(const QString& typed) const {
+std::optional<QString> hashPassword(const QString& plain) {
+    const QByteArray password = normalisedPassword(plain).toUtf8();
+    if (password.isEmpty())
+        return QString();
+    if (!sodiumReady())
+        return std::nullopt;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash,
+                          password.constData(),
+                          static_cast<unsigned long long>(password.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return std::nullopt;
+    const QString hashText = QString::fromLatin1(hash);
+    sodium_memzero(hash, sizeof hash);
+    return hashText;
+}
+
+bool passwordMatches(const QString& hash, const QString& typed) {
     const QByteArray password = normalisedPassword(typed).toUtf8();
-    if (!hasPassword())
+    if (hash.isEmpty())
         return password.isEmpty();
     if (!sodiumReady())
         return false;
-    const QByteArray hash = m_passwordHash.toLatin1();
+    const QByteArray hashBytes = hash.toLatin1();
     return crypto_pwhash_str_verify(
-               hash.constData(), password.constData(), static_cast<unsigned long long>(password.size()))
+               hashBytes.constData(), password.constData(), static_cast<unsigned long long>(password.size()))
            == 0;
 }
 
+bool Settings::checkPassword(const QString& typed) const { return passwordMatches(m_passwordHash, typed); }
+
 bool Settings::setPassword(const QString& plain) {
-    const QByteArray password = normalisedPassword(plain).toUtf8();
-    QString hashText;
-    if (!password.isEmpty()) {
-        if (!sodiumReady())
-            return false;
-        char hash[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(hash,
-                              password.constData(),
-                              static_cast<unsigned long long>(password.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
-            != 0)
-            return false;
-        hashText = QString::fromLatin1(hash);
-        sodium_memzero(hash, sizeof hash);
-    }
-    if (!write(kDoctors, QStringLiteral("dlmm"), hashText))
+    const std::optional<QString> hash = hashPassword(plain);
+    return hash && setPasswordHash(*hash);
+}
+
+bool Settings::setPasswordHash(const QString& hash) {
+    if (!write(kDoctors, QStringLiteral("dlmm"), hash))
         return false;
-    m_passwordHash = hashText;
+    m_passwordHash = hash;
     return true;
 }
 

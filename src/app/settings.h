@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace lumeso::app {
@@ -59,6 +60,12 @@ struct [[nodiscard]] ListChange {
 
     bool changed() const { return outcome == ListOutcome::Added || outcome == ListOutcome::Removed; }
 };
+
+// The salted slow hash of a login password (spaces removed, made half-width); empty for the
+// empty password, none when hashing fails.
+std::optional<QString> hashPassword(const QString& plain);
+// Whether the typed password is the one of the hash; an empty hash takes only the empty text.
+bool passwordMatches(const QString& hash, const QString& typed);
 
 // Every setting the workstation holds in memory, read once from the settings file at
 // start-up and written through to it at every change. A setter returns false when the file
@@ -154,6 +161,9 @@ public:
     // An empty password removes it. False when hashing fails or the file does not take the
     // new value; the password stays as it was then.
     [[nodiscard]] bool setPassword(const QString& plain);
+    const QString& passwordHash() const { return m_passwordHash; }
+    // A hash made by hashPassword(); false when the file does not take it (nothing changes).
+    [[nodiscard]] bool setPasswordHash(const QString& hash);
 
     // Exam database file (`sjk`/`sjkdz`).
     const QString& databasePath() const { return m_databasePath; }

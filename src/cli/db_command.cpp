@@ -183,6 +183,10 @@ int archive(const QStringList& a) {
                                        std::pair{"remarks-file", &exam.remarks}})
         if (!readTextFile(o.value(option), *text))
             return fail(QStringLiteral("无法读取文件：%1").arg(o.value(option)));
+    if (const auto overlong = records::overlongText(exam))
+        return fail(QStringLiteral("%1过长（最多 %2 字节，汉字占 2 字节），未记录")
+                        .arg(overlong->column)
+                        .arg(overlong->maxBytes));
     const QString picture = o.value("picture");
     if (!picture.isEmpty() && !exam.picture.load(picture))
         return fail(QStringLiteral("无法读取图片：%1").arg(picture));

@@ -53,6 +53,7 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
       --address-label 地址/住院号/门诊号/床号/部位 --address --department
       --requesting-doctor --examining-doctor --description-file F
       --conclusion-file F --remarks-file F --picture IMAGE
+      (a text longer than its column holds is refused, naming the column)
   db rows FILE                                        every row in table order
   db show FILE INDEX                                  one exam's fields and its 检查标识
   db count FILE INDEX                                 the count of a day, month or year

@@ -14,14 +14,14 @@ constexpr qsizetype kMaxReceivedLength = 1024;
 // A graphic character set as ISO 2022 designates it.
 enum class CharacterSet {
     Ascii,
-    Latin1,          // ISO 2022 IR 100, in G1
-    JisRoman,        // ISO 2022 IR 14, in G0: read as ASCII
-    JisKatakana,     // ISO 2022 IR 13, in G1
-    Jis0208,         // ISO 2022 IR 87, two bytes in G0
-    Jis0212,         // ISO 2022 IR 159, two bytes in G0
-    Gb2312,          // ISO 2022 IR 58, two bytes in G1
-    Ksc5601,         // ISO 2022 IR 149, two bytes in G1
-    Undeclared,      // no set named for the high bytes: guessed
+    Latin1,       // ISO 2022 IR 100, in G1
+    JisRoman,     // ISO 2022 IR 14, in G0: read as ASCII
+    JisKatakana,  // ISO 2022 IR 13, in G1
+    Jis0208,      // ISO 2022 IR 87, two bytes in G0
+    Jis0212,      // ISO 2022 IR 159, two bytes in G0
+    Gb2312,       // ISO 2022 IR 58, two bytes in G1
+    Ksc5601,      // ISO 2022 IR 149, two bytes in G1
+    Undeclared,   // no set named for the high bytes: guessed
 };
 
 struct Designation {
@@ -90,8 +90,9 @@ public:
             else
                 run(CharacterSet::Ascii).append(byte);
             // Delimiters return to the first character sets.
-            if (!high && (byte == '\\' || byte == '^' || byte == '=' || byte == '\r' || byte == '\n'
-                          || byte == '\t' || byte == '\f')) {
+            if (!high
+                && (byte == '\\' || byte == '^' || byte == '=' || byte == '\r' || byte == '\n' || byte == '\t'
+                    || byte == '\f')) {
                 g0_ = CharacterSet::Ascii;
                 g1_ = initialG1_;
             }

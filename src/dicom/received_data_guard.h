@@ -27,8 +27,8 @@ struct ReceiveLimits {
 // Follows one little endian data set (explicit or implicit VR) through its elements.
 class DataSetScanner {
 public:
-    explicit DataSetScanner(bool explicitVr, std::size_t nestingLimit) :
-        explicitVr_(explicitVr), nestingLimit_(nestingLimit) {}
+    explicit DataSetScanner(bool explicitVr, std::size_t nestingLimit)
+        : explicitVr_(explicitVr), nestingLimit_(nestingLimit) {}
 
     std::optional<LinkFailure> take(const unsigned char* data, std::size_t size);
     // The data set ends here: refused when an element or container is still open.

@@ -48,6 +48,15 @@ struct ExamRecord : ExamTexts {
     QByteArray picture;  // JPEG file content, empty when none was stored
 };
 
+// A typed text longer than its column holds: archiving would cut it.
+struct OverlongText {
+    QString column;  // e.g. "姓名"
+    int maxBytes = 0;
+};
+// The first of the exam's typed texts that, spaces removed as stored, takes more GBK bytes
+// than its column holds; none when every one fits.
+std::optional<OverlongText> overlongText(const ExamForm& exam);
+
 // 性别 and the tree pictures: only the exact text "男" is male, anything else female.
 int sexCode(const QString& sexText);
 // "男" for 1, "女" for 2, empty otherwise.

@@ -1,3 +1,4 @@
+#include "app/raise_requests.h"
 #include "app/startup.h"
 #include "capture/stills.h"
 #include "records/exam_store.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
     std::variant<app::Startup, app::StartRefusal> started = app::Startup::begin(folders);
     if (const auto* refusal = std::get_if<app::StartRefusal>(&started)) {
+        if (refusal->reason == app::StartRefusal::Reason::AnotherInstance)
+            app::RaiseRequests::askRunningInstance(refusal->marker);
         if (!refusal->message().isEmpty())
             QMessageBox::warning(nullptr, ui::texts::kTitleNotice, refusal->message());
         return 0;
@@ -30,6 +33,8 @@ int main(int argc, char* argv[]) {
         ui::MainWindow window(
             layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
             {startup->settings(), store, dialogs, capture::stillFolder(folders.desktopFolder), QDir::homePath()});
+        app::RaiseRequests raiseRequests(app::InstanceLock::markerPath(folders.tempFolder));
+        QObject::connect(&raiseRequests, &app::RaiseRequests::raiseRequested, &window, &ui::MainWindow::bringToFront);
         window.open();
         application.exec();
     }

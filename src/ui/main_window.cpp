@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "app/login_password.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "report/record_report.h"
@@ -105,9 +106,10 @@ void MainWindow::createViews() {
     m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
     m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs);
-    m_loginTab =
-        new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
-    m_settingsTab = new SettingsTabView(form(), m_context.settings, m_context.dialogs, *m_names);
+    m_loginPassword = std::make_unique<app::LoginPassword>(m_context.settings, m_context.store);
+    m_loginTab = new LoginTabView(
+        form(), m_context.settings, m_context.store, *m_loginPassword, m_context.dialogs, m_context.dialogFolder);
+    m_settingsTab = new SettingsTabView(form(), m_context.settings, *m_loginPassword, m_context.dialogs, *m_names);
     m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [&settings] {
         return settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
     });
@@ -222,6 +224,13 @@ void MainWindow::open() {
     show();
     placeWindow();
     remindOfPictureFolder(QTime::currentTime());
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::placeWindow() {

@@ -10,8 +10,9 @@
 #include <memory>
 
 namespace lumeso::app {
+class LoginPassword;
 class Settings;
-}
+}  // namespace lumeso::app
 namespace lumeso::records {
 class ExamStore;
 }
@@ -82,6 +83,8 @@ public:
     // reminder about the picture folder when it is due.
     void open();
     void remindOfPictureFolder(QTime now);
+    // Another start of the program: the window comes forward, un-minimised.
+    void bringToFront();
 
 signals:
     // First activation: the capture preview starts here.
@@ -121,6 +124,7 @@ private:
     WindowContext m_context;
     findings::FindingsPanel m_findings;
     std::unique_ptr<NameListBoxes> m_names;
+    std::unique_ptr<app::LoginPassword> m_loginPassword;
     FindingsPanelView* m_findingsView = nullptr;
     RecordsTabView* m_recordsTab = nullptr;
     ExamFormView* m_examForm = nullptr;

@@ -21,6 +21,13 @@ inline const QString kLockedWrongPassword = QStringLiteral("您输入的密码�
 inline const QString kNewDatabaseDialog = QStringLiteral("新建数据库");
 inline const QString kOpenDatabaseDialog = QStringLiteral("打开数据库");
 inline const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb）|*.edb");
+// Asked before "新建" replaces a file; the replaced file is kept beside the new one.
+inline QString replaceDatabaseQuestion(const QString& fileName, int exams) {
+    return QStringLiteral("“%1”中有 %2 条检查记录，新建将删除全部记录。是否继续？").arg(fileName).arg(exams);
+}
+inline QString replaceFileQuestion(const QString& fileName) {
+    return QStringLiteral("“%1”已存在，新建将替换此文件。是否继续？").arg(fileName);
+}
 inline const QString kPasswordWindowCaption = QStringLiteral("是否设置软件登录密码");
 inline const QString kNoPasswordChoice = QStringLiteral("不设登录密码");
 inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");

@@ -57,7 +57,8 @@ public:
             // Presentation context items of the request: 0x20, reserved, length, then the id.
             for (qsizetype at = 68; at + 4 <= body.size();) {
                 const int type = static_cast<unsigned char>(body[at]);
-                const int length = static_cast<unsigned char>(body[at + 2]) << 8 | static_cast<unsigned char>(body[at + 3]);
+                const int length =
+                    static_cast<unsigned char>(body[at + 2]) << 8 | static_cast<unsigned char>(body[at + 3]);
                 if (type == 0x20) {
                     QByteArray context;
                     context += body[at + 4];
@@ -168,7 +169,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener_, 4) != 0
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(listener_, 4) != 0
             || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         port_ = ntohs(address.sin_port);

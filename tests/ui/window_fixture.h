@@ -24,7 +24,7 @@ namespace lumeso::ui::testing {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "notice", "information" or "question"
+        QString kind;  // "notice", "information", "question" or "question, No preselected"
         QString title;
         QString text;
     };
@@ -39,8 +39,14 @@ public:
         shown.append({QStringLiteral("question"), title, text});
         return answerYes;
     }
-    QString saveFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
+    bool questionDefaultNo(QWidget*, const QString& title, const QString& text) override {
+        shown.append({QStringLiteral("question, No preselected"), title, text});
+        return answerYes;
+    }
+    QString saveFileName(QWidget*, const QString& title, const QString& folder, const QString&,
+                         Overwrite overwrite) override {
         fileDialogs.append(title + u'|' + folder);
+        lastOverwrite = overwrite;
         return pathToChoose;
     }
     QString openFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
@@ -58,6 +64,7 @@ public:
     QStringList fileDialogs;
     bool answerYes = true;
     QString pathToChoose;
+    Overwrite lastOverwrite = Overwrite::DialogAsks;
     std::function<void(QDialog&)> driveModal;
 };
 

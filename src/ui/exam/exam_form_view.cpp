@@ -5,9 +5,11 @@
 #include "common/gbk.h"
 #include "records/exam.h"
 #include "records/exam_store.h"
+#include "records/schema.h"
 #include "ui/address_row.h"
 #include "ui/combo_lists.h"
 #include "ui/dialogs.h"
+#include "ui/gbk_byte_limit.h"
 #include "ui/name_list_boxes.h"
 #include "ui/num_lock.h"
 #include "ui/window_texts.h"
@@ -28,10 +30,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumeso::ui {
 
 namespace {
+
+int columnBytes(records::Col column) { return records::kColumns.at(column).maxBytes; }
+
+// Each box holds no more than its column keeps: a longer text would be cut when archived.
+void limitToColumns(Form form) {
+    for (const auto& [role, column] : {std::pair{roles::姓名编辑框, records::kName},
+                                       std::pair{roles::年龄编辑框, records::kAge},
+                                       std::pair{roles::地址编辑框, records::kAddress}})
+        GbkByteLimit::apply(form.control<QLineEdit>(role), columnBytes(column));
+    for (const auto& [role, column] : {std::pair{roles::送检科室组合框, records::kDepartment},
+                                       std::pair{roles::送检医师组合框, records::kRequestingDoctor},
+                                       std::pair{roles::检查医师组合框, records::kExaminingDoctor}})
+        GbkByteLimit::apply(form.control<QComboBox>(role), columnBytes(column));
+}
 
 bool isPress(QEvent* event, Qt::MouseButton button) {
     return event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == button;
@@ -65,6 +82,7 @@ ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStor
       m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
       m_remarksHeight(form.control<QPlainTextEdit>(roles::备注编辑框)->height()) {
     buildMenus();
+    limitToColumns(form);
     m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
     applyAddressGeometry(settings.addressLabelText());
     applyReportFontSize(settings.reportFontSize());

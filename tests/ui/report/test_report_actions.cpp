@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -185,18 +186,27 @@ private slots:
         QVERIFY(f.dialogs.fileDialogs.isEmpty());
     }
 
-    // A file that is not a picture is kept but draws nothing.
-    void ownLogoThatIsNotAPicture() {
+    // A PNG, or a file that is no picture at all, is refused with a word; the previous
+    // choice and the own logo file stay.
+    void ownLogoThatIsNotABmpJpegOrGif() {
         WindowFixture f(Layout::Large);
         logIn(f);
         LogoWindow* window = openLogoWindow(f);
-        const QString chosen = f.path(s("readme.bmp"));
-        writeFile(chosen, "plain text");
-        f.dialogs.pathToChoose = chosen;
-        QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
-        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::Custom);
-        QVERIFY(in<QLabel>(window, "标志图片框")->pixmap().isNull());
-        QVERIFY(f.window->reportActions().diagnosisReport().logo.picture.isNull());
+        QImage png(4, 4, QImage::Format_RGB32);
+        png.fill(Qt::red);
+        const QString pngFile = f.path(s("标志.png"));
+        QVERIFY(png.save(pngFile, "PNG"));
+        const QString textFile = f.path(s("readme.bmp"));
+        writeFile(textFile, "plain text");
+        for (const QString& chosen : {pngFile, textFile}) {
+            f.dialogs.pathToChoose = chosen;
+            QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
+            QCOMPARE(f.dialogs.lastText(), s("所选文件不是BMP、JPEG或GIF图片，标志未更改。"));
+            QCOMPARE(f.settings.logoChoice(), app::LogoChoice::BuiltIn);
+            QVERIFY(in<QRadioButton>(window, "默认标志单选框")->isChecked());
+            QVERIFY(!in<QLabel>(window, "标志图片框")->pixmap().isNull());
+            QVERIFY(!QFile::exists(f.path(s("标志图片.bmp"))));
+        }
     }
 
     // A settings file that cannot be written is said once, not at every key.
