@@ -68,6 +68,10 @@ QString MessageBoxDialogs::openFileName(QWidget* parent, const QString& title, c
     return runFileDialog(parent, QFileDialog::AcceptOpen, title, folder, filter);
 }
 
+QString MessageBoxDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 void MessageBoxDialogs::runModal(QDialog& dialog) { dialog.exec(); }
 
 }  // namespace lumeso::ui

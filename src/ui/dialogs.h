@@ -25,6 +25,10 @@ public:
                                  const QString& filter) = 0;
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // An existing folder, or an empty text when cancelled.
+    virtual QString existingFolder(QWidget* /*parent*/, const QString& /*title*/, const QString& /*folder*/) {
+        return {};
+    }
     // Runs a modal window to its end.
     virtual void runModal(QDialog& dialog) = 0;
 };
@@ -38,6 +42,7 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void runModal(QDialog& dialog) override;
 };
 

@@ -19,6 +19,7 @@ class ExamStore;
 namespace lumeso::ui {
 
 class Dialogs;
+class BackupView;
 class CaptureView;
 class ExamFormView;
 class ExportView;
@@ -77,6 +78,7 @@ public:
     ReportActions& reportActions() { return *m_reportActions; }
     ExportView& exportView() { return *m_exportView; }
     CaptureView& captureView() { return *m_captureView; }
+    BackupView& backupView() { return *m_backupView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
     // reminder about the picture folder when it is due.
@@ -130,6 +132,9 @@ private:
     ExportView* m_exportView = nullptr;
     CaptureView* m_captureView = nullptr;
     WindowHints* m_hints = nullptr;
+    BackupView* m_backupView = nullptr;
+    // The backup on closing has run: the next close goes through.
+    bool m_backedUpForClosing = false;
     bool m_videoRunning = false;
     bool m_activated = false;
     bool m_captureScheduled = false;

@@ -37,6 +37,7 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
     }
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
     m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
+    showBackupReminder();
 
     m_password->installEventFilter(this);
     connect(
@@ -61,7 +62,17 @@ bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
 
 void LoginTabView::focusPassword() { m_password->setFocus(); }
 
+void LoginTabView::showBackupReminder() {
+    const app::BackupHistory& history = m_settings.backupHistory();
+    const BackupState state{m_settings.databasePath(),
+                            !m_settings.backupChoice().folder.isEmpty(),
+                            history.lastSuccessOf(m_settings.databasePath())};
+    m_form.control<QLabel>(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
+}
+
 void LoginTabView::closeDatabase() {
+    if (m_store.isOpen())
+        emit databaseClosing();
     m_store.close();
     m_databaseOpen = false;
     emit databaseClosed();
@@ -83,6 +94,7 @@ void LoginTabView::createDatabase() {
             if (!m_settings.setDatabasePath(path))
                 emit settingNotSaved();
             m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+            showBackupReminder();
             if (!m_settings.hasPassword())
                 askForPassword();
         }
@@ -109,6 +121,7 @@ void LoginTabView::browseDatabase() {
     if (!m_settings.setDatabasePath(path))
         emit settingNotSaved();
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+    showBackupReminder();
 }
 
 void LoginTabView::login() {
@@ -173,6 +186,7 @@ QString LoginTabView::openAndUpgrade(const QString& path) {
     if (path != m_settings.databasePath() && !m_settings.setDatabasePath(path))
         emit settingNotSaved();
     m_databaseOpen = true;
+    showBackupReminder();
     emit databaseOpened();
     for (roles::Role role : kDatabaseChoice)
         m_form.control<QWidget>(role)->hide();
