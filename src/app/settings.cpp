@@ -24,6 +24,8 @@ const QString kDatabase = QStringLiteral("sjk");
 const QString kAddress = QStringLiteral("dz");
 const QString kDepartments = QStringLiteral("sjks");
 const QString kLogo = QStringLiteral("BZTP");
+const QString kBackup = QStringLiteral("bf");
+const QString kBackupTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 const QString kShown = QStringLiteral("显示");
 const QString kDefault = QStringLiteral("默认");
@@ -253,6 +255,16 @@ Settings Settings::load(const QString& file) {
     s.m_logoOffsets.widthIncrease = readNumber(stored, kLogo, QStringLiteral("tbzk"), 0);
     s.m_logoOffsets.heightIncrease = readNumber(stored, kLogo, QStringLiteral("tbzg"), 0);
     s.m_smallLayoutSwitch = stored.value(kSet, QStringLiteral("zxsxjm"));
+    s.m_backupChoice.folder = stored.value(kBackup, QStringLiteral("bfwjj"));
+    s.m_backupChoice.onClose = stored.value(kBackup, QStringLiteral("gbbf"), kOnly) == kOnly;
+    s.m_backupChoice.daily = stored.value(kBackup, QStringLiteral("mtbf"), kOnly) == kOnly;
+    const auto time = [&stored](const char* key) {
+        return QDateTime::fromString(stored.value(kBackup, QString::fromLatin1(key)), kBackupTimeFormat);
+    };
+    s.m_backupHistory = {time("zhsj"),
+                         stored.value(kBackup, QStringLiteral("zhjg")),
+                         time("cgsj"),
+                         stored.value(kBackup, QStringLiteral("cgsjk"))};
     return s;
 }
 
@@ -444,6 +456,39 @@ bool Settings::setDatabasePath(const QString& path) {
 }
 
 QStringList Settings::addressLabels() { return records::addressLabels(); }
+
+std::optional<QDateTime> BackupHistory::lastSuccessOf(const QString& database) const {
+    if (!lastSuccess.isValid() || database.isEmpty() || database != successDatabase)
+        return std::nullopt;
+    return lastSuccess;
+}
+
+std::optional<QDateTime> BackupHistory::lastAttemptTime() const {
+    return lastAttempt.isValid() ? std::optional(lastAttempt) : std::nullopt;
+}
+
+bool Settings::setBackupChoice(const BackupChoice& choice) {
+    m_backupChoice = choice;
+    const QString off = QStringLiteral("0");
+    bool written = write(kBackup, QStringLiteral("bfwjj"), choice.folder);
+    written = write(kBackup, QStringLiteral("gbbf"), choice.onClose ? kOnly : off) && written;
+    return write(kBackup, QStringLiteral("mtbf"), choice.daily ? kOnly : off) && written;
+}
+
+bool Settings::recordBackup(const QDateTime& when, const QString& result, bool succeeded, const QString& database) {
+    // The settings file holds one line per value.
+    const QString line = QString(result).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    m_backupHistory.lastAttempt = when;
+    m_backupHistory.lastResult = line;
+    bool written = write(kBackup, QStringLiteral("zhsj"), when.toString(kBackupTimeFormat));
+    written = write(kBackup, QStringLiteral("zhjg"), line) && written;
+    if (!succeeded)
+        return written;
+    m_backupHistory.lastSuccess = when;
+    m_backupHistory.successDatabase = database;
+    written = write(kBackup, QStringLiteral("cgsj"), when.toString(kBackupTimeFormat)) && written;
+    return write(kBackup, QStringLiteral("cgsjk"), database) && written;
+}
 
 QString Settings::addressLabelText(int index) { return records::addressLabel(index); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,30 @@ struct LogoOffsets {
     int vertical = 0;        // tbzy
     int widthIncrease = 0;   // tbzk
     int heightIncrease = 0;  // tbzg
+};
+
+// Backups of the exam database (section `bf`): the folder (`bfwjj`, empty for none), a backup
+// when the window closes (`gbbf`) and once a day while it runs (`mtbf`), both "1" or "0".
+struct BackupChoice {
+    QString folder;
+    bool onClose = true;
+    bool daily = true;
+
+    bool operator==(const BackupChoice&) const = default;
+};
+
+// The last backup the window tried (`zhsj` time, `zhjg` its result in words) and the last
+// one that succeeded (`cgsj`) with the database it copied (`cgsjk`). Times as
+// "yyyy-MM-dd HH:mm:ss", local.
+struct BackupHistory {
+    QDateTime lastAttempt;
+    QString lastResult;
+    QDateTime lastSuccess;
+    QString successDatabase;
+
+    // The last success for that database; none when the last success copied another one.
+    std::optional<QDateTime> lastSuccessOf(const QString& database) const;
+    std::optional<QDateTime> lastAttemptTime() const;
 };
 
 // What a change of one of the name lists did. The settings file is written first: when it
@@ -177,6 +202,13 @@ public:
     static QStringList addressLabels();
     [[nodiscard]] bool setAddressLabelIndex(int index);
 
+    const BackupChoice& backupChoice() const { return m_backupChoice; }
+    [[nodiscard]] bool setBackupChoice(const BackupChoice& choice);
+    const BackupHistory& backupHistory() const { return m_backupHistory; }
+    // Records a backup tried now: its result, and for a success the database it copied.
+    [[nodiscard]] bool recordBackup(const QDateTime& when, const QString& result, bool succeeded,
+                                    const QString& database);
+
     // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
     LogoChoice logoChoice() const { return m_logoChoice; }
     [[nodiscard]] bool setLogoChoice(LogoChoice choice);
@@ -208,6 +240,8 @@ private:
     int m_addressLabelIndex = 0;
     LogoChoice m_logoChoice = LogoChoice::BuiltIn;
     LogoOffsets m_logoOffsets;
+    BackupChoice m_backupChoice;
+    BackupHistory m_backupHistory;
 };
 
 }  // namespace lumeso::app

@@ -28,7 +28,8 @@ using records::ExamStore;
 
 const QString kUsage =
     QStringLiteral("用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
-                   "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
+                   "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项] | db backup FILE FOLDER | "
+                   "db verify FILE | db restore BACKUP FILE（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
 struct Options {
@@ -316,6 +317,9 @@ int dbCommand(const QStringList& args) {
         {QStringLiteral("count"), {2, 2, count}},
         {QStringLiteral("delete"), {2, 2, remove}},
         {QStringLiteral("search"), {1, kAnyNumber, search}},
+        {QStringLiteral("backup"), {2, 2, dbBackup}},
+        {QStringLiteral("verify"), {1, 1, dbVerify}},
+        {QStringLiteral("restore"), {2, 2, dbRestore}},
     };
     if (args.isEmpty())
         return fail(kUsage);

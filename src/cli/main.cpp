@@ -60,6 +60,16 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
                  [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  db backup FILE FOLDER                               a consistent copy of the open database into
+                                                      FOLDER, verified, named after the database
+                                                      and the time; keeps the newest copy of each
+                                                      of the last 7 days and 4 weeks; prints its path
+  db verify FILE                                      the checks of a copy (integrity, rows, last
+                                                      exam, checksum against the record file
+                                                      beside it); exit status 2 when one fails
+  db restore BACKUP FILE                              puts a verified backup in the place of FILE,
+                                                      which is kept as FILE.before-restore-<time>;
+                                                      refused while a program has FILE open
   export-xls FILE OUT.xls --from YYYY-MM-DD --to YYYY-MM-DD
              [--department D] [--person NAME --sex 男/女]
                                                       archived exams to an Excel 97-2003

@@ -106,6 +106,10 @@ QString MessageBoxDialogs::openFileName(QWidget* parent, const QString& title, c
     return runFileDialog(parent, false, title, folder, filter, Overwrite::DialogAsks);
 }
 
+QString MessageBoxDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 void MessageBoxDialogs::runModal(QDialog& dialog) { dialog.exec(); }
 
 }  // namespace lumeso::ui

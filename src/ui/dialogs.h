@@ -37,6 +37,10 @@ public:
                                  Overwrite overwrite = Overwrite::DialogAsks) = 0;
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // An existing folder, or an empty text when cancelled.
+    virtual QString existingFolder(QWidget* /*parent*/, const QString& /*title*/, const QString& /*folder*/) {
+        return {};
+    }
     // Runs a modal window to its end.
     virtual void runModal(QDialog& dialog) = 0;
 };
@@ -63,6 +67,7 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                          Overwrite overwrite = Overwrite::DialogAsks) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void runModal(QDialog& dialog) override;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/records/records_tab_view.h"
 #include "ui/records/search_view.h"
 #include "ui/report/report_actions.h"
+#include "ui/settings/backup_view.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
 #include "ui/window_texts.h"
@@ -211,6 +212,18 @@ void MainWindow::createViews() {
     connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
     connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::examStarted);
     connect(m_examForm, &ExamFormView::examArchived, hospitalLink, &HospitalLinkView::examArchived);
+
+    // Backups of the database: the settings group, and the login tab's reminder.
+    m_backupView = new BackupView(form(), m_context.settings, m_context.store, m_context.dialogs);
+    connect(m_loginTab, &LoginTabView::databaseClosing, m_backupView, &BackupView::databaseClosing);
+    connect(m_loginTab, &LoginTabView::databaseOpened, m_backupView, &BackupView::databaseOpened);
+    connect(m_backupView, &BackupView::backupRecorded, m_loginTab, &LoginTabView::showBackupReminder);
+    connect(m_backupView, &BackupView::hint, this, &MainWindow::showHint);
+    connect(m_backupView, &BackupView::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_backupView, &BackupView::readyToClose, this, [this] {
+        m_backedUpForClosing = true;
+        close();
+    });
 }
 
 void MainWindow::hideAtStart() {
@@ -317,8 +330,14 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_examForm->holdsUnarchivedWork()
+    // Asked once: the backup on closing closes the window again when it is done.
+    if (!m_backedUpForClosing && m_examForm->holdsUnarchivedWork()
         && !m_context.dialogs.questionDefaultNo(this, texts::kTitleAsk, texts::kCloseUnarchived)) {
+        event->ignore();
+        return;
+    }
+    // The window stays, with a progress window, while the backup on closing runs.
+    if (!m_backedUpForClosing && m_backupView->backupBeforeClosing()) {
         event->ignore();
         return;
     }

@@ -20,6 +20,7 @@ class ExamStore;
 namespace lumeso::ui {
 
 class Dialogs;
+class BackupView;
 class CaptureView;
 class ExamFormView;
 class ExportView;
@@ -78,6 +79,7 @@ public:
     ReportActions& reportActions() { return *m_reportActions; }
     ExportView& exportView() { return *m_exportView; }
     CaptureView& captureView() { return *m_captureView; }
+    BackupView& backupView() { return *m_backupView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
     // reminder about the picture folder when it is due.
@@ -134,6 +136,9 @@ private:
     ExportView* m_exportView = nullptr;
     CaptureView* m_captureView = nullptr;
     WindowHints* m_hints = nullptr;
+    BackupView* m_backupView = nullptr;
+    // The backup on closing has run: the next close goes through.
+    bool m_backedUpForClosing = false;
     bool m_videoRunning = false;
     bool m_activated = false;
     bool m_captureScheduled = false;

@@ -35,6 +35,7 @@ LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStor
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
     showWhetherPasswordNeeded();
     m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
+    showBackupReminder();
 
     m_password->installEventFilter(this);
     connect(
@@ -59,7 +60,17 @@ bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
 
 void LoginTabView::focusPassword() { m_password->setFocus(); }
 
+void LoginTabView::showBackupReminder() {
+    const app::BackupHistory& history = m_settings.backupHistory();
+    const BackupState state{m_settings.databasePath(),
+                            !m_settings.backupChoice().folder.isEmpty(),
+                            history.lastSuccessOf(m_settings.databasePath())};
+    m_form.control<QLabel>(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
+}
+
 void LoginTabView::closeDatabase() {
+    if (m_store.isOpen())
+        emit databaseClosing();
     m_store.close();
     m_databaseOpen = false;
     emit databaseClosed();
@@ -86,6 +97,7 @@ void LoginTabView::createDatabase() {
             else
                 askForPassword(path);
             showWhetherPasswordNeeded();
+            showBackupReminder();
         }
     }
     tree->show();
@@ -139,6 +151,7 @@ void LoginTabView::browseDatabase() {
         emit settingNotSaved();
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
     showWhetherPasswordNeeded();
+    showBackupReminder();
 }
 
 void LoginTabView::login() {
@@ -213,6 +226,7 @@ QString LoginTabView::openAndUpgrade(const QString& path, const QString& accepte
     // that cannot be written keeps none.
     m_loginPassword.keepInDatabase();
     m_databaseOpen = true;
+    showBackupReminder();
     emit databaseOpened();
     for (roles::Role role : kDatabaseChoice)
         m_form.control<QWidget>(role)->hide();

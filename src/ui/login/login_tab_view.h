@@ -33,8 +33,12 @@ public:
     void createDatabase();
     void browseDatabase();
     void login();
+    // The red line about backups of the database the login opens.
+    void showBackupReminder();
 
 signals:
+    // The open database is about to close: work on it stops now.
+    void databaseClosing();
     // A database was opened: the record tree loads now.
     void databaseOpened();
     // The open database was closed: the record tree empties.
