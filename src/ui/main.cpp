@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "capture/stills.h"
+#include "help/help_archive.h"
 #include "records/exam_store.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
@@ -27,9 +28,13 @@ int main(int argc, char* argv[]) {
         records::ExamStore store;
         ui::MessageBoxDialogs dialogs;
         const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
-        ui::MainWindow window(
-            layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
-            {startup->settings(), store, dialogs, capture::stillFolder(folders.desktopFolder), QDir::homePath()});
+        ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
+                              {startup->settings(),
+                               store,
+                               dialogs,
+                               capture::stillFolder(folders.desktopFolder),
+                               QDir::homePath(),
+                               help::archivePath(startup->paths().userFolder())});
         window.open();
         application.exec();
     }
