@@ -9,7 +9,7 @@ driver=$(realpath "$2")
 
 fail() { echo "package check: $*" >&2; exit 1; }
 
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 root=$(mktemp -d)
 trap 'chmod -R u+w "$root"; rm -rf "$root"' EXIT
@@ -42,7 +42,8 @@ in_session() {
     TMPDIR="$home/run" QT_QPA_PLATFORM=offscreen "$@"
 }
 
-in_session "${run_as[@]}" "$bin/lumeso-cli" help | grep -q 'describe' || fail "lumeso-cli help printed no command list"
+help=$(in_session "${run_as[@]}" "$bin/lumeso-cli" help) || fail "lumeso-cli help ended with status $?"
+[[ $help == *"describe"* ]] || fail "lumeso-cli help printed no command list"
 
 in_session QT_PLUGIN_PATH="$root/plugins" QT_QPA_GENERIC_PLUGINS=lumesowindowdriver \
   timeout 120 "${run_as[@]}" "$bin/lumeso" || fail "the window ended with status $?"
