@@ -29,6 +29,8 @@ constexpr qint64 kDesktopEntryReadLimit = 1 << 20;
 const QString kMarkerName = QStringLiteral("qtvbrmx-%1.txt");
 const QString kShortcutBaseName = QStringLiteral("Lumeso超声工作站");
 const QString kShortcutSuffix = QStringLiteral(".desktop");
+// The icon the package installs into the icon theme.
+const QString kIconName = QStringLiteral("lumeso");
 constexpr int kShortcutNameAttempts = 100;
 
 void removeFiles(const QString& folder, const QStringList& names) {
@@ -175,10 +177,12 @@ QByteArray desktopEntry(const QString& executable) {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
-                                        "Exec=%2\n"
-                                        "Path=%3\n"
+                                        "Icon=%2\n"
+                                        "Exec=%3\n"
+                                        "Path=%4\n"
                                         "Terminal=false\n")
                              .arg(kShortcutBaseName,
+                                  kIconName,
                                   keyFileEscaped(execQuoted(executable)),
                                   keyFileEscaped(QFileInfo(executable).absolutePath()));
     return text.toUtf8();
@@ -222,7 +226,8 @@ QString privateMarkerFolder() {
 StartupFolders StartupFolders::ofThisProcess() {
     return {QCoreApplication::applicationFilePath(),
             privateMarkerFolder(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            userDataFolder()};
 }
 
 int chooseLayout(bool forceSmall, int screenHeight) {
@@ -351,10 +356,13 @@ std::variant<Startup, StartRefusal> Startup::begin(const StartupFolders& folders
     std::variant<InstanceLock, StartRefusal> lock = InstanceLock::acquire(folders.markerFolder);
     if (auto* refusal = std::get_if<StartRefusal>(&lock))
         return *refusal;
-    AppPaths paths(QFileInfo(folders.executable).absolutePath());
+    const QString programFolder = QFileInfo(folders.executable).absolutePath();
+    AppPaths paths(programFolder, chooseUserFolder(programFolder, folders.dataFolder));
     startup::prepareAttachedFolder(paths);
-    startup::migrateUserFiles(paths);
-    startup::removeLeftovers(paths);
+    if (paths.besideProgram()) {
+        startup::migrateUserFiles(paths);
+        startup::removeLeftovers(paths);
+    }
     startup::writeDefaultTemplate(paths);
     Settings settings = Settings::load(paths.settingsFile());
     startup::ensureDesktopShortcut(folders.desktopFolder, folders.executable);

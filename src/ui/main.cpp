@@ -1,6 +1,7 @@
 #include "app/raise_requests.h"
 #include "app/startup.h"
 #include "capture/stills.h"
+#include "help/help_archive.h"
 #include "records/exam_store.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
@@ -30,10 +31,14 @@ int main(int argc, char* argv[]) {
         records::ExamStore store;
         ui::MessageBoxDialogs dialogs;
         const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
-        ui::MainWindow window(
-            layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
-            {startup->settings(), store, dialogs, capture::stillFolder(folders.desktopFolder), QDir::homePath()});
-        app::RaiseRequests raiseRequests(app::InstanceLock::markerPath(folders.tempFolder));
+        ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
+                              {startup->settings(),
+                               store,
+                               dialogs,
+                               capture::stillFolder(folders.desktopFolder),
+                               QDir::homePath(),
+                               help::archivePath(startup->paths().userFolder())});
+        app::RaiseRequests raiseRequests(app::InstanceLock::markerPath(folders.markerFolder));
         QObject::connect(&raiseRequests, &app::RaiseRequests::raiseRequested, &window, &ui::MainWindow::bringToFront);
         window.open();
         application.exec();

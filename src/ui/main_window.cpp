@@ -180,8 +180,7 @@ void MainWindow::createViews() {
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_reportActions, &ReportActions::hint, this, &MainWindow::showHint);
 
-    // The help archive lives beside the executable.
-    auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
+    auto* helpPages = new HelpPagesView(form(), m_context.helpArchive, this);
     connect(this, &MainWindow::pageTabShown, helpPages, [helpPages](int tab) {
         helpPages->showShelf(tab == KnowledgeTab ? help::Shelf::Knowledge : help::Shelf::Help);
     });

@@ -39,6 +39,7 @@ struct WindowContext {
     Dialogs& dialogs;
     QString pictureFolder;  // the desktop folder of captured stills
     QString dialogFolder;   // where the database file dialogs start
+    QString helpArchive;    // the help archive file, beside the attached-files folder
 };
 
 // The main window in either layout: it loads the layout's form, composes the views of the

@@ -67,7 +67,7 @@ private slots:
         const QString base = m_root.filePath(QString::number(++run));
         m_program = base + u("/程序 目录");
         m_attached = m_program + u("/工作站附属文件");
-        m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop")};
+        m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop"), base + u("/data/lumeso")};
         for (const QString& folder : {m_program, m_folders.markerFolder, m_folders.desktopFolder})
             QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(m_folders.markerFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -116,7 +116,50 @@ private slots:
         QCOMPARE(readBytes(inAttached(u("个人模板.txt"))), startup::defaultTemplateBytes());
         QCOMPARE(desktopEntries(), QStringList({u("Lumeso超声工作站.desktop")}));
         QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
+        QVERIFY(readBytes(m_folders.desktopFolder + u("/Lumeso超声工作站.desktop")).contains("\nIcon=lumeso\n"));
         QCOMPARE(started->settings().reportFontSize(), 10);
+        QVERIFY(!QFileInfo::exists(m_folders.dataFolder));
+    }
+
+    void userFolderChoice_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("writable") << u("程序 目录") << false << true;
+        QTest::newRow("read-only") << u("程序 目录") << true << false;
+        QTest::newRow("missing") << u("no/such/folder") << false << false;
+        QTest::newRow("system folder") << u("/usr/bin") << false << false;
+    }
+
+    void userFolderChoice() {
+        QFETCH(QString, program);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, beside);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("root writes to read-only folders");
+        const QString folder = QDir(QFileInfo(m_program).path()).filePath(program);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QString chosen = chooseUserFolder(folder, m_folders.dataFolder);
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chosen, beside ? folder : m_folders.dataFolder);
+        QCOMPARE(chooseUserFolder(folder, QString()), folder);  // no data folder known: nothing better
+    }
+
+    // An installed program keeps each user's files in that user's data folder, with the same
+    // defaults, and leaves files beside the executable alone.
+    void installedProgramKeepsUserFilesInTheDataFolder() {
+        m_folders.executable = m_root.filePath(u("installed/usr/bin/lumeso"));
+        const auto result = Startup::begin(m_folders);
+        const Startup* started = std::get_if<Startup>(&result);
+        QVERIFY(started);
+        const QString attached = m_folders.dataFolder + u("/工作站附属文件");
+        QCOMPARE(started->paths().userFolder(), m_folders.dataFolder);
+        QCOMPARE(started->paths().settingsFile(), attached + u("/set.dll"));
+        QCOMPARE(readBytes(attached + u("/个人模板.txt")), startup::defaultTemplateBytes());
+        QCOMPARE(started->settings().reportFontSize(), 10);
+        QVERIFY(!QFileInfo::exists(m_root.filePath(u("installed"))));
+        QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
     }
 
     void migrationReplacesAndLeftoversGo() {
@@ -193,7 +236,8 @@ private slots:
             QVERIFY(QFile::link(victim, marker));
         else
             QVERIFY(QDir().mkpath(marker));
-        const auto result = Startup::begin({m_folders.executable, folder, m_folders.desktopFolder});
+        const auto result =
+            Startup::begin({m_folders.executable, folder, m_folders.desktopFolder, m_folders.dataFolder});
         QVERIFY(std::holds_alternative<StartRefusal>(result));
         const StartRefusal& refusal = std::get<StartRefusal>(result);
         QCOMPARE(refusal.reason, StartRefusal::Reason::MarkerUnavailable);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "help/help_archive.h"
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -90,9 +91,13 @@ struct WindowFixture {
         if (prepare)
             prepare(settingsFile());
         settings = app::Settings::load(settingsFile());
-        window = std::make_unique<MainWindow>(
-            layout,
-            WindowContext{settings, store, dialogs, folder.filePath(QStringLiteral("pictures")), folder.path()});
+        window = std::make_unique<MainWindow>(layout,
+                                              WindowContext{settings,
+                                                            store,
+                                                            dialogs,
+                                                            folder.filePath(QStringLiteral("pictures")),
+                                                            folder.path(),
+                                                            help::archivePath(QCoreApplication::applicationDirPath())});
     }
 
     QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }
