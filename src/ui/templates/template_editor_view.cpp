@@ -241,7 +241,8 @@ namespace {
 qsizetype copyNumber(const QTreeWidgetItem* item) {
     const QTreeWidgetItem* parent = item->parent();
     QTreeWidget* tree = item->treeWidget();
-    const int position = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    auto* self = const_cast<QTreeWidgetItem*>(item);  // Qt's index look-ups take no const item
+    const int position = parent ? parent->indexOfChild(self) : tree->indexOfTopLevelItem(self);
     qsizetype copies = 0;
     for (int i = 0; i < position; ++i) {
         const QTreeWidgetItem* before = parent ? parent->child(i) : tree->topLevelItem(i);
