@@ -228,7 +228,8 @@ private slots:
         QVERIFY(records::sql::exec(
             f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 时间 = '2010-01-01 08:00:00', 姓名 = '张三'")));
         // An earlier workbook by its first bytes, which an export may replace.
-        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" "earlier");
+        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+                                                     "earlier");
         test::writeBytes(f.target, earlier);
         const QStringList before = f.filesInFolder();
 
