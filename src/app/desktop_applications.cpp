@@ -108,17 +108,18 @@ QStringList defaultIds(const QString& mimeType, const DesktopFolders& folders) {
 DesktopFolders DesktopFolders::ofThisUser() {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString home = QDir::homePath();
-    const auto folders = [&](const char* single, const QString& singleDefault, const char* list,
-                             const QString& listDefault) {
-        QStringList result{environment.value(QString::fromLatin1(single), singleDefault)};
-        result << environment.value(QString::fromLatin1(list), listDefault).split(u':', Qt::SkipEmptyParts);
-        return result;
-    };
-    return {folders("XDG_DATA_HOME",
-                    home + QStringLiteral("/.local/share"),
-                    "XDG_DATA_DIRS",
-                    QStringLiteral("/usr/local/share:/usr/share")),
-            folders("XDG_CONFIG_HOME", home + QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))};
+    const auto folders =
+        [&](const char* single, const QString& singleDefault, const char* list, const QString& listDefault) {
+            QStringList result{environment.value(QString::fromLatin1(single), singleDefault)};
+            result << environment.value(QString::fromLatin1(list), listDefault).split(u':', Qt::SkipEmptyParts);
+            return result;
+        };
+    return {
+        folders("XDG_DATA_HOME",
+                home + QStringLiteral("/.local/share"),
+                "XDG_DATA_DIRS",
+                QStringLiteral("/usr/local/share:/usr/share")),
+        folders("XDG_CONFIG_HOME", home + QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))};
 }
 
 QList<DesktopApplication> applicationsFor(const QString& mimeType, const DesktopFolders& folders) {

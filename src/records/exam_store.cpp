@@ -530,10 +530,9 @@ WriteError ExamStore::setPasswordHash(const QString& hash) {
                      QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL)")
                          .arg(passwordTableName(), passwordColumnName()))
         && sql::exec(db, QStringLiteral("DELETE FROM %1").arg(passwordTableName()))
-        && sql::exec(
-            db,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(passwordTableName(), passwordColumnName()),
-            {hash.isNull() ? QStringLiteral("") : hash})  // a null text would bind as NULL
+        && sql::exec(db,
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(passwordTableName(), passwordColumnName()),
+                     {hash.isNull() ? QStringLiteral("") : hash})  // a null text would bind as NULL
         && transaction.commit();
     return written ? WriteError::None : WriteError::Failed;
 }

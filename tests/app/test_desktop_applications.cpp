@@ -15,12 +15,15 @@ private slots:
         const QString file = QStringLiteral("/home/u/超声检查图片/张三 1.bmp");
         QTest::newRow("file code") << QStringLiteral("eog %U") << QStringList{QStringLiteral("eog"), file};
         QTest::newRow("options around") << QStringLiteral("gimp-2.10 --new %f --verbose")
-                                        << QStringList{QStringLiteral("gimp-2.10"), QStringLiteral("--new"), file,
+                                        << QStringList{QStringLiteral("gimp-2.10"),
+                                                       QStringLiteral("--new"),
+                                                       file,
                                                        QStringLiteral("--verbose")};
         QTest::newRow("no code: appended") << QStringLiteral("viewer") << QStringList{QStringLiteral("viewer"), file};
         QTest::newRow("quoted program, icon dropped")
             << QStringLiteral("\"/opt/my viewer/bin\" %i --title \"a \\\"b\\\"\" %F")
-            << QStringList{QStringLiteral("/opt/my viewer/bin"), QStringLiteral("--title"), QStringLiteral("a \"b\""), file};
+            << QStringList{
+                   QStringLiteral("/opt/my viewer/bin"), QStringLiteral("--title"), QStringLiteral("a \"b\""), file};
         QTest::newRow("literal percent") << QStringLiteral("show 100%% %f")
                                          << QStringList{QStringLiteral("show"), QStringLiteral("100%"), file};
         QTest::newRow("empty") << QString() << QStringList();

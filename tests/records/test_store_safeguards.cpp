@@ -24,7 +24,9 @@ private slots:
         QCOMPARE(ExamStore::examCountOf(f.path), 0);
         const QStringList aside = QDir(f.dir.path()).entryList({QStringLiteral("检查.replaced-*.edb")});
         QCOMPARE(aside.size(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^检查\\.replaced-\\d{8}-\\d{6}\\.edb$")).match(aside.first()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^检查\\.replaced-\\d{8}-\\d{6}\\.edb$"))
+                    .match(aside.first())
+                    .hasMatch());
         QCOMPARE(ExamStore::examCountOf(f.dir.filePath(aside.first())), 2);
 
         // Not an exam database: nothing to count.
@@ -48,7 +50,8 @@ private slots:
         QFile taken(first);
         QVERIFY(taken.open(QIODevice::WriteOnly));
         taken.close();
-        QCOMPARE(replacedFileName(path, time), dir.filePath(QStringLiteral("超声检查库.replaced-20261214-093005-2.edb")));
+        QCOMPARE(replacedFileName(path, time),
+                 dir.filePath(QStringLiteral("超声检查库.replaced-20261214-093005-2.edb")));
     }
 
     void passwordHashKeptInside() {

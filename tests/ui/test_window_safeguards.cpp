@@ -104,9 +104,8 @@ private slots:
 
     // A copy of the program without the settings file asks for the password the database keeps.
     void passwordTravelsWithTheDatabase() {
-        WindowFixture station(Layout::Small, [](const QString& file) {
-            QVERIFY(app::Settings(file).setPassword(s("ab12")));
-        });
+        WindowFixture station(Layout::Small,
+                              [](const QString& file) { QVERIFY(app::Settings(file).setPassword(s("ab12"))); });
         const QString database = station.path(s("库.edb"));
         QVERIFY(records::ExamStore::create(database));
         edit(station, "数据库编辑框")->setText(database);
@@ -170,6 +169,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         WindowFixture f(layout);
+        f.logIn();  // the tabs take keys once they are enabled
         QLineEdit* box = f.control<QLineEdit>(role);
         if (!box)
             box = f.control<QComboBox>(role)->lineEdit();
@@ -193,6 +193,7 @@ private slots:
             QVERIFY(settings.addDepartmentDoctor(s("内科"), s("张三")).changed());
             QVERIFY(settings.addDepartment(s("外科")).changed());
         });
+        f.logIn();
         auto* department = combo(f, "送检科室选择组合框");
         auto* doctor = combo(f, "送检医师选择组合框");
         department->setCurrentIndex(0);
@@ -278,9 +279,7 @@ private slots:
         QCOMPARE(lines->text(), s("数据库不正确！\n请点击新建按钮"));
     }
 
-    void folderIsNamedInChinese() {
-        QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), s("文件夹"));
-    }
+    void folderIsNamedInChinese() { QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), s("文件夹")); }
 };
 
 int main(int argc, char* argv[]) {
