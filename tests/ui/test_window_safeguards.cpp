@@ -169,6 +169,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         WindowFixture f(layout);
+        f.logIn();  // the tabs take keys once they are enabled
         QLineEdit* box = f.control<QLineEdit>(role);
         if (!box)
             box = f.control<QComboBox>(role)->lineEdit();
@@ -192,6 +193,7 @@ private slots:
             QVERIFY(settings.addDepartmentDoctor(s("内科"), s("张三")).changed());
             QVERIFY(settings.addDepartment(s("外科")).changed());
         });
+        f.logIn();
         auto* department = combo(f, "送检科室选择组合框");
         auto* doctor = combo(f, "送检医师选择组合框");
         department->setCurrentIndex(0);

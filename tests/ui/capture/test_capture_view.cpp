@@ -17,8 +17,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -201,6 +203,7 @@ void TestCaptureView::noDevice() {
 void TestCaptureView::captionsStayAboveTheScrollBar() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
+    f.control<QTabWidget>("主高级选择夹")->setCurrentIndex(1);  // the diagnosis tab
     f.root->show();
     f.view->startVideo();
     for (int still = 0; still < 8; ++still)
@@ -454,6 +457,10 @@ void TestCaptureView::openWith() {
     defaults.write("[Default Applications]\nimage/bmp=painter.desktop;\n");
     defaults.close();
     f.view->setDesktopFolders({{data}, {config}});
+    // Names are read in the window's language.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
 
     f.view->startVideo();
     f.view->captureStill(false);
