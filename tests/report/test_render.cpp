@@ -15,17 +15,21 @@ using namespace lumeso::report;
 
 namespace {
 
-QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir) {
+// What pdftotext reads from the PDF, written as page.pdf in dir, with these options.
+QString pdftotext(const QByteArray& pdf, const QTemporaryDir& dir, const QStringList& options) {
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(pdf);
     file.close();
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir) {
+    return pdftotext(pdf, dir, {QStringLiteral("-enc"), QStringLiteral("UTF-8")});
 }
 
 // True when the texts appear in this order in the extracted text.
@@ -50,15 +54,7 @@ struct Word {
 
 // The words of each page, by pdftotext's word boxes.
 QList<QList<Word>> pdfWords(const QByteArray& pdf, const QTemporaryDir& dir, QSizeF* pageSize) {
-    const QString path = dir.filePath(QStringLiteral("words.pdf"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(pdf);
-    file.close();
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html = pdftotext(pdf, dir, {QStringLiteral("-bbox")});
     QList<QList<Word>> pages;
     static const QRegularExpression tag(
         QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"

@@ -67,6 +67,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// An exam of 赵六 as the form files it: 住院号, an age in months, no picture.
+records::ExamForm sampleExam() {
+    records::ExamForm exam;
+    exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+    exam.name = s("赵六");
+    exam.sex = s("女");
+    exam.age = s("33");
+    exam.ageUnit = s("月");
+    exam.addressLabel = s("住院号");
+    exam.address = s("A1024");
+    exam.department = s("妇科");
+    exam.conclusion = s("子宫未见异常");
+    return exam;
+}
+
 const QByteArray kTinyGif =
     QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
 
@@ -329,15 +344,7 @@ private slots:
         QVERIFY(empty.name.isEmpty());
         QVERIFY(empty.picture.isNull());
 
-        records::ExamForm exam;
-        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
-        exam.name = s("赵六");
-        exam.sex = s("女");
-        exam.age = s("33");
-        exam.ageUnit = s("月");
-        exam.addressLabel = s("住院号");
-        exam.address = s("A1024");
-        exam.conclusion = s("子宫未见异常");
+        records::ExamForm exam = sampleExam();
         QImage picture(472, 184, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         exam.picture = picture;
@@ -363,15 +370,7 @@ private slots:
     void recordReportWithCodesOutsideTheTables() {
         WindowFixture f(Layout::Small);
         logIn(f);
-        records::ExamForm exam;
-        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
-        exam.name = s("赵六");
-        exam.sex = s("女");
-        exam.age = s("33");
-        exam.ageUnit = s("月");
-        exam.addressLabel = s("住院号");
-        exam.address = s("A1024");
-        exam.department = s("妇科");
+        records::ExamForm exam = sampleExam();
         const std::optional<int> first = f.store.archive(exam);
         exam.name = s("孙七");
         exam.address = s("B2048");
