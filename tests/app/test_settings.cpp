@@ -205,6 +205,28 @@ private slots:
         QCOMPARE(ini::readValue(file(), u("set"), u("bgdzz"), u("missing")), QString());
     }
 
+    // The backup folder, its two switches and the last backup come back after a restart; the
+    // last success counts only for the database it copied.
+    void backupChoiceAndHistory() {
+        Settings s = Settings::load(file());
+        QCOMPARE(s.backupChoice(), (app::BackupChoice{QString(), true, true}));
+        QVERIFY(s.setBackupChoice({u("/media/备份"), false, true}));
+        const QDateTime done(QDate(2026, 12, 13), QTime(18, 0, 1));
+        const QDateTime failed(QDate(2026, 12, 14), QTime(9, 30, 0));
+        QVERIFY(s.recordBackup(done, u("备份成功"), true, u("/data/超声.edb")));
+        QVERIFY(s.recordBackup(
+            failed, u("备份文件夹不存在：/media/备份\r\nU盘或网络共享是否已连接？"), false, u("/data/超声.edb")));
+        QCOMPARE(readBytes(file()),
+                 gbk::encode(u("[bf]\r\nbfwjj=/media/备份\r\ngbbf=0\r\nmtbf=1\r\nzhsj=2026-12-14 09:30:00\r\n"
+                               "zhjg=备份文件夹不存在：/media/备份 U盘或网络共享是否已连接？\r\n"
+                               "cgsj=2026-12-13 18:00:01\r\ncgsjk=/data/超声.edb\r\n")));
+        const Settings again = Settings::load(file());
+        QCOMPARE(again.backupChoice(), s.backupChoice());
+        QVERIFY(again.backupHistory().lastAttemptTime() == failed);
+        QVERIFY(again.backupHistory().lastSuccessOf(u("/data/超声.edb")) == done);
+        QVERIFY(!again.backupHistory().lastSuccessOf(u("/data/另一个.edb")));
+    }
+
     void clearedTitleStaysEmptyAfterRestart() {
         Settings s = Settings::load(file());
         QVERIFY(s.setReportTitle(u("  ")));

@@ -22,8 +22,7 @@ struct BackupFixture {
         QImage picture(458, 343, QImage::Format_RGB32);
         QRandomGenerator random(seed);
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, random.generate());
+            random.fillRange(reinterpret_cast<quint32*>(picture.scanLine(y)), picture.width());
         return picture;
     }
 

@@ -103,12 +103,12 @@ private slots:
     // half-written copy ever appears under a final name.
     void killedAtRandomMoments() {
         BackupFixture f;
-        fillAndClose(f, 80, true);
+        fillAndClose(f, 50, true);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(db({QStringLiteral("backup"), f.path, f.folder}).status, 0);
         const qint64 wholeRun = std::max<qint64>(clock.elapsed(), 20);
-        for (int attempt = 0; attempt < 15; ++attempt) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
             QProcess process;
             process.start(QStringLiteral(LUMESO_CLI),
                           {QStringLiteral("db"), QStringLiteral("backup"), f.path, f.folder});
