@@ -201,7 +201,10 @@ private slots:
             QVERIFY(transaction.commit());
         }
         w.setDates("2024-03-01", "2024-03-01");
-        test::writeBytes(w.dialogs.pathToChoose, "earlier");
+        // An earlier workbook by its first bytes, which an export may replace.
+        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+                                                     "earlier");
+        test::writeBytes(w.dialogs.pathToChoose, earlier);
         w.window->exportView().setProgressDelay(0);
         bool sawProgress = false;
         QTimer::singleShot(0, [&] {
@@ -215,7 +218,7 @@ private slots:
         QCOMPARE(w.window->exportView().progressWindow(), nullptr);
         QVERIFY(w.dialogs.shown.isEmpty());
         if (cancel)
-            QCOMPARE(test::readBytes(w.dialogs.pathToChoose), QByteArray("earlier"));
+            QCOMPARE(test::readBytes(w.dialogs.pathToChoose), earlier);
         else
             QCOMPARE(w.exportedNames().size(), 701);
     }
