@@ -36,7 +36,7 @@ public:
     void notice(QWidget*, const QString&, const QString& text) override { refused(text); }
     void information(QWidget*, const QString&, const QString& text) override { refused(text); }
     bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, Overwrite) override { return {}; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void runModal(QDialog&) override {}
 

@@ -4,13 +4,17 @@
 
 namespace lumeso::app {
 
-// The fixed files of the workstation, all built from the program folder (the folder of the
-// executable). User files and scratch files live in the attached-files folder beside it.
+// The fixed files of the workstation. User files and scratch files live in the attached-files
+// folder of the user folder: the program folder (the folder of the executable) when this user
+// may write there, as in a build or a portable copy, else the user's own data folder.
 class AppPaths {
 public:
-    explicit AppPaths(QString programFolder);
+    AppPaths(QString programFolder, QString userFolder);
 
     const QString& programFolder() const { return m_programFolder; }
+    const QString& userFolder() const { return m_userFolder; }
+    // True when the user files live beside the executable.
+    bool besideProgram() const { return m_programFolder == m_userFolder; }
     QString attachedFolder() const;        // 工作站附属文件
     QString settingsFile() const;          // set.dll
     QString personalTemplateFile() const;  // 个人模板.txt
@@ -24,6 +28,15 @@ public:
 
 private:
     QString m_programFolder;
+    QString m_userFolder;
 };
+
+// The user folder for a program folder: the program folder itself when this user may write
+// to it and it lies outside /usr (installed programs never write there, even run by root);
+// otherwise dataFolder (the program folder again when there is none).
+QString chooseUserFolder(const QString& programFolder, const QString& dataFolder);
+
+// lumeso in the user's data folder ($XDG_DATA_HOME, normally ~/.local/share).
+QString userDataFolder();
 
 }  // namespace lumeso::app

@@ -24,6 +24,8 @@ const QString kDatabase = QStringLiteral("sjk");
 const QString kAddress = QStringLiteral("dz");
 const QString kDepartments = QStringLiteral("sjks");
 const QString kLogo = QStringLiteral("BZTP");
+const QString kBackup = QStringLiteral("bf");
+const QString kBackupTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 const QString kShown = QStringLiteral("显示");
 const QString kDefault = QStringLiteral("默认");
@@ -64,10 +66,11 @@ int readNumber(const ini::Snapshot& file, const QString& section, const QString&
     return toNumber(file.value(section, key, QString::number(fallback)));
 }
 
-// A size of zero or less would make the text boxes unreadable; such values read as the default.
+// Only the sizes the menus offer: a tiny size hides the typed text and a huge one collapses
+// the boxes. Any other value reads as the default.
 int readFontSize(const ini::Snapshot& file, const QString& key) {
     const int points = readNumber(file, kSet, key, kDefaultFontSize);
-    return points > 0 ? points : kDefaultFontSize;
+    return std::ranges::find(kTextSizes, points) != kTextSizes.end() ? points : kDefaultFontSize;
 }
 
 // One side of the capture region: its start and length inside a picture side of `extent`.
@@ -138,6 +141,16 @@ ListChange result(ListOutcome outcome, const QList<qsizetype>& removedPositions 
     return change;
 }
 
+// A name the GBK file cannot hold would be stored with "?" in place of some characters.
+std::optional<ListChange> refusedAsUnencodable(const QString& name) {
+    const QString characters = gbk::unencodable(name);
+    if (characters.isEmpty())
+        return std::nullopt;
+    ListChange change = result(ListOutcome::NotEncodable);
+    change.unencodable = characters;
+    return change;
+}
+
 // Every position of name in the list, last first.
 QList<qsizetype> positionsOf(const QStringList& list, const QString& name, Qt::CaseSensitivity sensitivity) {
     QList<qsizetype> positions;
@@ -163,6 +176,8 @@ ListChange addOnce(QStringList& list, const QString& typed, Qt::CaseSensitivity 
         return result(ListOutcome::EmptyName);
     if (!positionsOf(list, name, sensitivity).isEmpty())
         return result(ListOutcome::AlreadyListed);
+    if (const auto refusal = refusedAsUnencodable(name))
+        return *refusal;
     const QStringList grown = list + QStringList{name};
     if (!commit(name, grown))
         return result(ListOutcome::WriteFailed);
@@ -240,6 +255,16 @@ Settings Settings::load(const QString& file) {
     s.m_logoOffsets.widthIncrease = readNumber(stored, kLogo, QStringLiteral("tbzk"), 0);
     s.m_logoOffsets.heightIncrease = readNumber(stored, kLogo, QStringLiteral("tbzg"), 0);
     s.m_smallLayoutSwitch = stored.value(kSet, QStringLiteral("zxsxjm"));
+    s.m_backupChoice.folder = stored.value(kBackup, QStringLiteral("bfwjj"));
+    s.m_backupChoice.onClose = stored.value(kBackup, QStringLiteral("gbbf"), kOnly) == kOnly;
+    s.m_backupChoice.daily = stored.value(kBackup, QStringLiteral("mtbf"), kOnly) == kOnly;
+    const auto time = [&stored](const char* key) {
+        return QDateTime::fromString(stored.value(kBackup, QString::fromLatin1(key)), kBackupTimeFormat);
+    };
+    s.m_backupHistory = {time("zhsj"),
+                         stored.value(kBackup, QStringLiteral("zhjg")),
+                         time("cgsj"),
+                         stored.value(kBackup, QStringLiteral("cgsjk"))};
     return s;
 }
 
@@ -358,6 +383,8 @@ ListChange Settings::addDepartmentDoctor(const QString& department, const QStrin
     const QString name = normalisedName(department);
     if (name.isEmpty())
         return result(ListOutcome::EmptyDepartment);
+    if (const auto refusal = refusedAsUnencodable(name))
+        return *refusal;
     QStringList doctors = departmentDoctors(name);
     ListChange change = addOnce(doctors, doctor, Qt::CaseSensitive, [&](const QString&, const QStringList& all) {
         return write(kDepartments, name, ini::packList(all));
@@ -378,38 +405,48 @@ ListChange Settings::removeDepartmentDoctor(const QString& department, const QSt
     });
 }
 
-bool Settings::checkPassword(const QString& typed) const {
+std::optional<QString> hashPassword(const QString& plain) {
+    const QByteArray password = normalisedPassword(plain).toUtf8();
+    if (password.isEmpty())
+        return QString();
+    if (!sodiumReady())
+        return std::nullopt;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash,
+                          password.constData(),
+                          static_cast<unsigned long long>(password.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return std::nullopt;
+    const QString hashText = QString::fromLatin1(hash);
+    sodium_memzero(hash, sizeof hash);
+    return hashText;
+}
+
+bool passwordMatches(const QString& hash, const QString& typed) {
     const QByteArray password = normalisedPassword(typed).toUtf8();
-    if (!hasPassword())
+    if (hash.isEmpty())
         return password.isEmpty();
     if (!sodiumReady())
         return false;
-    const QByteArray hash = m_passwordHash.toLatin1();
+    const QByteArray hashBytes = hash.toLatin1();
     return crypto_pwhash_str_verify(
-               hash.constData(), password.constData(), static_cast<unsigned long long>(password.size()))
+               hashBytes.constData(), password.constData(), static_cast<unsigned long long>(password.size()))
            == 0;
 }
 
+bool Settings::checkPassword(const QString& typed) const { return passwordMatches(m_passwordHash, typed); }
+
 bool Settings::setPassword(const QString& plain) {
-    const QByteArray password = normalisedPassword(plain).toUtf8();
-    QString hashText;
-    if (!password.isEmpty()) {
-        if (!sodiumReady())
-            return false;
-        char hash[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(hash,
-                              password.constData(),
-                              static_cast<unsigned long long>(password.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
-            != 0)
-            return false;
-        hashText = QString::fromLatin1(hash);
-        sodium_memzero(hash, sizeof hash);
-    }
-    if (!write(kDoctors, QStringLiteral("dlmm"), hashText))
+    const std::optional<QString> hash = hashPassword(plain);
+    return hash && setPasswordHash(*hash);
+}
+
+bool Settings::setPasswordHash(const QString& hash) {
+    if (!write(kDoctors, QStringLiteral("dlmm"), hash))
         return false;
-    m_passwordHash = hashText;
+    m_passwordHash = hash;
     return true;
 }
 
@@ -419,6 +456,39 @@ bool Settings::setDatabasePath(const QString& path) {
 }
 
 QStringList Settings::addressLabels() { return records::addressLabels(); }
+
+std::optional<QDateTime> BackupHistory::lastSuccessOf(const QString& database) const {
+    if (!lastSuccess.isValid() || database.isEmpty() || database != successDatabase)
+        return std::nullopt;
+    return lastSuccess;
+}
+
+std::optional<QDateTime> BackupHistory::lastAttemptTime() const {
+    return lastAttempt.isValid() ? std::optional(lastAttempt) : std::nullopt;
+}
+
+bool Settings::setBackupChoice(const BackupChoice& choice) {
+    m_backupChoice = choice;
+    const QString off = QStringLiteral("0");
+    bool written = write(kBackup, QStringLiteral("bfwjj"), choice.folder);
+    written = write(kBackup, QStringLiteral("gbbf"), choice.onClose ? kOnly : off) && written;
+    return write(kBackup, QStringLiteral("mtbf"), choice.daily ? kOnly : off) && written;
+}
+
+bool Settings::recordBackup(const QDateTime& when, const QString& result, bool succeeded, const QString& database) {
+    // The settings file holds one line per value.
+    const QString line = QString(result).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    m_backupHistory.lastAttempt = when;
+    m_backupHistory.lastResult = line;
+    bool written = write(kBackup, QStringLiteral("zhsj"), when.toString(kBackupTimeFormat));
+    written = write(kBackup, QStringLiteral("zhjg"), line) && written;
+    if (!succeeded)
+        return written;
+    m_backupHistory.lastSuccess = when;
+    m_backupHistory.successDatabase = database;
+    written = write(kBackup, QStringLiteral("cgsj"), when.toString(kBackupTimeFormat)) && written;
+    return write(kBackup, QStringLiteral("cgsjk"), database) && written;
+}
 
 QString Settings::addressLabelText(int index) { return records::addressLabel(index); }
 

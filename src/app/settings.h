@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace lumeso::app {
@@ -17,6 +20,10 @@ struct CaptureRegion {
     int height = 343;
 };
 
+// The point sizes the text boxes take (`ztdx`, `mbjztdx`, `mbcztdx`); any other stored
+// value reads as 10.
+inline constexpr std::array<int, 5> kTextSizes{9, 10, 11, 12, 14};
+
 // Which medical logo the report carries (`BZTP`/`bztp`).
 enum class LogoChoice { BuiltIn, Custom, None };
 
@@ -26,6 +33,30 @@ struct LogoOffsets {
     int vertical = 0;        // tbzy
     int widthIncrease = 0;   // tbzk
     int heightIncrease = 0;  // tbzg
+};
+
+// Backups of the exam database (section `bf`): the folder (`bfwjj`, empty for none), a backup
+// when the window closes (`gbbf`) and once a day while it runs (`mtbf`), both "1" or "0".
+struct BackupChoice {
+    QString folder;
+    bool onClose = true;
+    bool daily = true;
+
+    bool operator==(const BackupChoice&) const = default;
+};
+
+// The last backup the window tried (`zhsj` time, `zhjg` its result in words) and the last
+// one that succeeded (`cgsj`) with the database it copied (`cgsjk`). Times as
+// "yyyy-MM-dd HH:mm:ss", local.
+struct BackupHistory {
+    QDateTime lastAttempt;
+    QString lastResult;
+    QDateTime lastSuccess;
+    QString successDatabase;
+
+    // The last success for that database; none when the last success copied another one.
+    std::optional<QDateTime> lastSuccessOf(const QString& database) const;
+    std::optional<QDateTime> lastAttemptTime() const;
 };
 
 // What a change of one of the name lists did. The settings file is written first: when it
@@ -38,6 +69,7 @@ enum class ListOutcome {
     NotListed,        // removing a name that is not listed: nothing changes
     EmptyName,        // the name is empty once its spaces are removed
     EmptyDepartment,  // a department doctor change without a department
+    NotEncodable,     // the name holds characters GBK cannot hold (ListChange::unencodable)
     WriteFailed,      // the settings file could not be written
 };
 
@@ -48,9 +80,17 @@ struct [[nodiscard]] ListChange {
     QList<qsizetype> removedPositions;
     // addDepartmentDoctor: the department was not listed and has been appended to the list.
     bool departmentAdded = false;
+    // NotEncodable: the characters the settings file cannot hold.
+    QString unencodable;
 
     bool changed() const { return outcome == ListOutcome::Added || outcome == ListOutcome::Removed; }
 };
+
+// The salted slow hash of a login password (spaces removed, made half-width); empty for the
+// empty password, none when hashing fails.
+std::optional<QString> hashPassword(const QString& plain);
+// Whether the typed password is the one of the hash; an empty hash takes only the empty text.
+bool passwordMatches(const QString& hash, const QString& typed);
 
 // Every setting the workstation holds in memory, read once from the settings file at
 // start-up and written through to it at every change. A setter returns false when the file
@@ -146,6 +186,9 @@ public:
     // An empty password removes it. False when hashing fails or the file does not take the
     // new value; the password stays as it was then.
     [[nodiscard]] bool setPassword(const QString& plain);
+    const QString& passwordHash() const { return m_passwordHash; }
+    // A hash made by hashPassword(); false when the file does not take it (nothing changes).
+    [[nodiscard]] bool setPasswordHash(const QString& hash);
 
     // Exam database file (`sjk`/`sjkdz`).
     const QString& databasePath() const { return m_databasePath; }
@@ -158,6 +201,13 @@ public:
     static QString addressLabelText(int index);
     static QStringList addressLabels();
     [[nodiscard]] bool setAddressLabelIndex(int index);
+
+    const BackupChoice& backupChoice() const { return m_backupChoice; }
+    [[nodiscard]] bool setBackupChoice(const BackupChoice& choice);
+    const BackupHistory& backupHistory() const { return m_backupHistory; }
+    // Records a backup tried now: its result, and for a success the database it copied.
+    [[nodiscard]] bool recordBackup(const QDateTime& when, const QString& result, bool succeeded,
+                                    const QString& database);
 
     // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
     LogoChoice logoChoice() const { return m_logoChoice; }
@@ -190,6 +240,8 @@ private:
     int m_addressLabelIndex = 0;
     LogoChoice m_logoChoice = LogoChoice::BuiltIn;
     LogoOffsets m_logoOffsets;
+    BackupChoice m_backupChoice;
+    BackupHistory m_backupHistory;
 };
 
 }  // namespace lumeso::app

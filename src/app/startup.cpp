@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -28,6 +29,8 @@ constexpr qint64 kDesktopEntryReadLimit = 1 << 20;
 const QString kMarkerName = QStringLiteral("qtvbrmx-%1.txt");
 const QString kShortcutBaseName = QStringLiteral("Lumeso超声工作站");
 const QString kShortcutSuffix = QStringLiteral(".desktop");
+// The icon the package installs into the icon theme.
+const QString kIconName = QStringLiteral("lumeso");
 constexpr int kShortcutNameAttempts = 100;
 
 void removeFiles(const QString& folder, const QStringList& names) {
@@ -174,10 +177,12 @@ QByteArray desktopEntry(const QString& executable) {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
-                                        "Exec=%2\n"
-                                        "Path=%3\n"
+                                        "Icon=%2\n"
+                                        "Exec=%3\n"
+                                        "Path=%4\n"
                                         "Terminal=false\n")
                              .arg(kShortcutBaseName,
+                                  kIconName,
                                   keyFileEscaped(execQuoted(executable)),
                                   keyFileEscaped(QFileInfo(executable).absolutePath()));
     return text.toUtf8();
@@ -194,12 +199,35 @@ QString freeShortcutPath(const QString& desktopFolder) {
     return {};
 }
 
+// A folder only this user can enter and write: a real folder (no link), owned by the user,
+// with no access for group or others. Empty when it is; else why not.
+QString whyNotPrivate(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return qt_error_string(errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return QStringLiteral("所在文件夹不是当前用户私有的文件夹");
+    return {};
+}
+
+// The session's runtime folder when it is private, else a private folder of this user in
+// the temporary folder (created when missing).
+QString privateMarkerFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && whyNotPrivate(runtime).isEmpty())
+        return runtime;
+    const QString own = QDir::tempPath() + QStringLiteral("/lumeso-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return own;
+}
+
 }  // namespace
 
 StartupFolders StartupFolders::ofThisProcess() {
     return {QCoreApplication::applicationFilePath(),
-            QDir::tempPath(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
+            privateMarkerFolder(),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            userDataFolder()};
 }
 
 int chooseLayout(bool forceSmall, int screenHeight) {
@@ -212,21 +240,32 @@ QString StartRefusal::message() const {
     return QStringLiteral("无法打开运行标记文件“%1”（%2），超声工作站不能启动。").arg(marker, error);
 }
 
-QString InstanceLock::markerPath(const QString& tempFolder) { return tempFolder + u'/' + kMarkerName.arg(::getuid()); }
+QString InstanceLock::markerPath(const QString& markerFolder) {
+    return markerFolder + u'/' + kMarkerName.arg(::getuid());
+}
 
-std::variant<InstanceLock, StartRefusal> InstanceLock::acquire(const QString& tempFolder) {
-    const QString marker = markerPath(tempFolder);
-    const auto unavailable = [&marker] {
-        return StartRefusal{StartRefusal::Reason::MarkerUnavailable, marker, qt_error_string(errno)};
+std::variant<InstanceLock, StartRefusal> InstanceLock::acquire(const QString& markerFolder) {
+    const QString marker = markerPath(markerFolder);
+    const auto unavailable = [&marker](const QString& why) {
+        return StartRefusal{StartRefusal::Reason::MarkerUnavailable, marker, why};
     };
+    // In a folder others can write, another user could hold this user's marker first.
+    if (const QString why = whyNotPrivate(markerFolder); !why.isEmpty())
+        return unavailable(why);
     // The marker stays empty, so it is never truncated; a link planted in its place is
     // not followed.
     const int fd = ::open(QFile::encodeName(marker).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return unavailable();
+        return unavailable(qt_error_string(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        ::close(fd);
+        return unavailable(QStringLiteral("运行标记文件不属于当前用户"));
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const StartRefusal refusal =
-            errno == EWOULDBLOCK ? StartRefusal{StartRefusal::Reason::AnotherInstance, marker, {}} : unavailable();
+        const StartRefusal refusal = errno == EWOULDBLOCK
+                                         ? StartRefusal{StartRefusal::Reason::AnotherInstance, marker, {}}
+                                         : unavailable(qt_error_string(errno));
         ::close(fd);
         return refusal;
     }
@@ -314,13 +353,16 @@ Startup::Startup(InstanceLock lock, AppPaths paths, Settings settings)
     : m_lock(std::move(lock)), m_paths(std::move(paths)), m_settings(std::move(settings)) {}
 
 std::variant<Startup, StartRefusal> Startup::begin(const StartupFolders& folders) {
-    std::variant<InstanceLock, StartRefusal> lock = InstanceLock::acquire(folders.tempFolder);
+    std::variant<InstanceLock, StartRefusal> lock = InstanceLock::acquire(folders.markerFolder);
     if (auto* refusal = std::get_if<StartRefusal>(&lock))
         return *refusal;
-    AppPaths paths(QFileInfo(folders.executable).absolutePath());
+    const QString programFolder = QFileInfo(folders.executable).absolutePath();
+    AppPaths paths(programFolder, chooseUserFolder(programFolder, folders.dataFolder));
     startup::prepareAttachedFolder(paths);
-    startup::migrateUserFiles(paths);
-    startup::removeLeftovers(paths);
+    if (paths.besideProgram()) {
+        startup::migrateUserFiles(paths);
+        startup::removeLeftovers(paths);
+    }
     startup::writeDefaultTemplate(paths);
     Settings settings = Settings::load(paths.settingsFile());
     startup::ensureDesktopShortcut(folders.desktopFolder, folders.executable);

@@ -10,15 +10,19 @@
 
 namespace lumeso::app {
 
-// Where start-up looks: the running executable, the temporary folder holding the
-// single-instance marker and the desktop receiving the shortcut. Tests pass their own.
+// Where start-up looks: the running executable, the private folder of this user holding
+// the single-instance marker, the desktop receiving the shortcut and the user's data folder
+// that holds the user files when the program folder cannot (chooseUserFolder). Tests pass
+// their own.
 struct StartupFolders {
     QString executable;
-    QString tempFolder;
+    QString markerFolder;
     QString desktopFolder;
+    QString dataFolder;
 
-    // This process's executable, QDir::tempPath() and the user's desktop folder. Needs a
-    // QCoreApplication.
+    // This process's executable, the session's runtime folder ($XDG_RUNTIME_DIR) or else
+    // the folder "lumeso-<user id>" of mode 0700 in the temporary folder, the user's desktop
+    // folder and userDataFolder(). Needs a QCoreApplication.
     static StartupFolders ofThisProcess();
 };
 
@@ -44,12 +48,13 @@ struct StartRefusal {
 };
 
 // Holds an exclusive lock on the user's marker file `qtvbrmx-<user id>.txt` for as long as
-// it lives. The user id in the name keeps users of one machine from blocking each other.
+// it lives. The marker folder must be the user's own, closed to everyone else, and the
+// marker the user's own file, so that no other user can take the lock first.
 class InstanceLock {
 public:
-    static std::variant<InstanceLock, StartRefusal> acquire(const QString& tempFolder);
-    // The marker file of this user in tempFolder.
-    static QString markerPath(const QString& tempFolder);
+    static std::variant<InstanceLock, StartRefusal> acquire(const QString& markerFolder);
+    // The marker file of this user in markerFolder.
+    static QString markerPath(const QString& markerFolder);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -80,7 +85,7 @@ void writeDefaultTemplate(const AppPaths& paths);
 // program compared as text, letter case included).
 bool hasDesktopShortcut(const QString& desktopFolder, const QString& executable);
 // Creates "Lumeso超声工作站.desktop" (or a numbered name when that one is taken by another
-// shortcut) unless a shortcut to the executable exists.
+// shortcut), showing the installed icon, unless a shortcut to the executable exists.
 void ensureDesktopShortcut(const QString& desktopFolder, const QString& executable);
 // Deletes the scratch databases of the attached-files folder (at exit).
 void removeScratchDatabases(const AppPaths& paths);
@@ -88,9 +93,10 @@ void removeScratchDatabases(const AppPaths& paths);
 }  // namespace startup
 
 // The program's start: single instance, folders, migration, leftovers, default template,
-// settings and desktop shortcut, in that order. The GUI's main() calls begin(); on a
-// refusal it shows the refusal's message, if any, and returns 0. After the main window is
-// destroyed it calls finish().
+// settings and desktop shortcut, in that order. Migration and leftovers concern only user
+// files beside the executable, so they run only while the user folder is the program folder. The GUI's main() calls
+// begin(); on a refusal it shows the refusal's message, if any, and returns 0. After the main window is destroyed it
+// calls finish().
 class Startup {
 public:
     static std::variant<Startup, StartRefusal> begin(const StartupFolders& folders);

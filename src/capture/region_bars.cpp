@@ -29,9 +29,23 @@ int positionOf(const BarFrame& frame, Bar bar, const QRect& region) {
 
 }  // namespace
 
-BarFrame smallBarFrame() { return {QPoint(11, 42), 482, 382}; }
+std::optional<QRect> regionInPicture(int left, int top, int width, int height) {
+    const QSize picture = kVideoLabelSize;
+    // Subtracting from the picture's size, never adding to the corner, cannot overflow.
+    if (left < 0 || top < 0 || width < kMinimumRegionSide || height < kMinimumRegionSide
+        || width > picture.width() - left || height > picture.height() - top)
+        return std::nullopt;
+    return QRect(left, top, width, height);
+}
 
-BarFrame largeBarFrame() { return {QPoint(38, 14), 526, 358}; }
+// The bars reach a bar's thickness past the picture on each side, where they meet at the
+// corners, and no further: longer bars ran over the group's caption and its buttons.
+constexpr int kHorizontalBarLength = kVideoLabelSize.width() + 2 * kBarThickness;
+constexpr int kVerticalBarLength = kVideoLabelSize.height() + 2 * kBarThickness;
+
+BarFrame smallBarFrame() { return {QPoint(11, 42), kHorizontalBarLength, kVerticalBarLength}; }
+
+BarFrame largeBarFrame() { return {QPoint(38, 14), kHorizontalBarLength, kVerticalBarLength}; }
 
 QRect barRect(const BarFrame& frame, Bar bar, const QRect& region) {
     const int position = positionOf(frame, bar, region);

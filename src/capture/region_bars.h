@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // The four blue bars that frame the capture region while it is edited, and the picture
 // viewer's geometry.
 namespace lumeso::capture {
@@ -11,6 +13,11 @@ namespace lumeso::capture {
 // Smallest width and height of a capture region, in pixels of the video picture.
 inline constexpr int kMinimumRegionSide = 15;
 inline constexpr int kBarThickness = 5;
+
+// The capture region with that corner and size when it lies inside the video picture and
+// is at least kMinimumRegionSide each way; empty otherwise. Any int is judged without
+// overflow.
+std::optional<QRect> regionInPicture(int left, int top, int width, int height);
 
 enum class Bar { Left, Top, Right, Bottom };
 

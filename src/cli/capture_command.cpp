@@ -25,13 +25,7 @@ std::optional<QRect> parseRegion(const QString& text) {
         if (!ok)
             return std::nullopt;
     }
-    const QRect region(values[0], values[1], values[2], values[3]);
-    const QSize picture = capture::kVideoLabelSize;
-    if (region.x() < 0 || region.y() < 0 || region.width() < capture::kMinimumRegionSide
-        || region.height() < capture::kMinimumRegionSide || region.x() + region.width() > picture.width()
-        || region.y() + region.height() > picture.height())
-        return std::nullopt;
-    return region;
+    return capture::regionInPicture(values[0], values[1], values[2], values[3]);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ int reportCommand(const QStringList& args);
 int captureCommand(const QStringList& args);
 int templateCommand(const QStringList& args);
 int dicomCommand(const QStringList& args);
+// db backup FILE FOLDER, db verify FILE, db restore BACKUP FILE (arguments after the action).
+int dbBackup(const QStringList& args);
+int dbVerify(const QStringList& args);
+int dbRestore(const QStringList& args);
 
 // Writes a message to stderr and returns the failure status.
 int fail(const QString& message);

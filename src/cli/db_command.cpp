@@ -17,6 +17,9 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lumeso::cli {
 
 namespace {
@@ -25,7 +28,8 @@ using records::ExamStore;
 
 const QString kUsage =
     QStringLiteral("用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
-                   "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项]（lumeso-cli help 列出选项）");
+                   "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项] | db backup FILE FOLDER | "
+                   "db verify FILE | db restore BACKUP FILE（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
 struct Options {
@@ -105,9 +109,20 @@ int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& act
     });
 }
 
+// A file the user cannot write, or one marked read-only for everyone (which even the
+// administrator, who may write anything, meets as a sign to keep it).
+bool isReadOnlyFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && (::access(native.constData(), W_OK) != 0 || (info.st_mode & 0222) == 0);
+}
+
 int create(const QStringList& a) {
     if (a.size() > 1 && a.at(1) != QLatin1String("--force"))
         return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
+    if (a.size() > 1 && isReadOnlyFile(a.at(0)))
+        return fail(QStringLiteral("文件是只读的，--force 也不覆盖：%1").arg(a.at(0)));
     const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
     switch (ExamStore::create(a.at(0), existing)) {
     case records::CreateResult::Created:
@@ -169,6 +184,10 @@ int archive(const QStringList& a) {
                                        std::pair{"remarks-file", &exam.remarks}})
         if (!readTextFile(o.value(option), *text))
             return fail(QStringLiteral("无法读取文件：%1").arg(o.value(option)));
+    if (const auto overlong = records::overlongText(exam))
+        return fail(QStringLiteral("%1过长（最多 %2 字节，汉字占 2 字节），未记录")
+                        .arg(overlong->column)
+                        .arg(overlong->maxBytes));
     const QString picture = o.value("picture");
     if (!picture.isEmpty() && !exam.picture.load(picture))
         return fail(QStringLiteral("无法读取图片：%1").arg(picture));
@@ -222,6 +241,7 @@ int show(const QStringList& a) {
         QString out;
         for (const auto& [column, value] : fields)
             out += columnName(column) + QStringLiteral(": ") + value + u'\n';
+        out += identityColumnName() + QStringLiteral(": ") + exam->uuid + u'\n';
         print(out);
         return 0;
     });
@@ -297,6 +317,9 @@ int dbCommand(const QStringList& args) {
         {QStringLiteral("count"), {2, 2, count}},
         {QStringLiteral("delete"), {2, 2, remove}},
         {QStringLiteral("search"), {1, kAnyNumber, search}},
+        {QStringLiteral("backup"), {2, 2, dbBackup}},
+        {QStringLiteral("verify"), {1, 1, dbVerify}},
+        {QStringLiteral("restore"), {2, 2, dbRestore}},
     };
     if (args.isEmpty())
         return fail(kUsage);

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QMap>
 
+#include <cstdio>
+
 #include <functional>
 #include <map>
 
@@ -21,6 +23,7 @@ const QString kUsage =
     QStringLiteral("用法：dicom echo --host H --port P --aet AET\n"
                    "      dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]\n"
                    "      dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title 标题]\n"
+                   "                 [--id-prefix 前缀]（本站发给无号患者的患者ID前缀，默认 呼叫AE-）\n"
                    "      共同选项：[--calling AET]（默认 LUMESO） [--timeout 秒]（默认 10）");
 
 // "--name value" pairs; none when a name is not among the allowed or a value is missing.
@@ -43,8 +46,9 @@ const QStringList kConnectionOptions = {QStringLiteral("host"),
                                         QStringLiteral("calling"),
                                         QStringLiteral("timeout")};
 
-std::optional<dicom::Connection> connection(const QMap<QString, QString>& given) {
+std::optional<dicom::Connection> connection(const QMap<QString, QString>& given, dicom::ServerRole role) {
     dicom::Connection result;
+    result.role = role;
     bool portOk = false;
     result.peer.host = given.value(QStringLiteral("host"));
     result.peer.port = given.value(QStringLiteral("port")).toInt(&portOk);
@@ -61,7 +65,7 @@ std::optional<dicom::Connection> connection(const QMap<QString, QString>& given)
 
 int echoCommand(const QStringList& args) {
     const auto given = options(args, kConnectionOptions);
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Any) : std::nullopt;
     if (!peer)
         return fail(kUsage);
     if (const dicom::Outcome<dicom::Done> answer = dicom::echo(*peer); !answer)
@@ -72,22 +76,28 @@ int echoCommand(const QStringList& args) {
 
 int worklistCommand(const QStringList& args) {
     const auto given = options(args, kConnectionOptions + QStringList{QStringLiteral("date")});
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Worklist) : std::nullopt;
     const QDate date = given && given->contains(QStringLiteral("date"))
                            ? QDate::fromString(given->value(QStringLiteral("date")), Qt::ISODate)
                            : QDate::currentDate();
     if (!peer || !date.isValid())
         return fail(kUsage);
-    const auto items = dicom::queryWorklist(*peer, {date, peer->callingAeTitle});
-    if (!items)
-        return fail(items.error());
+    const auto worklist = dicom::queryWorklist(*peer, {date, peer->callingAeTitle});
+    if (!worklist)
+        return fail(worklist.error());
     QString lines;
-    for (const dicom::WorklistItem& item : *items)
-        lines +=
-            QStringList{item.patientName, item.sex, item.patientId, item.accessionNumber, item.requestedProcedure}.join(
-                u'\t')
-            + u'\n';
+    for (const dicom::WorklistItem& item : worklist->items)
+        lines += QStringList{item.patientName,
+                             item.sex,
+                             item.patientId,
+                             item.accessionNumber,
+                             item.requestedProcedure,
+                             item.scheduled.isValid() ? item.scheduled.toString(QStringLiteral("HH:mm")) : QString()}
+                     .join(u'\t')
+                 + u'\n';
     print(lines);
+    if (!worklist->notice.isEmpty())
+        std::fputs((worklist->notice + u'\n').toUtf8().constData(), stderr);
     return 0;
 }
 
@@ -96,9 +106,11 @@ int sendCommand(const QStringList& args) {
     const int index = args.size() >= 2 ? args.at(1).toInt(&indexOk) : 0;
     const auto given =
         args.size() >= 2
-            ? options(args.mid(2), kConnectionOptions + QStringList{QStringLiteral("paper"), QStringLiteral("title")})
+            ? options(args.mid(2),
+                      kConnectionOptions
+                          + QStringList{QStringLiteral("paper"), QStringLiteral("title"), QStringLiteral("id-prefix")})
             : std::nullopt;
-    const auto peer = given ? connection(*given) : std::nullopt;
+    const auto peer = given ? connection(*given, dicom::ServerRole::Pacs) : std::nullopt;
     const QString paper = given ? given->value(QStringLiteral("paper"), QStringLiteral("16k")) : QString();
     if (!indexOk || !peer || (paper != QLatin1String("16k") && paper != QLatin1String("a4")))
         return fail(kUsage);
@@ -110,7 +122,11 @@ int sendCommand(const QStringList& args) {
                                  given->value(QStringLiteral("title"), QStringLiteral("XX医院超声影像报告单")),
                                  logo,
                                  paper == QLatin1String("a4") ? report::Paper::A4 : report::Paper::K16);
-        const auto package = dicom::packageExam(store.database(), exam, report);
+        dicom::PacsSettings station;
+        station.stationAeTitle = peer->callingAeTitle;
+        station.patientIdPrefix = given->value(QStringLiteral("id-prefix"));
+        const auto package =
+            dicom::packageExam(store.database(), exam, report, {station.stationPatientIdPrefix(), QString()});
         if (!package)
             return fail(package.error());
         // The network may take a while; the file is not held meanwhile.

@@ -25,6 +25,15 @@ void print(const QString& text) {
 
 namespace {
 
+// Qt's own notes (a missing XDG_RUNTIME_DIR, fonts, the platform) are not the command's
+// words; only a fatal message, which ends the program, is shown.
+void showOnlyFatal(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(message.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
 const char* const kHelp = R"(lumeso-cli — the workstation's libraries on the command line (UTF-8 in and out)
 
 Findings state: ORGAN is a ticked organ box with nothing picked; ORGAN:CODES is a ticked box
@@ -44,12 +53,23 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
       --address-label 地址/住院号/门诊号/床号/部位 --address --department
       --requesting-doctor --examining-doctor --description-file F
       --conclusion-file F --remarks-file F --picture IMAGE
+      (a text longer than its column holds is refused, naming the column)
   db rows FILE                                        every row in table order
-  db show FILE INDEX                                  one exam's fields
+  db show FILE INDEX                                  one exam's fields and its 检查标识
   db count FILE INDEX                                 the count of a day, month or year
   db delete FILE INDEX                                delete a node's subtree
   db search FILE [--name N] [--requesting-doctor D] [--examining-doctor D]
                  [--keyword K] [--exclude W] [--scope 关键字/诊断/描述]
+  db backup FILE FOLDER                               a consistent copy of the open database into
+                                                      FOLDER, verified, named after the database
+                                                      and the time; keeps the newest copy of each
+                                                      of the last 7 days and 4 weeks; prints its path
+  db verify FILE                                      the checks of a copy (integrity, rows, last
+                                                      exam, checksum against the record file
+                                                      beside it); exit status 2 when one fails
+  db restore BACKUP FILE                              puts a verified backup in the place of FILE,
+                                                      which is kept as FILE.before-restore-<time>;
+                                                      refused while a program has FILE open
   export-xls FILE OUT.xls --from YYYY-MM-DD --to YYYY-MM-DD
              [--department D] [--person NAME --sex 男/女]
                                                       archived exams to an Excel 97-2003
@@ -75,8 +95,10 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   dicom echo --host H --port P --aet AET              C-ECHO to a DICOM server; prints ok
   dicom worklist --host H --port P --aet AET [--date YYYY-MM-DD]
                                                       today's (or that day's) scheduled ultrasound
-                                                      procedures for the calling AE title: name,
-                                                      sex, patient ID, accession number, procedure
+                                                      procedures for the calling AE title by
+                                                      scheduled time: name, sex, patient ID,
+                                                      accession number, procedure, time (HH:MM);
+                                                      at most 1000, with a notice on stderr
   dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title T]
                                                       sends the exam's picture and record report
                                                       (PDF) to the PACS; prints the SOP instance
@@ -94,6 +116,7 @@ with exit status 2.
 
 int main(int argc, char* argv[]) {
     using namespace lumeso::cli;
+    qInstallMessageHandler(showOnlyFatal);
     // Drawing a report needs fonts, which need a GUI application; no display is required.
     const bool drawsText = argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "dicom") == 0);
     if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

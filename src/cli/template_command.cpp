@@ -44,7 +44,7 @@ int report(const Change& change) {
 
 int list(TemplateFile& file, const QStringList&) {
     QString out;
-    for (const templates::OrganNode& node : templates::readTree(file)) {
+    for (const templates::OrganNode& node : file.tree()) {
         out += node.organ + u'\n';
         for (const QString& disease : node.diseases)
             out += u'\t' + disease + u'\n';

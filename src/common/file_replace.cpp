@@ -117,16 +117,16 @@ bool replace(const WriteLock& lock, const QByteArray& bytes) {
 }
 
 bool replaceUnshared(const QString& file, const QByteArray& bytes) {
-    const QString target = resolved(file);
-    const QByteArray targetPath = nativePath(target);
+    const QByteArray targetPath = nativePath(file);
     struct stat old {};
-    const bool exists = ::stat(targetPath.constData(), &old) == 0;
+    // A link is replaced like a missing file: by a new file of default permissions.
+    const bool exists = ::lstat(targetPath.constData(), &old) == 0 && !S_ISLNK(old.st_mode);
     if (exists && (!S_ISREG(old.st_mode) || ::access(targetPath.constData(), W_OK) != 0))
         return false;
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kTemporaryNameAttempts; ++attempt) {
-        temporary = nativePath(target + kTemporaryMarker + randomLetters());
+        temporary = nativePath(file + kTemporaryMarker + randomLetters());
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -139,6 +139,34 @@ bool replaceUnshared(const QString& file, const QByteArray& bytes) {
         return true;
     ::unlink(temporary.constData());
     return false;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& file, qint64 maxBytes) {
+    // Opening without blocking: a pipe put in the file's place would wait for a writer.
+    const int fd = ::open(nativePath(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        bool failed = false;
+        while (done < bytes.size() && !failed) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                break;  // the file shrank while being read: taken as far as it went
+            failed = n < 0;
+            done += failed ? 0 : n;
+        }
+        bytes.truncate(done);
+        if (!failed)
+            content = std::move(bytes);
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace lumeso::files

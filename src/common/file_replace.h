@@ -41,7 +41,16 @@ private:
 bool replace(const WriteLock& lock, const QByteArray& bytes);
 
 // The same for a file no other process writes (no lock file beside it); earlier
-// temporaries are left alone.
+// temporaries are left alone. A symbolic link at file is replaced itself: what it points
+// to is never written.
 bool replaceUnshared(const QString& file, const QByteArray& bytes);
+
+// The whole content of a regular file (or of a link to one) of at most maxBytes bytes;
+// empty for anything else: a missing file, a folder, a pipe or device (which could block
+// or never end), a larger file, a read error.
+std::optional<QByteArray> readRegularFile(const QString& file, qint64 maxBytes);
+
+// Files the program reads whole as text (settings, templates) are never larger than this.
+inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 
 }  // namespace lumeso::files

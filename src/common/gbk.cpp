@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 
 namespace lumeso::gbk {
 
@@ -15,7 +16,42 @@ QString decode(const QByteArray& bytes) {
     return decoder.decode(bytes);
 }
 
-int charBytes(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
+namespace {
+
+// The encoder writes "?" for a character it cannot map without flagging an error, so a
+// character is held when it reads back as itself.
+bool encodes(const QString& text) { return decode(encode(text)) == text; }
+
+// One string per character, a surrogate pair kept together.
+QStringList characters(const QString& text) {
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        out.append(text.mid(i, length));
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString unencodable(const QString& text) {
+    if (encodes(text))
+        return {};
+    QStringList found;
+    for (const QString& character : characters(text))
+        if (!found.contains(character) && !encodes(character))
+            found.append(character);
+    return found.join(QString());
+}
+
+QString unencodableMessage(const QString& unencodableCharacters) {
+    return QStringLiteral("含有GBK编码无法保存的字符：%1，请删去或改写后再试。")
+        .arg(characters(unencodableCharacters).join(u'、'));
+}
+
+// The euro sign is GBK's single byte 0x80.
+int charBytes(QChar c) { return c.unicode() < 0x80 || c == QChar(0x20AC) ? 1 : 2; }
 
 qsizetype byteLength(const QString& text) {
     qsizetype n = 0;

@@ -18,6 +18,12 @@ qsizetype byteLength(const QString& text);
 // double-byte character.
 QString leftBytes(const QString& text, qsizetype maxBytes);
 
+// The characters of text that GBK cannot hold (such as "²", "µ" or an emoji), each once, in
+// the order they first appear; empty when all of it can be written as GBK.
+QString unencodable(const QString& text);
+// The refusal that names them: "含有GBK编码无法保存的字符：²、µ，请删去或改写后再试。"
+QString unencodableMessage(const QString& characters);
+
 // Bytes taken by one character (1 or 2; 4 for the rare four-byte GB18030 forms).
 int charBytes(QChar c);
 

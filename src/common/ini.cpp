@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -16,8 +17,6 @@ namespace {
 
 // A value is read through a buffer of this many bytes, the last one taken by the zero byte.
 constexpr qsizetype kValueBufferBytes = 10240;
-// Key and section names are listed through a buffer of this many bytes, one zero byte per name.
-constexpr qsizetype kNameBufferBytes = 255;
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 // An editor may put this before the first line; it belongs to no line.
@@ -61,8 +60,7 @@ struct LineMeaning {
     QString value;
 };
 
-LineMeaning interpret(const QByteArray& raw) {
-    const QString text = gbk::decode(raw);
+LineMeaning interpret(const QString& text) {
     const QString line = trimmed(text);
     LineMeaning meaning;
     if (line.startsWith(u'[')) {
@@ -108,22 +106,6 @@ struct SectionRange {
     qsizetype end;
 };
 
-// Names as listed into a fixed buffer: each takes its GBK bytes and one zero byte; a name
-// that no longer fits and every name after it are not seen.
-QStringList fitIntoNameBuffer(const QStringList& names) {
-    QStringList fitted;
-    qsizetype used = 0;
-    for (const QString& name : names) {
-        if (name.isEmpty())
-            continue;
-        used += gbk::encode(name).size() + 1;
-        if (used > kNameBufferBytes)
-            break;
-        fitted.append(name);
-    }
-    return fitted;
-}
-
 bool breaksLine(const QString& text) { return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0)); }
 
 // A name written into the file must read back as the same name: no line breaks, and a key
@@ -151,11 +133,11 @@ public:
         const QFileInfo info(file);
         if (!info.exists() && !info.isSymLink())
             return doc;
-        // Only a regular file is opened: a pipe or device could block or never end.
-        QFile f(file);
-        if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> content = files::readRegularFile(file, files::kMaxTextFileBytes);
+        if (!content)
             return std::nullopt;
-        const QByteArray bytes = f.readAll();
+        const QByteArray& bytes = *content;
+        QStringDecoder decoder("GBK");
         qsizetype start = 0;
         if (bytes.startsWith(kUtf8ByteOrderMark)) {
             doc.m_byteOrderMark = kUtf8ByteOrderMark;
@@ -168,7 +150,10 @@ public:
             Line line;
             line.raw = bytes.mid(start, stop - start);
             line.ending = lineEndAt(bytes, stop);
-            line.meaning = interpret(line.raw);
+            // One decoder for the whole file: opening one per line would cost more than
+            // the parse of a large file. Each line starts afresh.
+            decoder.resetState();
+            line.meaning = interpret(decoder.decode(line.raw));
             start = stop + line.ending.size();
             doc.m_lines.append(std::move(line));
         }
@@ -225,6 +210,38 @@ public:
         return std::nullopt;
     }
 
+    // The key names of a section in file order, empty names skipped.
+    QStringList keyNames(SectionRange range) const {
+        QStringList names;
+        for (qsizetype i : keyLines(range))
+            if (const QString& name = m_lines.at(i).meaning.name; !name.isEmpty())
+                names.append(name);
+        return names;
+    }
+
+    // The copy-th section of that name (0 the first), when there is one.
+    std::optional<SectionRange> nthSection(const QString& name, qsizetype copy) const {
+        if (name.isEmpty())
+            return std::nullopt;
+        const QList<SectionRange> found = sections(name);
+        if (copy < 0 || copy >= found.size())
+            return std::nullopt;
+        return found.at(copy);
+    }
+
+    // The line of the keyCopy-th key named key in the sectionCopy-th section named section.
+    std::optional<qsizetype> nthKey(const QString& section, qsizetype sectionCopy, const QString& key,
+                                    qsizetype keyCopy) const {
+        const auto range = nthSection(section, sectionCopy);
+        if (!range || key.isEmpty())
+            return std::nullopt;
+        qsizetype seen = 0;
+        for (qsizetype i : keyLines(*range))
+            if (sameName(m_lines.at(i).meaning.name, key) && seen++ == keyCopy)
+                return i;
+        return std::nullopt;
+    }
+
     const Line& line(qsizetype index) const { return m_lines.at(index); }
 
     void setKeyLine(qsizetype index, const QString& key, const QString& value) {
@@ -252,7 +269,7 @@ private:
         Line line;
         line.raw = gbk::encode(text);
         line.ending = ending.isEmpty() ? kLineEnd : ending;
-        line.meaning = interpret(line.raw);
+        line.meaning = interpret(gbk::decode(line.raw));
         return line;
     }
 
@@ -289,17 +306,7 @@ Snapshot Snapshot::read(const QString& file) {
 }
 
 std::optional<QString> Snapshot::find(const QString& section, const QString& key) const {
-    const QString sectionName = trimmed(section);
-    const QString keyName = trimmed(key);
-    if (sectionName.isEmpty() || keyName.isEmpty())
-        return std::nullopt;
-    const auto range = m_doc->firstSection(sectionName);
-    if (!range)
-        return std::nullopt;
-    const auto index = m_doc->findKey(*range, keyName);
-    if (!index)
-        return std::nullopt;
-    return gbk::leftBytes(unquoted(m_doc->line(*index).meaning.value), kValueBufferBytes - 1);
+    return find(section, 0, key, 0);
 }
 
 QString Snapshot::value(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -313,17 +320,31 @@ QStringList Snapshot::keyNames(const QString& section) const {
     const auto range = m_doc->firstSection(sectionName);
     if (!range)
         return {};
-    QStringList names;
-    for (qsizetype i : m_doc->keyLines(*range))
-        names.append(m_doc->line(i).meaning.name);
-    return fitIntoNameBuffer(names);
+    return m_doc->keyNames(*range);
 }
 
 QStringList Snapshot::sectionNames() const {
     QStringList names;
     for (const SectionRange& range : m_doc->allSections())
-        names.append(m_doc->line(range.header).meaning.name);
-    return fitIntoNameBuffer(names);
+        if (const QString& name = m_doc->line(range.header).meaning.name; !name.isEmpty())
+            names.append(name);
+    return names;
+}
+
+QList<SectionOutline> Snapshot::outline() const {
+    QList<SectionOutline> sections;
+    for (const SectionRange& range : m_doc->allSections())
+        if (const QString& name = m_doc->line(range.header).meaning.name; !name.isEmpty())
+            sections.append({name, m_doc->keyNames(range)});
+    return sections;
+}
+
+std::optional<QString> Snapshot::find(const QString& section, qsizetype sectionCopy, const QString& key,
+                                      qsizetype keyCopy) const {
+    const auto index = m_doc->nthKey(trimmed(section), sectionCopy, trimmed(key), keyCopy);
+    if (!index)
+        return std::nullopt;
+    return gbk::leftBytes(unquoted(m_doc->line(*index).meaning.value), kValueBufferBytes - 1);
 }
 
 QString readValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue) {
@@ -333,7 +354,8 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value) {
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
-    if (!isWritableSection(sectionName) || !isWritableKey(keyName) || breaksLine(value))
+    if (!isWritableSection(sectionName) || !isWritableKey(keyName) || breaksLine(value)
+        || !gbk::unencodable(sectionName + keyName + value).isEmpty())
         return false;
     return editFile(file, [&](Document& doc) {
         const auto range = doc.firstSection(sectionName);
@@ -373,6 +395,32 @@ bool deleteSection(const QString& file, const QString& section) {
             doc.removeLines(range.header, range.end);
         });
         return !doomed.isEmpty();
+    });
+}
+
+bool deleteSectionCopy(const QString& file, const QString& section, qsizetype copy) {
+    const QString sectionName = trimmed(section);
+    if (sectionName.isEmpty())
+        return false;
+    return editFile(file, [&](Document& doc) {
+        const auto range = doc.nthSection(sectionName, copy);
+        if (range)
+            doc.removeLines(range->header, range->end);
+        return range.has_value();
+    });
+}
+
+bool deleteKeyCopy(const QString& file, const QString& section, qsizetype sectionCopy, const QString& key,
+                   qsizetype keyCopy) {
+    const QString sectionName = trimmed(section);
+    const QString keyName = trimmed(key);
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return false;
+    return editFile(file, [&](Document& doc) {
+        const auto index = doc.nthKey(sectionName, sectionCopy, keyName, keyCopy);
+        if (index)
+            doc.removeLines(*index, *index + 1);
+        return index.has_value();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,12 @@ namespace lumeso::ini {
 
 class Document;
 
+// A section with its key names, as the file holds them.
+struct SectionOutline {
+    QString name;
+    QStringList keys;
+};
+
 // One reading of a file, for callers that look up many keys at once: the file is read and
 // parsed once, and the lookups answer exactly as the functions below do.
 class Snapshot {
@@ -32,9 +39,16 @@ public:
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // The same, empty when the section or the key is missing.
     std::optional<QString> find(const QString& section, const QString& key) const;
+    // Hand-edited files may hold several sections, or keys in a section, of one name: the
+    // keyCopy-th key of that name (0 the first) in the sectionCopy-th section of that name.
+    std::optional<QString> find(const QString& section, qsizetype sectionCopy, const QString& key,
+                                qsizetype keyCopy) const;
     // See keyNames() and sectionNames() below.
     QStringList keyNames(const QString& section) const;
     QStringList sectionNames() const;
+    // Every section in file order with its own key names (empty names skipped): sections
+    // of the same name each with theirs. One pass over the file, however many sections.
+    QList<SectionOutline> outline() const;
 
 private:
     explicit Snapshot(std::shared_ptr<const Document> doc) : m_doc(std::move(doc)) {}
@@ -46,8 +60,9 @@ private:
 QString readValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue = {});
 
 // Creates file, section or key as needed; false when the file could not be written, or when
-// a name or the value holds a line break or zero character, or a key holds "=" or starts
-// with "[" (it would not read back as written). The file is then left as it was.
+// a name or the value holds a line break or zero character or a character GBK cannot hold,
+// or a key holds "=" or starts with "[" (it would not read back as written). The file is
+// then left as it was.
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Remove the key from every section of that name, or every section of that name with all
@@ -56,11 +71,18 @@ bool writeValue(const QString& file, const QString& section, const QString& key,
 bool deleteKey(const QString& file, const QString& section, const QString& key);
 bool deleteSection(const QString& file, const QString& section);
 
-// The key names of a section in file order, empty names skipped, as many as fit into a
-// 255-byte buffer with one zero byte after each name.
+// Only the given copy of a repeated section, or of a repeated key (see Snapshot::find):
+// true when it was removed or is not there (the file is then left as it was); false when
+// the file could not be read or written, or a name is empty.
+bool deleteSectionCopy(const QString& file, const QString& section, qsizetype copy);
+bool deleteKeyCopy(const QString& file, const QString& section, qsizetype sectionCopy, const QString& key,
+                   qsizetype keyCopy);
+
+// The key names of the (first) section in file order, empty names skipped. Every name is
+// listed, however many there are.
 QStringList keyNames(const QString& file, const QString& section);
 
-// The section names of file in file order, within the same 255-byte listing limit.
+// The section names of file in file order, empty names skipped.
 QStringList sectionNames(const QString& file);
 
 // Follows every name of a packed list (GBK bytes A1 EC).

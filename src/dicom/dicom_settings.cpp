@@ -12,6 +12,8 @@ namespace {
 const QString kSection = QStringLiteral("pacs");
 
 const QString kStationKey = QStringLiteral("bzae");
+const QString kPatientIdPrefixKey = QStringLiteral("hzqz");
+const QString kPatientNumberKey = QStringLiteral("hzxh");
 
 // Each server's keys: the prefix followed by dz (host), dk (port) and ae (AE title).
 struct PeerKeys {
@@ -35,10 +37,23 @@ QString PacsSettings::callingAeTitle() const {
     return stationAeTitle.isEmpty() ? QString::fromLatin1(kDefaultAeTitle) : stationAeTitle;
 }
 
+QString PacsSettings::stationPatientIdPrefix() const {
+    return patientIdPrefix.isEmpty() ? callingAeTitle() + u'-' : patientIdPrefix;
+}
+
+int lastStationPatientNumber(const QString& settingsFile) {
+    return std::max(0, ini::readValue(settingsFile, kSection, kPatientNumberKey).trimmed().toInt());
+}
+
+bool setLastStationPatientNumber(const QString& settingsFile, int number) {
+    return ini::writeValue(settingsFile, kSection, kPatientNumberKey, QString::number(number));
+}
+
 PacsSettings readPacsSettings(const QString& settingsFile) {
     const ini::Snapshot file = ini::Snapshot::read(settingsFile);
     PacsSettings settings;
     settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
+    settings.patientIdPrefix = file.value(kSection, kPatientIdPrefixKey).trimmed();
     for (const PeerKeys& keys : kPeers) {
         Peer& peer = settings.*keys.peer;
         peer.host = file.value(kSection, key(keys, "dz")).trimmed();
@@ -71,12 +86,20 @@ QString aeTitleProblem(const QString& aeTitle, const QString& what) {
     return {};
 }
 
-QString peerProblem(const Peer& peer, const QString& what) {
-    if (peer.host.trimmed().isEmpty())
+QString hostProblem(const QString& host, const QString& what) {
+    if (host.trimmed().isEmpty())
         return QStringLiteral("%1的地址为空。").arg(what);
-    if (!std::all_of(
-            peer.host.begin(), peer.host.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
-        return QStringLiteral("%1的地址“%2”不能使用：只能是英文主机名或IP地址。").arg(what, peer.host);
+    if (!std::all_of(host.begin(), host.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
+        return QStringLiteral("%1的地址“%2”不能使用：只能是英文主机名或IP地址。").arg(what, host);
+    // The connection would take a port written into the address over the port setting.
+    if (host.contains(u':'))
+        return QStringLiteral("%1的地址“%2”不能带端口：请只填主机名或IP地址，端口填在端口栏。").arg(what, host);
+    return {};
+}
+
+QString peerProblem(const Peer& peer, const QString& what) {
+    if (const QString problem = hostProblem(peer.host, what); !problem.isEmpty())
+        return problem;
     if (peer.port < 1 || peer.port > 65535)
         return QStringLiteral("%1的端口应为1到65535之间的数。").arg(what);
     return aeTitleProblem(peer.aeTitle, QStringLiteral("%1的AE名称").arg(what));

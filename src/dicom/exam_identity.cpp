@@ -1,5 +1,7 @@
 #include "dicom/exam_identity.h"
 
+#include "common/gbk.h"
+#include "dicom/dicom_settings.h"
 #include "dicom/uids.h"
 #include "records/schema.h"
 #include "records/sql.h"
@@ -7,30 +9,74 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace lumeso::dicom {
 
 namespace sql = records::sql;
 
 namespace {
 
-// Texts are bound as they come; an empty (null) text is stored as ''.
+const QString kNotSaved = QStringLiteral("无法在检查数据库中保存发送标识（数据库只读或已损坏）。");
+const QString kNoExamIdentity = QStringLiteral("该检查没有检查标识，无法发送。");
+
+// Texts are bound as they come; an empty (null) text is stored as ''. 本站序号 is the number
+// of a patient ID this station issued, NULL for any other.
 const QString kCreate = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS DICOM标识 ("
-    "项目编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, 姓名 TEXT NOT NULL, 患者ID TEXT NOT NULL, "
-    "出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, 检查UID TEXT NOT NULL, "
-    "图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, 报告序列UID TEXT NOT NULL, 报告UID TEXT NOT NULL)");
+    "检查标识 TEXT PRIMARY KEY, 姓名 TEXT NOT NULL, 性别 INTEGER NOT NULL, 患者ID TEXT NOT NULL, 本站序号 INTEGER, "
+    "住院号 TEXT NOT NULL, 出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, "
+    "检查UID TEXT NOT NULL, 图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, 报告序列UID TEXT NOT NULL, "
+    "报告UID TEXT NOT NULL)");
+const QString kCreatePatientIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS DICOM标识_患者ID ON DICOM标识 (患者ID)");
 const QString kSelect =
-    QStringLiteral("SELECT 患者ID, 出生日期, 检查号, 检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID "
-                   "FROM DICOM标识 WHERE 项目编号 = ? AND 时间 = COALESCE(?, '') AND 姓名 = COALESCE(?, '')");
+    QStringLiteral("SELECT 患者ID, 住院号, 出生日期, 检查号, 检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, "
+                   "报告UID FROM DICOM标识 WHERE 检查标识 = ?");
 const QString kReplace = QStringLiteral(
-    "INSERT OR REPLACE INTO DICOM标识 (项目编号, 时间, 姓名, 患者ID, 出生日期, 检查号, 检查项目, 检查UID, "
-    "图像序列UID, 图像UID, 报告序列UID, 报告UID) "
-    "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), "
+    "INSERT OR REPLACE INTO DICOM标识 (检查标识, 姓名, 性别, 患者ID, 本站序号, 住院号, 出生日期, 检查号, 检查项目, "
+    "检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID) "
+    "VALUES (?, COALESCE(?, ''), ?, COALESCE(?, ''), ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), "
     "COALESCE(?, ''), ?, ?, ?, ?, ?)");
 
-bool ensureTable(const QSqlDatabase& db) { return sql::exec(db, kCreate); }
+// Earlier versions keyed the rows by 项目编号, which a deleted exam's successor may take
+// again, and told a row's own exam by its time and name. Each row still matching its exam
+// moves under that exam's identity; the others are dropped.
+bool rekeyByExamIdentity(const QSqlDatabase& db) {
+    QSqlQuery probe = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info('DICOM标识')"));
+    bool keyedByNumber = false;
+    bool exists = false;
+    while (probe.next()) {
+        exists = true;
+        keyedByNumber = keyedByNumber || probe.value(0).toString() == records::columnName(records::kNumber);
+    }
+    if (!exists || !keyedByNumber)
+        return true;
+    const QString move =
+        QStringLiteral(
+            "INSERT OR IGNORE INTO DICOM标识 (检查标识, 姓名, 性别, 患者ID, 本站序号, 住院号, 出生日期, 检查号, "
+            "检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID) "
+            "SELECT 标识.%1, 旧.姓名, 内容.%2, 旧.患者ID, NULL, '', 旧.出生日期, 旧.检查号, 旧.检查项目, 旧.检查UID, "
+            "旧.图像序列UID, 旧.图像UID, 旧.报告序列UID, 旧.报告UID FROM DICOM标识_旧 AS 旧 "
+            "JOIN %3 AS 节点 ON 节点.%4 = 旧.%4 JOIN %5 AS 内容 ON 内容.%6 = 节点.%6 "
+            "JOIN %7 AS 标识 ON 标识.%6 = 节点.%6 WHERE COALESCE(内容.%8, '') = 旧.%8 AND 内容.%9 = 旧.%9")
+            .arg(records::identityColumnName(),
+                 records::columnName(records::kSex),
+                 records::treeTableName(),
+                 records::columnName(records::kNumber),
+                 records::contentTableName(),
+                 records::contentKeyName(),
+                 records::identityTableName(),
+                 records::columnName(records::kTime),
+                 records::columnName(records::kName));
+    sql::Transaction transaction(db);
+    return transaction.begun() && sql::exec(db, QStringLiteral("ALTER TABLE DICOM标识 RENAME TO DICOM标识_旧"))
+           && sql::exec(db, kCreate) && sql::exec(db, move) && sql::exec(db, QStringLiteral("DROP TABLE DICOM标识_旧"))
+           && transaction.commit();
+}
 
-QString timeKey(const records::ExamRecord& exam) { return records::wallClockText(exam.time); }
+bool ensureTable(const QSqlDatabase& db) {
+    return rekeyByExamIdentity(db) && sql::exec(db, kCreate) && sql::exec(db, kCreatePatientIndex);
+}
 
 ExamIdentity withNewUids(ExamIdentity identity) {
     if (identity.studyUid.isEmpty())
@@ -42,22 +88,56 @@ ExamIdentity withNewUids(ExamIdentity identity) {
     return identity;
 }
 
-bool store(const QSqlDatabase& db, const records::ExamRecord& exam, const ExamIdentity& identity) {
-    return ensureTable(db)
-           && sql::exec(db,
-                        kReplace,
-                        {exam.number,
-                         timeKey(exam),
-                         exam.name,
-                         identity.patientId,
-                         identity.birthDate.isValid() ? identity.birthDate.toString(Qt::ISODate) : QString(),
-                         identity.accessionNumber,
-                         identity.requestedProcedure,
-                         identity.studyUid,
-                         identity.imageSeriesUid,
-                         identity.imageUid,
-                         identity.reportSeriesUid,
-                         identity.reportUid});
+std::optional<ExamIdentity> stored(const QSqlDatabase& db, const QString& examUuid) {
+    QSqlQuery query = sql::run(db, kSelect, {examUuid});
+    if (!query.next())
+        return std::nullopt;
+    ExamIdentity found;
+    found.patientId = query.value(0).toString();
+    found.admissionId = query.value(1).toString();
+    found.birthDate = QDate::fromString(query.value(2).toString(), Qt::ISODate);
+    found.accessionNumber = query.value(3).toString();
+    found.requestedProcedure = query.value(4).toString();
+    found.studyUid = query.value(5).toString();
+    found.imageSeriesUid = query.value(6).toString();
+    found.imageUid = query.value(7).toString();
+    found.reportSeriesUid = query.value(8).toString();
+    found.reportUid = query.value(9).toString();
+    return found;
+}
+
+bool store(const QSqlDatabase& db, const records::ExamRecord& exam, const ExamIdentity& identity,
+           std::optional<int> stationNumber) {
+    return sql::exec(db,
+                     kReplace,
+                     {exam.uuid,
+                      exam.name,
+                      exam.sex,
+                      identity.patientId,
+                      stationNumber ? QVariant(*stationNumber) : QVariant(QMetaType::fromType<int>()),
+                      identity.admissionId,
+                      identity.birthDate.isValid() ? identity.birthDate.toString(Qt::ISODate) : QString(),
+                      identity.accessionNumber,
+                      identity.requestedProcedure,
+                      identity.studyUid,
+                      identity.imageSeriesUid,
+                      identity.imageUid,
+                      identity.reportSeriesUid,
+                      identity.reportUid});
+}
+
+bool isTaken(const QSqlDatabase& db, const QString& patientId) {
+    return sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM DICOM标识 WHERE 患者ID = ?"), {patientId}).value_or(1)
+           > 0;
+}
+
+// Whether a patient ID was already given to a patient of another name or sex.
+bool isTakenByAnother(const QSqlDatabase& db, const QString& patientId, const records::ExamRecord& exam) {
+    return sql::firstInt(db,
+                         QStringLiteral("SELECT COUNT(*) FROM DICOM标识 WHERE 患者ID = ? AND (姓名 <> ? OR 性别 <> ?)"),
+                         {patientId, exam.name, exam.sex})
+               .value_or(1)
+           > 0;
 }
 
 // The exam's own patient number: its address when the address is a 住院号 or 门诊号.
@@ -69,41 +149,62 @@ QString ownPatientId(const records::ExamRecord& exam) {
                : QString();
 }
 
+struct PatientId {
+    QString text;
+    std::optional<int> stationNumber;  // set for one the station issued
+};
+
+PatientId patientIdFor(const QSqlDatabase& db, const records::ExamRecord& exam, const StationPatientIds& station) {
+    if (const QString own = ownPatientId(exam); !own.isEmpty() && !isTakenByAnother(db, own, exam))
+        return {own, std::nullopt};
+    const int inDatabase = sql::firstInt(db, QStringLiteral("SELECT MAX(本站序号) FROM DICOM标识")).value_or(0);
+    const int inSettings = station.counterFile.isEmpty() ? 0 : lastStationPatientNumber(station.counterFile);
+    int number = std::max(inDatabase, inSettings) + 1;
+    // A number typed into the form may look like one of ours.
+    while (isTaken(db, station.prefix + QString::number(number)))
+        ++number;
+    // Not taken by the settings file: the database's numbers still keep this file's IDs apart.
+    if (!station.counterFile.isEmpty())
+        (void)setLastStationPatientNumber(station.counterFile, number);
+    return {station.prefix + QString::number(number), number};
+}
+
 }  // namespace
 
-Outcome<ExamIdentity> examIdentity(const QSqlDatabase& db, const records::ExamRecord& exam) {
+Outcome<ExamIdentity> examIdentity(const QSqlDatabase& db, const records::ExamRecord& exam,
+                                   const StationPatientIds& station) {
+    if (exam.uuid.isEmpty())
+        return Outcome<ExamIdentity>::failure(kNoExamIdentity);
     if (!ensureTable(db))
-        return Outcome<ExamIdentity>::failure(QStringLiteral("无法在检查数据库中保存发送标识（数据库只读或已损坏）。"));
-    QSqlQuery query = sql::run(db, kSelect, {exam.number, timeKey(exam), exam.name});
-    if (query.next()) {
-        ExamIdentity found;
-        found.patientId = query.value(0).toString();
-        found.birthDate = QDate::fromString(query.value(1).toString(), Qt::ISODate);
-        found.accessionNumber = query.value(2).toString();
-        found.requestedProcedure = query.value(3).toString();
-        found.studyUid = query.value(4).toString();
-        found.imageSeriesUid = query.value(5).toString();
-        found.imageUid = query.value(6).toString();
-        found.reportSeriesUid = query.value(7).toString();
-        found.reportUid = query.value(8).toString();
-        return found;
-    }
-    ExamIdentity made;
-    made.patientId = ownPatientId(exam);
-    made = withNewUids(made);
-    if (!store(db, exam, made))
-        return Outcome<ExamIdentity>::failure(QStringLiteral("无法在检查数据库中保存发送标识（数据库只读或已损坏）。"));
+        return Outcome<ExamIdentity>::failure(kNotSaved);
+    const std::optional<ExamIdentity> found = stored(db, exam.uuid);
+    if (found && !found->patientId.isEmpty())
+        return *found;
+    ExamIdentity made = found ? *found : withNewUids({});
+    const PatientId patientId = patientIdFor(db, exam, station);
+    made.patientId = patientId.text;
+    if (!store(db, exam, made, patientId.stationNumber))
+        return Outcome<ExamIdentity>::failure(kNotSaved);
     return made;
 }
 
+bool isSamePatient(const records::ExamRecord& exam, const WorklistItem& item) {
+    return exam.name == records::fitted(records::kName, text::removeSpaces(item.patientName))
+           && (item.sex.isEmpty() || records::sexCode(item.sex) == exam.sex);
+}
+
 bool linkWorklistItem(const QSqlDatabase& db, const records::ExamRecord& exam, const WorklistItem& item) {
+    if (exam.uuid.isEmpty() || !isSamePatient(exam, item))
+        return false;
+    // An item without a patient ID leaves it empty: the first sending gives the exam one.
     ExamIdentity identity;
     identity.patientId = item.patientId;
+    identity.admissionId = item.admissionId;
     identity.birthDate = item.birthDate;
     identity.accessionNumber = item.accessionNumber;
     identity.requestedProcedure = item.requestedProcedure;
     identity.studyUid = item.studyInstanceUid;
-    return store(db, exam, withNewUids(identity));
+    return ensureTable(db) && store(db, exam, withNewUids(identity), std::nullopt);
 }
 
 }  // namespace lumeso::dicom

@@ -10,13 +10,13 @@
 
 // What identifies an archived exam in the hospital's systems: the patient and study it
 // belongs to and the UIDs of the objects sent for it. Kept in the exam database's own table
-// DICOM标识, keyed by 项目编号, so that sending an exam again replaces its objects instead of
-// adding copies. A row whose time or name no longer match the exam (the exam was deleted and
-// its number used again) is stale and replaced.
+// DICOM标识, keyed by the exam's identity (检查标识), so that sending an exam again replaces
+// its objects instead of adding copies, and no other exam can ever take its row.
 namespace lumeso::dicom {
 
 struct ExamIdentity {
-    QString patientId;
+    QString patientId;    // never empty
+    QString admissionId;  // the worklist item's, if any
     QDate birthDate;
     QString accessionNumber;
     QString requestedProcedure;
@@ -27,13 +27,30 @@ struct ExamIdentity {
     QString reportUid;
 };
 
-// The identity stored for the exam, or a new one stored now: new UIDs, and as patient ID
-// the exam's 住院号 or 门诊号 when its address is one. Fails when the file cannot be written.
-Outcome<ExamIdentity> examIdentity(const QSqlDatabase& db, const records::ExamRecord& exam);
+// Where the patient ID of an exam comes from when neither the worklist nor the form gives
+// one: the station issues prefix + a number. The numbers go on rising across exam databases
+// through the counter kept in the settings file, and never fall below those already issued
+// in the database.
+struct StationPatientIds {
+    QString prefix;
+    QString counterFile;  // the settings file; empty: the database alone
+};
 
-// Ties the exam to the worklist item it was taken from: the item's patient ID, birth date,
-// accession number, procedure and study UID, new UIDs for the objects. False when the file
-// did not take it.
+// The identity stored for the exam, or a new one stored now with new UIDs. The patient ID:
+// the worklist's when the exam was linked to an item; else the exam's 住院号 or 门诊号,
+// unless that number was already given to another name and sex; else one the station
+// issues. A stored identity without a patient ID (written by an earlier version) gets one
+// now, keeping its UIDs. Fails when the file cannot be written or the exam has no identity.
+Outcome<ExamIdentity> examIdentity(const QSqlDatabase& db, const records::ExamRecord& exam,
+                                   const StationPatientIds& station);
+
+// Whether the exam is the item's patient: the same name (spaces removed) and, when the item
+// gives one, the same sex.
+[[nodiscard]] bool isSamePatient(const records::ExamRecord& exam, const WorklistItem& item);
+
+// Ties the exam to the worklist item it was taken from: the item's patient ID, admission ID,
+// birth date, accession number, procedure and study UID, new UIDs for the objects. Refused
+// (false) for an exam of another patient than the item's, and when the file did not take it.
 [[nodiscard]] bool linkWorklistItem(const QSqlDatabase& db, const records::ExamRecord& exam, const WorklistItem& item);
 
 }  // namespace lumeso::dicom

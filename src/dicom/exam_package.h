@@ -19,6 +19,6 @@ struct ExamPackage {
 
 // The exam with its identity (found or made now in db) and its record report.
 Outcome<ExamPackage> packageExam(const QSqlDatabase& db, const records::ExamRecord& exam,
-                                 const report::ReportData& report);
+                                 const report::ReportData& report, const StationPatientIds& station);
 
 }  // namespace lumeso::dicom

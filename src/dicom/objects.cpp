@@ -1,11 +1,12 @@
 #include "dicom/objects.h"
 
+#include "dicom/character_sets.h"
+
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <QDateTime>
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -78,23 +79,24 @@ void putCommon(DcmDataset& set, const ExamPackage& package, const char* sopClass
     put(set, DCM_ContentTime, exam.time.toString(QStringLiteral("HHmmss")));
 }
 
-QString rawText(DcmItem& item, const DcmTagKey& key) {
+QByteArray valueBytes(DcmItem& item, const DcmTagKey& key) {
     OFString value;
     item.findAndGetOFStringArray(key, value);
-    return QString::fromUtf8(value.c_str(), static_cast<qsizetype>(value.length())).trimmed();
+    return QByteArray(value.c_str(), static_cast<qsizetype>(value.length()));
 }
 
-// Texts of an answer whose character set could not be converted: UTF-8 when the bytes are
-// valid UTF-8, else GB18030 (what Chinese systems send most often without saying so).
-QString guessedText(DcmItem& item, const DcmTagKey& key) {
-    OFString value;
-    item.findAndGetOFStringArray(key, value);
-    const QByteArray bytes(value.c_str(), static_cast<qsizetype>(value.length()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("GB18030").decode(bytes);
-    return text.trimmed();
+// A time of day as DICOM writes it ("HHMM", "HHMMSS.FFFFFF", or with colons in older data).
+QTime dicomTime(const QString& value) {
+    QString digits = value;
+    digits.remove(u':');
+    digits = digits.section(u'.', 0, 0);
+    if (digits.size() < 2 || digits.size() % 2 != 0)
+        return {};
+    bool ok = true;
+    const int hour = digits.mid(0, 2).toInt(&ok);
+    const int minute = ok && digits.size() >= 4 ? digits.mid(2, 2).toInt(&ok) : 0;
+    const int second = ok && digits.size() >= 6 ? digits.mid(4, 2).toInt(&ok) : 0;
+    return ok ? QTime(hour, minute, second) : QTime();
 }
 
 }  // namespace
@@ -112,6 +114,10 @@ std::unique_ptr<DcmDataset> imageObject(const ExamPackage& package, const QImage
     // The picture was archived as JPEG, so it has been compressed with loss.
     put(*set, DCM_LossyImageCompression, QStringLiteral("01"));
     put(*set, DCM_BurnedInAnnotation, QStringLiteral("NO"));
+    // Which side, and how the patient lies in the picture, are not known: both are sent
+    // empty, as their modules require.
+    put(*set, DCM_Laterality, QString());
+    put(*set, DCM_PatientOrientation, QString());
 
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const int width = rgb.width();
@@ -188,9 +194,12 @@ std::unique_ptr<DcmDataset> worklistQuery(const WorklistQuery& query) {
 }
 
 WorklistItem worklistItem(DcmDataset& answer, const QDate& scheduledDay) {
+    const QStringList characterSets = QString::fromLatin1(valueBytes(answer, DCM_SpecificCharacterSet)).split(u'\\');
+    // Sets the toolkit cannot convert are decoded here.
     const bool converted = answer.convertToUTF8().good();
-    const auto text = [converted](DcmItem& item, const DcmTagKey& key) {
-        return converted ? rawText(item, key) : guessedText(item, key);
+    const auto text = [converted, &characterSets](DcmItem& item, const DcmTagKey& key) {
+        const QByteArray bytes = valueBytes(item, key);
+        return receivedText(converted ? QString::fromUtf8(bytes) : decodeText(bytes, characterSets));
     };
     DcmItem* step = nullptr;
     answer.findAndGetSequenceItem(DCM_ScheduledProcedureStepSequence, step, 0);
@@ -203,7 +212,7 @@ WorklistItem worklistItem(DcmDataset& answer, const QDate& scheduledDay) {
     if (item.age.unit.isEmpty())
         item.age = ageOn(item.birthDate, scheduledDay);
     item.patientId = text(answer, DCM_PatientID);
-    item.inpatient = !text(answer, DCM_AdmissionID).isEmpty();
+    item.admissionId = text(answer, DCM_AdmissionID);
     item.accessionNumber = text(answer, DCM_AccessionNumber);
     item.requestedProcedure = text(answer, DCM_RequestedProcedureDescription);
     if (item.requestedProcedure.isEmpty() && step)
@@ -213,6 +222,13 @@ WorklistItem worklistItem(DcmDataset& answer, const QDate& scheduledDay) {
     if (item.requestingDoctor.isEmpty())
         item.requestingDoctor = displayName(text(answer, DCM_ReferringPhysicianName));
     item.studyInstanceUid = text(answer, DCM_StudyInstanceUID);
+    if (step) {
+        const QDate date =
+            QDate::fromString(text(*step, DCM_ScheduledProcedureStepStartDate), QStringLiteral("yyyyMMdd"));
+        const QTime time = dicomTime(text(*step, DCM_ScheduledProcedureStepStartTime));
+        if (time.isValid())
+            item.scheduled = QDateTime(date.isValid() ? date : scheduledDay, time);
+    }
     return item;
 }
 

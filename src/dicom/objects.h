@@ -20,8 +20,8 @@ std::unique_ptr<DcmDataset> reportObject(const ExamPackage& package, const QByte
 
 // The Modality Worklist query for ultrasound procedures of a station on a day.
 std::unique_ptr<DcmDataset> worklistQuery(const WorklistQuery& query);
-// One answer of that query; its texts decoded by its character set, UTF-8 or GB18030 when
-// it names none.
+// One answer of that query; its texts decoded by its character set (see character_sets.h)
+// and cleaned of control characters.
 WorklistItem worklistItem(DcmDataset& answer, const QDate& scheduledDay);
 
 }  // namespace lumeso::dicom::objects

@@ -32,7 +32,17 @@ bool hasLatinOnly(const QString& text) {
 
 }  // namespace
 
-QString WorklistItem::addressLabel() const { return inpatient ? QStringLiteral("住院号") : QStringLiteral("门诊号"); }
+void sortBySchedule(QList<WorklistItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const WorklistItem& a, const WorklistItem& b) {
+        if (a.scheduled.isValid() != b.scheduled.isValid())
+            return a.scheduled.isValid();
+        return a.scheduled < b.scheduled;
+    });
+}
+
+QString WorklistItem::addressLabel() const {
+    return admissionId.isEmpty() ? QStringLiteral("门诊号") : QStringLiteral("住院号");
+}
 
 Age ageOn(const QDate& birth, const QDate& day) {
     if (!birth.isValid() || !day.isValid() || birth > day)

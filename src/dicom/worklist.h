@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -18,16 +19,29 @@ struct WorklistItem {
     QDate birthDate;
     Age age;  // the item's own age, else the age on the scheduled day
     QString patientId;
-    bool inpatient = false;  // the item carries an admission ID
+    QString admissionId;  // an inpatient's, empty for an outpatient
     QString accessionNumber;
     QString requestedProcedure;
     QString department;
     QString requestingDoctor;
     QString studyInstanceUid;
+    QDateTime scheduled;  // the procedure step's start; invalid when the item names none
 
-    // The address label the patient ID goes under.
+    // The number the exam form shows and the label it goes under: the admission ID as
+    // 住院号, else the patient ID as 门诊号.
     QString addressLabel() const;
+    QString addressNumber() const { return admissionId.isEmpty() ? patientId : admissionId; }
 };
+
+// A query's answer: the items by scheduled time (those without one last), and a notice in
+// words when the server sent more than were kept.
+struct Worklist {
+    QList<WorklistItem> items;
+    QString notice;
+};
+
+// Sorts items by scheduled time, keeping the server's order among equal times.
+void sortBySchedule(QList<WorklistItem>& items);
 
 struct WorklistQuery {
     QDate date;              // the scheduled day

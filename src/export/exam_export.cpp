@@ -10,12 +10,15 @@
 #include "records/sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 #include <array>
+
+#include <sys/stat.h>
 
 namespace lumeso::exporting {
 
@@ -26,6 +29,8 @@ using records::Col;
 const QString kFontName = QStringLiteral("宋体");
 constexpr int kFontPoints = 10;
 constexpr int kProgressStep = 256;
+// The first bytes of every compound document, such as an Excel 97–2003 workbook.
+const QByteArray kCompoundFileSignature = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 
 // The columns read, in the order of ExamCells.
 constexpr std::array<Col, 11> kReadColumns = {
@@ -165,12 +170,40 @@ QString resultMessage(const ExportResult& result, const QString& path) {
         return texts::readFailed();
     case ExportStatus::WriteFailed:
         return texts::writeFailed() + QDir::toNativeSeparators(path);
+    case ExportStatus::TargetIsDatabase:
+        return texts::targetIsDatabase() + QDir::toNativeSeparators(path);
+    case ExportStatus::TargetNotFile:
+        return texts::targetNotFile() + QDir::toNativeSeparators(path);
+    case ExportStatus::TargetNotWorkbook:
+        return texts::targetNotWorkbook() + QDir::toNativeSeparators(path);
     }
     return {};
 }
 
+ExportStatus checkTarget(const QString& path, const QString& databasePath) {
+    struct stat target {};
+    // A link is judged by what it leads to: the export would be written there.
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return ExportStatus::Written;
+    if (!S_ISREG(target.st_mode))
+        return ExportStatus::TargetNotFile;
+    struct stat database {};
+    if (::stat(QFile::encodeName(databasePath).constData(), &database) == 0 && database.st_dev == target.st_dev
+        && database.st_ino == target.st_ino)
+        return ExportStatus::TargetIsDatabase;
+    if (target.st_size == 0)
+        return ExportStatus::Written;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ExportStatus::TargetNotWorkbook;
+    return file.read(kCompoundFileSignature.size()) == kCompoundFileSignature ? ExportStatus::Written
+                                                                              : ExportStatus::TargetNotWorkbook;
+}
+
 ExportResult exportExams(const records::ExamStore& store, const ExportFilter& filter, const QString& path,
                          const ExportProgress& progress) {
+    if (const ExportStatus target = checkTarget(path, store.path()); target != ExportStatus::Written)
+        return {target};
     const auto goOn = [&progress](int rows) { return !progress || progress(rows); };
     QVariantList values;
     QSqlQuery query = records::sql::run(store.database(), selectStatement(filter, values), values);

@@ -75,6 +75,10 @@ enum class ExportStatus {
     Cancelled,       // no file written
     ReadFailed,      // the exam table could not be read
     WriteFailed,     // the file could not be written; an earlier one of that name is untouched
+    // Refused targets, checked before anything is read; nothing is written:
+    TargetIsDatabase,   // the open exam database itself (a link or another name for it too)
+    TargetNotFile,      // something other than a regular file: a folder, a device, a pipe
+    TargetNotWorkbook,  // a regular file with content that is not a workbook
 };
 
 struct ExportResult {
@@ -87,6 +91,11 @@ QString resultMessage(const ExportResult& result, const QString& path);
 
 // Told the number of exams read so far, now and then; returning false cancels.
 using ExportProgress = std::function<bool(int rowsRead)>;
+
+// Whether path may receive an export from the database at databasePath: a new file, an
+// empty file or an earlier workbook (a compound document) is replaced; anything else is
+// refused with its reason. Written stands for "may be written".
+ExportStatus checkTarget(const QString& path, const QString& databasePath);
 
 // Reads the matching exams and writes them to path. Nothing is written when no exam
 // matches, when cancelled or when reading fails.

@@ -39,5 +39,8 @@ inline QString nothingMatches() { return QStringLiteral("数据库中没有找�
 inline QString readFailed() { return QStringLiteral("读取数据库失败，没有导出。"); }
 // Followed by the file's path.
 inline QString writeFailed() { return QStringLiteral("文件写入失败，没有导出：\r\n"); }
+inline QString targetIsDatabase() { return QStringLiteral("不能导出到正在使用的检查数据库文件，没有导出：\r\n"); }
+inline QString targetNotFile() { return QStringLiteral("所选位置不是普通文件，没有导出：\r\n"); }
+inline QString targetNotWorkbook() { return QStringLiteral("所选文件不是Excel工作簿，为免覆盖其内容，没有导出：\r\n"); }
 
 }  // namespace lumeso::exporting::texts

@@ -1,11 +1,11 @@
 #include "help/help_archive.h"
 
+#include "common/file_replace.h"
 #include "common/gbk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <chm_lib.h>
@@ -21,6 +21,14 @@ const QString kSeparator = QStringLiteral("::");
 QByteArray readWhole(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// True when the file on disk is exactly the layout's carried archive. Only a regular file of
+// the carried archive's size is read: any other cannot match, and a pipe or a device in its
+// place would block or never end.
+bool isCarriedVersion(const QString& path, int layout) {
+    const std::optional<QByteArray> bytes = files::readRegularFile(path, embeddedArchive(layout).size());
+    return bytes && md5Hex(*bytes) == archiveDigest(layout);
 }
 
 QString resourceOf(int layout) {
@@ -67,13 +75,9 @@ QString archiveDigest(int layout) {
 }
 
 EnsureOutcome ensureArchive(const QString& path, int layout) {
-    if (md5Hex(readWhole(path)) == archiveDigest(layout))
+    if (isCarriedVersion(path, layout))
         return EnsureOutcome::Current;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return EnsureOutcome::WriteFailed;
-    file.write(embeddedArchive(layout));
-    return file.commit() ? EnsureOutcome::Written : EnsureOutcome::WriteFailed;
+    return files::replaceUnshared(path, embeddedArchive(layout)) ? EnsureOutcome::Written : EnsureOutcome::WriteFailed;
 }
 
 QUrl pageAddress(const QString& archivePath, const QString& pagePath) {
@@ -165,7 +169,7 @@ std::optional<QByteArray> HelpSource::fetch(const QUrl& address) {
     const std::optional<ArchiveLocation> location = parseAddress(address);
     if (!location)
         return std::nullopt;
-    if (md5Hex(readWhole(location->archivePath)) == archiveDigest(m_layout)) {
+    if (isCarriedVersion(location->archivePath, m_layout)) {
         if (const std::unique_ptr<ChmFile> file = ChmFile::open(location->archivePath))
             return file->read(location->entryPath);
     }

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <utility>
+
 namespace lumeso::records {
 
 namespace {
@@ -91,6 +93,20 @@ QVariantList examRow(const ExamForm& exam, int month, const QByteArray& jpeg) {
 }
 
 }  // namespace
+
+std::optional<OverlongText> overlongText(const ExamForm& exam) {
+    for (const auto& [column, typed] : {std::pair{kName, &exam.name},
+                                        std::pair{kAge, &exam.age},
+                                        std::pair{kAddress, &exam.address},
+                                        std::pair{kDepartment, &exam.department},
+                                        std::pair{kRequestingDoctor, &exam.requestingDoctor},
+                                        std::pair{kExaminingDoctor, &exam.examiningDoctor}}) {
+        const int limit = kColumns.at(column).maxBytes;
+        if (gbk::byteLength(text::removeSpaces(*typed)) > limit)
+            return OverlongText{columnName(column), limit};
+    }
+    return std::nullopt;
+}
 
 WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     if (readOnly_)

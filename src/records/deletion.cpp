@@ -93,7 +93,7 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
                          {index, *end});
     };
     const bool changed =
-        deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName())
+        deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName()) && deleteKeyedRows(identityTableName())
         && sql::exec(
             db, QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tree, indexColumn), {index, *end})
         && sql::exec(

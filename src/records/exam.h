@@ -36,6 +36,7 @@ struct ExamForm : ExamTexts {
 
 // One stored exam row.
 struct ExamRecord : ExamTexts {
+    QString uuid;    // 检查标识: the exam's identity, never reused
     int number = 0;  // 项目编号
     int index = 0;   // 项目索引
     int parent = 0;  // 父项索引
@@ -46,6 +47,15 @@ struct ExamRecord : ExamTexts {
     QDateTime time;
     QByteArray picture;  // JPEG file content, empty when none was stored
 };
+
+// A typed text longer than its column holds: archiving would cut it.
+struct OverlongText {
+    QString column;  // e.g. "姓名"
+    int maxBytes = 0;
+};
+// The first of the exam's typed texts that, spaces removed as stored, takes more GBK bytes
+// than its column holds; none when every one fits.
+std::optional<OverlongText> overlongText(const ExamForm& exam);
 
 // 性别 and the tree pictures: only the exact text "男" is male, anything else female.
 int sexCode(const QString& sexText);

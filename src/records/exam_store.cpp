@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 namespace lumeso::records {
 
@@ -196,9 +197,12 @@ bool writeEmptyStore(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             built = true;
-            const QStringList statements =
-                QStringList{createTreeTableSql(), createContentTableSql(), createImageTableSql(), createViewSql()}
-                + createIndexSql() + QStringList{setSchemaVersionSql()};
+            const QStringList statements = QStringList{createTreeTableSql(),
+                                                       createContentTableSql(),
+                                                       createImageTableSql(),
+                                                       createIdentityTableSql(),
+                                                       createViewSql()}
+                                           + createIndexSql() + QStringList{setSchemaVersionSql()};
             for (const QString& statement : statements)
                 built = built && sql::exec(db, statement);
             db.close();
@@ -206,6 +210,43 @@ bool writeEmptyStore(const QString& path) {
     }
     QSqlDatabase::removeDatabase(connection);
     return built;
+}
+
+// Runs read on a read-only connection of its own to the file at path, which it never waits
+// for; none when the file cannot be read or holds no table or view of that name.
+template <typename T>
+std::optional<T> readOnce(const QString& path, const QString& table,
+                          const std::function<std::optional<T>(const QSqlDatabase&)>& read) {
+    if (!QFileInfo(path).isFile() || checkHeader(path) != OpenError::None)
+        return std::nullopt;
+    std::optional<T> result;
+    const QString connection = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY"));
+        if (db.open() && !probe(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).isValid()
+            && !objectType(db, table).isEmpty())
+            result = read(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+// The login password's table: one row, its hash (see passwordHash()).
+QString passwordTableName() { return QStringLiteral("登录密码"); }
+QString passwordColumnName() { return QStringLiteral("哈希"); }
+
+std::optional<QString> readPasswordHash(const QSqlDatabase& db) {
+    QSqlQuery query = sql::run(db, QStringLiteral("SELECT %1 FROM %2").arg(passwordColumnName(), passwordTableName()));
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace
@@ -255,11 +296,42 @@ CreateResult ExamStore::create(const QString& path, ExistingFile existing) {
     // Build the new file beside the target and move it into place only when complete.
     const QString scratch = path + QStringLiteral(".新建中");
     QFile::remove(scratch);
-    if (writeEmptyStore(scratch)
-        && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) == 0)
+    if (!writeEmptyStore(scratch)) {
+        QFile::remove(scratch);
+        return CreateResult::Failed;
+    }
+    const QString aside = target.exists() && existing == ExistingFile::SetAside
+                              ? replacedFileName(path, QDateTime::currentDateTime())
+                              : QString();
+    if (!aside.isEmpty() && !renameFile(path, aside)) {
+        QFile::remove(scratch);
+        return CreateResult::Failed;
+    }
+    if (renameFile(scratch, path))
         return CreateResult::Created;
+    if (!aside.isEmpty())
+        renameFile(aside, path);
     QFile::remove(scratch);
     return CreateResult::Failed;
+}
+
+QString replacedFileName(const QString& path, const QDateTime& time) {
+    const QString extension = QStringLiteral(".edb");
+    const QString base = path.endsWith(extension, Qt::CaseInsensitive) ? path.chopped(extension.size()) : path;
+    const QString stamped = base + QStringLiteral(".replaced-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamped + extension;
+    for (int copy = 2; QFileInfo::exists(name); ++copy)
+        name = stamped + u'-' + QString::number(copy) + extension;
+    return name;
+}
+
+std::optional<int> ExamStore::examCountOf(const QString& path) {
+    return readOnce<int>(path, tableName(), [](const QSqlDatabase& db) {
+        return sql::firstInt(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IN (?, ?)").arg(tableName(), columnName(kTreePicture)),
+            {picture::kMaleExam, picture::kFemaleExam});
+    });
 }
 
 OpenError ExamStore::open(const QString& path, Access access, Reads reads) {
@@ -391,12 +463,32 @@ bool separatePictures(const QSqlDatabase& db) {
            && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
-// The indexes the store relies on and the version of the current layout.
+// The indexes the store relies on, an identity for every exam and the version of the
+// current layout.
 bool finishCurrentLayout(const QSqlDatabase& db) {
-    for (const QString& statement : createIndexSql() + QStringList{setSchemaVersionSql()})
+    for (const QString& statement :
+         createIndexSql() + QStringList{createIdentityTableSql(), fillIdentitiesSql(), setSchemaVersionSql()})
         if (!sql::exec(db, statement))
             return false;
     return true;
+}
+
+bool completeCurrentLayout(const QSqlDatabase& db) {
+    sql::Transaction transaction(db);
+    return transaction.begun() && finishCurrentLayout(db) && transaction.commit();
+}
+
+bool hasIdentities(const QSqlDatabase& db) {
+    return columnsOf(db, identityTableName()) == QStringList{contentKeyName(), identityColumnName()};
+}
+
+// A file that cannot be written and has no identities yet gets them for this session in a
+// temporary table of the same name, which the connection finds before the file's tables.
+// The file cannot change meanwhile, so they hold as long as it is open.
+bool giveSessionIdentities(const QSqlDatabase& db) {
+    QString temporary = createIdentityTableSql();
+    temporary.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TEMP TABLE"));
+    return sql::exec(db, temporary) && sql::exec(db, fillIdentitiesSql());
 }
 
 // Brings any earlier layout to the current one in one transaction; false leaves the file
@@ -423,9 +515,11 @@ bool ExamStore::bringUpToDate() {
     if (needsUpgradeQuestion())
         return true;
     const QSqlDatabase db = database();
-    if (hasCurrentLayout(db))
-        return readOnly_ || schemaVersion(db) == kSchemaVersion || finishCurrentLayout(db);
-    return !readOnly_ && convertToCurrentLayout(db);
+    if (!hasCurrentLayout(db))
+        return !readOnly_ && convertToCurrentLayout(db);
+    if (readOnly_)
+        return hasIdentities(db) || giveSessionIdentities(db);
+    return (schemaVersion(db) == kSchemaVersion && hasIdentities(db)) || completeCurrentLayout(db);
 }
 
 bool ExamStore::upgrade() {
@@ -436,6 +530,36 @@ bool ExamStore::upgrade() {
 
 int ExamStore::rowCount() const {
     return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName())).value_or(0);
+}
+
+std::optional<QString> ExamStore::passwordHashOf(const QString& path) {
+    return readOnce<QString>(path, passwordTableName(), readPasswordHash);
+}
+
+std::optional<QString> ExamStore::passwordHash() const {
+    if (!isOpen() || objectType(database(), passwordTableName()).isEmpty())
+        return std::nullopt;
+    return readPasswordHash(database());
+}
+
+WriteError ExamStore::setPasswordHash(const QString& hash) {
+    if (readOnly_)
+        return WriteError::ReadOnly;
+    if (!isOpen())
+        return WriteError::Failed;
+    const QSqlDatabase db = database();
+    sql::Transaction transaction(db);
+    const bool written =
+        transaction.begun()
+        && sql::exec(db,
+                     QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL)")
+                         .arg(passwordTableName(), passwordColumnName()))
+        && sql::exec(db, QStringLiteral("DELETE FROM %1").arg(passwordTableName()))
+        && sql::exec(db,
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(passwordTableName(), passwordColumnName()),
+                     {hash.isNull() ? QStringLiteral("") : hash})  // a null text would bind as NULL
+        && transaction.commit();
+    return written ? WriteError::None : WriteError::Failed;
 }
 
 QString countMessage(const NodeCount& count) {

@@ -3,6 +3,7 @@
 #include "records/exam.h"
 #include "records/write_result.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,8 +46,9 @@ enum class Reads { Repeatedly, Once };
 
 // What create() does with a file already at the path.
 enum class ExistingFile {
-    Keep,     // refuse: the caller did not ask whether to replace it
-    Replace,  // replace it, unless another program has it open
+    Keep,      // refuse: the caller did not ask whether to replace it
+    Replace,   // replace it, unless another program has it open
+    SetAside,  // as Replace, but the former file stays beside it (replacedFileName())
 };
 
 enum class CreateResult {
@@ -58,6 +60,10 @@ enum class CreateResult {
 
 // The words for a create that did not succeed (empty for Created).
 QString createResultMessage(CreateResult result);
+
+// Where ExistingFile::SetAside keeps the file it replaces at that time:
+// "exams.edb" → "exams.replaced-20261214-093000.edb".
+QString replacedFileName(const QString& path, const QDateTime& time);
 
 // One row as the tree loads it (never the picture).
 struct TreeRow {
@@ -98,6 +104,16 @@ public:
     [[nodiscard]] static bool create(const QString& path) {
         return create(path, ExistingFile::Replace) == CreateResult::Created;
     }
+    // The number of exams in the exam database at path, read without holding it; none when
+    // it cannot be read as one (another program holds it, or it is another kind of file).
+    [[nodiscard]] static std::optional<int> examCountOf(const QString& path);
+
+    // The salted hash of the login password kept in the database at path, read without
+    // holding it; none when the file keeps no password (older files) or cannot be read.
+    [[nodiscard]] static std::optional<QString> passwordHashOf(const QString& path);
+    // The same for the open store, and writing it; an empty hash removes the password.
+    [[nodiscard]] std::optional<QString> passwordHash() const;
+    WriteError setPasswordHash(const QString& hash);
 
     // Opens the file; a store already open is closed first. A file in an earlier layout of
     // this program's own (one table with the 25 columns, or two tables) is brought to the
@@ -139,6 +155,16 @@ public:
     [[nodiscard]] std::optional<ExamRecord> exam(int index) const;
     // The table's last row when it is an exam (the exam just archived).
     [[nodiscard]] std::optional<ExamRecord> lastExam() const;
+
+    // The identity (检查标识) of the exam at that 项目索引; none for a year or month node or
+    // a missing row. Identities are random UUIDs, lowercase without braces, never reused: a
+    // view, a queue or a link that holds one finds its exam again after any deletion and
+    // renumbering, or learns that it is gone.
+    [[nodiscard]] std::optional<QString> examUuid(int index) const;
+    // Where the exam with that identity stands now; none once it was deleted.
+    [[nodiscard]] std::optional<int> indexOfExam(const QString& uuid) const;
+    // The exam with that identity, none once it was deleted.
+    [[nodiscard]] std::optional<ExamRecord> examByUuid(const QString& uuid) const;
 
     // Writes 展开项目 and swaps a node's closed pictures 4/5 for the open 6/7 on expanding,
     // and back on collapsing. Returns the node's pictures afterwards. An exam row is not

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "records/sql.h"
 
+#include <QUuid>
 #include <QVariant>
 
 namespace lumeso::records {
@@ -12,6 +13,10 @@ QString treeTableName() { return QStringLiteral("超声库_节点"); }
 QString contentTableName() { return QStringLiteral("超声库_内容"); }
 QString imageTableName() { return QStringLiteral("超声库_图象"); }
 QString contentKeyName() { return QStringLiteral("内容键"); }
+QString identityTableName() { return QStringLiteral("超声库_标识"); }
+QString identityColumnName() { return QStringLiteral("检查标识"); }
+
+QString newExamUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString columnName(Col column) { return QString::fromUtf8(kColumns.at(column).name); }
 
@@ -135,6 +140,28 @@ QString createImageTableSql() {
     return createTableSql(imageTableName(), QStringList{keyDefinition()} + definitions(kImage, kImage + 1));
 }
 
+QString createIdentityTableSql() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, %3 TEXT NOT NULL UNIQUE)")
+        .arg(identityTableName(), keyDefinition(), identityColumnName());
+}
+
+QString fillIdentitiesSql() {
+    // A version 4 UUID from SQLite's own random source, as newExamUuid() writes it.
+    const QString randomUuid = QStringLiteral(
+        "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-' || "
+        "substr('89AB', 1 + (random() & 3), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+    return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 WHERE %6 IN (%7, %8) AND %2 NOT IN "
+                          "(SELECT %2 FROM %1)")
+        .arg(identityTableName(),
+             contentKeyName(),
+             identityColumnName(),
+             randomUuid,
+             treeTableName(),
+             columnName(kTreePicture))
+        .arg(picture::kMaleExam)
+        .arg(picture::kFemaleExam);
+}
+
 QString createViewSql() {
     // Left joins on the key: a query reading through the view only columns of the tree
     // table never reads the content or picture table at all, and one not reading 图象
@@ -196,10 +223,12 @@ QVariantList blankRow() {
     return row;
 }
 
-RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db), image_(db) {
+RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db), image_(db), identity_(db) {
     tree_.prepare(insertSql(treeTableName(), false, 0, kFirstContentColumn));
     content_.prepare(insertSql(contentTableName(), true, kFirstContentColumn, kImage));
     image_.prepare(insertSql(imageTableName(), true, kImage, kImage + 1));
+    identity_.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                          .arg(identityTableName(), contentKeyName(), identityColumnName()));
 }
 
 namespace {
@@ -212,6 +241,7 @@ void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last)
 }  // namespace
 
 bool RowWriter::add(const QVariantList& row) {
+    lastUuid_.clear();
     bindColumns(tree_, row, 0, kFirstContentColumn);
     if (!sql::exec(tree_))
         return false;
@@ -220,11 +250,21 @@ bool RowWriter::add(const QVariantList& row) {
     bindColumns(content_, row, kFirstContentColumn, kImage);
     if (!sql::exec(content_))
         return false;
-    if (row.at(kImage).toByteArray().isEmpty())
+    if (!row.at(kImage).toByteArray().isEmpty()) {
+        image_.bindValue(keyPlaceholder(), key);
+        bindColumns(image_, row, kImage, kImage + 1);
+        if (!sql::exec(image_))
+            return false;
+    }
+    if (!isExamPicture(row.at(kTreePicture).toInt()))
         return true;
-    image_.bindValue(keyPlaceholder(), key);
-    bindColumns(image_, row, kImage, kImage + 1);
-    return sql::exec(image_);
+    const QString uuid = newExamUuid();
+    identity_.bindValue(0, key);
+    identity_.bindValue(1, uuid);
+    if (!sql::exec(identity_))
+        return false;
+    lastUuid_ = uuid;
+    return true;
 }
 
 QString fitted(Col column, const QString& text) {

@@ -17,9 +17,13 @@
 // - 超声库_节点, the tree: columns 项目编号 … 项目名称, one narrow row per node;
 // - 超声库_内容, the content: columns 姓名 … 时间, the exam's texts;
 // - 超声库_图象, the pictures: column 图象, a row only for an exam that has a picture.
-// A node, its content row and its picture share the hidden key 内容键 (INTEGER PRIMARY KEY
-// of all three); year and month nodes have a blank content row and no picture, so the view
-// shows them as before. Loading the tree, counting and the renumbering after a deletion
+// - 超声库_标识, the exam identities: column 检查标识, a row for every exam (never for a year
+//   or month node). An identity is a random UUID given when the exam is written and never
+//   reused, so whatever remembers an exam by it never reaches another one, whatever rows are
+//   deleted or renumbered meanwhile. It stands outside the 25 columns of the view.
+// A node, its content row, its picture and its identity share the hidden key 内容键 (INTEGER
+// PRIMARY KEY of all four); year and month nodes have a blank content row and no picture,
+// so the view shows them as before. Loading the tree, counting and the renumbering after a deletion
 // touch only the narrow rows; the search reads the texts without passing over a picture;
 // a picture is written once and never moved.
 //
@@ -33,7 +37,7 @@ namespace lumeso::records {
 
 // PRAGMA user_version of each layout: 0 was never written by a layout of its own, so a
 // file of any earlier layout reads 0 and is recognised by its tables.
-inline constexpr int kSchemaVersion = 3;  // the three tables above
+inline constexpr int kSchemaVersion = 4;  // the four tables above (3: without the identities)
 
 enum class ColumnType { Integer, Logical, Text, Memo, DateTime, Bytes };
 
@@ -105,11 +109,13 @@ static_assert(kImage + 1 == static_cast<int>(kColumns.size()));
 // the last column, 图象, is kept in the picture table.
 inline constexpr Col kFirstContentColumn = kName;
 
-QString tableName();         // the view 超声库
-QString treeTableName();     // 超声库_节点
-QString contentTableName();  // 超声库_内容
-QString imageTableName();    // 超声库_图象
-QString contentKeyName();    // 内容键
+QString tableName();           // the view 超声库
+QString treeTableName();       // 超声库_节点
+QString contentTableName();    // 超声库_内容
+QString imageTableName();      // 超声库_图象
+QString identityTableName();   // 超声库_标识
+QString identityColumnName();  // 检查标识
+QString contentKeyName();      // 内容键
 QString columnName(Col column);
 QStringList columnNames();
 QStringList treeColumnNames();     // 项目编号 … 项目名称
@@ -124,6 +130,9 @@ QList<Col> textColumns();
 QString createTreeTableSql();
 QString createContentTableSql();
 QString createImageTableSql();
+QString createIdentityTableSql();
+// Gives every exam row without an identity a new random one, in one statement.
+QString fillIdentitiesSql();
 // The view 超声库 with the 25 columns in their order.
 QString createViewSql();
 // Statements creating the indexes the store relies on (table order, parent look-ups and the
@@ -137,18 +146,25 @@ QString blankValueSql(const Column& column);
 // picture; 25 values in column order.
 QVariantList blankRow();
 
-// Adds rows given as the 25 values in column order, each as a tree row, a content row and,
-// when 图象 is not empty, a picture row under a new key. Run it inside a transaction, or a
-// failure may leave a tree row alone.
+// A new exam identity: a random UUID, lowercase, without braces.
+QString newExamUuid();
+
+// Adds rows given as the 25 values in column order, each as a tree row, a content row,
+// when 图象 is not empty a picture row and, for an exam row, an identity row under a new
+// key. Run it inside a transaction, or a failure may leave a tree row alone.
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
     [[nodiscard]] bool add(const QVariantList& row);
+    // The identity given to the exam row added last; empty after a year or month node.
+    QString lastUuid() const { return lastUuid_; }
 
 private:
     QSqlQuery tree_;
     QSqlQuery content_;
     QSqlQuery image_;
+    QSqlQuery identity_;
+    QString lastUuid_;
 };
 
 // A text cut to its column's GBK byte limit (unchanged for columns without one).

@@ -91,11 +91,45 @@ std::optional<TreeRow> ExamStore::treeRow(int index) const {
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {
-    return examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
+    std::optional<ExamRecord> exam = examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
+    if (exam)
+        exam->uuid = examUuid(exam->index).value_or(QString());
+    return exam;
 }
 
 std::optional<ExamRecord> ExamStore::lastExam() const {
-    return examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
+    std::optional<ExamRecord> exam = examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
+    if (exam)
+        exam->uuid = examUuid(exam->index).value_or(QString());
+    return exam;
+}
+
+std::optional<QString> ExamStore::examUuid(int index) const {
+    QSqlQuery query = sql::run(
+        database(),
+        QStringLiteral("SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 "
+                       "WHERE 节点.%5 = ?")
+            .arg(identityColumnName(), treeTableName(), identityTableName(), contentKeyName(), columnName(kIndex)),
+        {index});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+std::optional<int> ExamStore::indexOfExam(const QString& uuid) const {
+    if (uuid.isEmpty())
+        return std::nullopt;
+    return sql::firstInt(
+        database(),
+        QStringLiteral("SELECT 节点.%1 FROM %2 AS 标识 JOIN %3 AS 节点 ON 节点.%4 = 标识.%4 "
+                       "WHERE 标识.%5 = ?")
+            .arg(columnName(kIndex), identityTableName(), treeTableName(), contentKeyName(), identityColumnName()),
+        {uuid});
+}
+
+std::optional<ExamRecord> ExamStore::examByUuid(const QString& uuid) const {
+    const std::optional<int> index = indexOfExam(uuid);
+    return index ? exam(*index) : std::nullopt;
 }
 
 WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {

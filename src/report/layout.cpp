@@ -12,6 +12,12 @@ constexpr Font kValue{13, false};
 
 constexpr PaperY same(int y) { return {y, y}; }
 
+constexpr double kValueFloor = 8;
+constexpr double kTextFloor = 10;
+constexpr PaperY kFindingsBottom{16900, 17400};
+constexpr PaperY kImpressionBottom{20410, 20910};
+constexpr PaperY kRemarksBottom{23160, 23860};
+
 constexpr std::array kPageTexts = {
     TextRow{Source::Fixed, u"姓名", kLabel, When::Always, 0, same(1880)},
     TextRow{Source::Fixed, u"性别", kLabel, When::Always, 4000, same(1880)},
@@ -25,21 +31,51 @@ constexpr std::array kPageTexts = {
     TextRow{Source::Fixed, u"检查日期", kHeading, When::Always, 0, {23160, 23860}},
     TextRow{Source::Fixed, u"送检医师", kHeading, When::Always, 5500, {23160, 23860}},
     TextRow{Source::Fixed, u"检查医师", kHeading, When::Always, 11000, {23160, 23860}},
-    TextRow{Source::Name, nullptr, kValue, When::Always, 1250, same(1880)},
-    TextRow{Source::Sex, nullptr, kValue, When::Always, 5250, same(1880)},
-    TextRow{Source::Age, nullptr, kValue, When::Always, 7750, same(1880)},
-    TextRow{Source::Address, nullptr, kValue, When::TwoCharCaption, 10250, same(1880)},
-    TextRow{Source::Address, nullptr, kValue, When::ThreeCharCaption, 10814, same(1880)},
-    TextRow{Source::Department, nullptr, kValue, When::TwoCharCaption, 14250, same(1880)},
-    TextRow{Source::Department, nullptr, kValue, When::ThreeCharCaption, 14814, same(1880)},
-    TextRow{Source::Findings, nullptr, kValue, When::Always, 0, same(9750), 74},
-    TextRow{Source::Impression, nullptr, kValue, When::Always, 0, {17500, 18000}, 74},
-    TextRow{Source::ExamDate, nullptr, kValue, When::Always, 2300, {23160, 23860}},
-    TextRow{Source::RequestingDoctor, nullptr, kValue, When::Always, 7800, {23160, 23860}},
-    TextRow{Source::ExaminingDoctor, nullptr, kValue, When::DiagnosisReport, 13300, {23150, 23850}},
-    TextRow{Source::ExaminingDoctor, nullptr, kValue, When::RecordReport, 13300, {23160, 23860}},
+    TextRow{Source::Name, nullptr, kValue, When::Always, 1250, same(1880), 3900, kValueFloor},
+    TextRow{Source::Sex, nullptr, kValue, When::Always, 5250, same(1880), 6400, kValueFloor},
+    TextRow{Source::Age, nullptr, kValue, When::Always, 7750, same(1880), 8900, kValueFloor},
+    TextRow{Source::Address, nullptr, kValue, When::TwoCharCaption, 10250, same(1880), 12900, kValueFloor},
+    TextRow{Source::Address, nullptr, kValue, When::ThreeCharCaption, 10814, same(1880), 13464, kValueFloor},
+    TextRow{Source::Department, nullptr, kValue, When::TwoCharCaption, 14250, same(1880), 16630, kValueFloor},
+    TextRow{Source::Department, nullptr, kValue, When::ThreeCharCaption, 14814, same(1880), 16630, kValueFloor},
+    TextRow{Source::Findings,
+            nullptr,
+            kValue,
+            When::Always,
+            0,
+            same(9750),
+            0,
+            kTextFloor,
+            74,
+            kFindingsBottom,
+            u"超声所见（续）："},
+    TextRow{Source::Impression,
+            nullptr,
+            kValue,
+            When::Always,
+            0,
+            {17500, 18000},
+            0,
+            kTextFloor,
+            74,
+            kImpressionBottom,
+            u"超声提示（续）："},
+    TextRow{Source::ExamDate, nullptr, kValue, When::Always, 2300, {23160, 23860}, 5400, kValueFloor},
+    TextRow{Source::RequestingDoctor, nullptr, kValue, When::Always, 7800, {23160, 23860}, 10900, kValueFloor},
+    TextRow{Source::ExaminingDoctor, nullptr, kValue, When::DiagnosisReport, 13300, {23150, 23850}, 16600, kValueFloor},
+    TextRow{Source::ExaminingDoctor, nullptr, kValue, When::RecordReport, 13300, {23160, 23860}, 16600, kValueFloor},
     TextRow{Source::Fixed, u"(仅供疾病诊断参考，不作证明用）", Font{12, false}, When::Always, 1500, {23980, 24680}},
-    TextRow{Source::Remarks, nullptr, Font{10, false}, When::Always, 0, {21010, 21510}, 97},
+    TextRow{Source::Remarks,
+            nullptr,
+            Font{10, false},
+            When::Always,
+            0,
+            {21010, 21510},
+            0,
+            8,
+            97,
+            kRemarksBottom,
+            u"备注（续）："},
 };
 
 constexpr std::array kPageLines = {
@@ -59,6 +95,9 @@ constexpr Font kImageLabel{11, true};
 constexpr Font kImageHeading{11, false};
 constexpr Font kImageValue{10, false};
 
+constexpr double kImageValueFloor = 7;
+constexpr double kImageTextFloor = 8;
+
 constexpr std::array kImageTexts = {
     TextRow{Source::Fixed, u"姓名", kImageLabel, When::Always, 48, same(88)},
     TextRow{Source::Fixed, u"性别", kImageLabel, When::Always, 162, same(88)},
@@ -72,20 +111,20 @@ constexpr std::array kImageTexts = {
     TextRow{Source::Fixed, u"检查日期", kImageHeading, When::Always, 48, same(695)},
     TextRow{Source::Fixed, u"送检医师", kImageHeading, When::Always, 204, same(695)},
     TextRow{Source::Fixed, u"检查医师", kImageHeading, When::Always, 361, same(695)},
-    TextRow{Source::Name, nullptr, kImageValue, When::Always, 83, same(89)},
-    TextRow{Source::Sex, nullptr, kImageValue, When::Always, 198, same(89)},
-    TextRow{Source::Age, nullptr, kImageValue, When::Always, 269, same(89)},
-    TextRow{Source::Address, nullptr, kImageValue, When::TwoCharCaption, 340, same(89)},
-    TextRow{Source::Address, nullptr, kImageValue, When::ThreeCharCaption, 356, same(89)},
-    TextRow{Source::Department, nullptr, kImageValue, When::TwoCharCaption, 454, same(89)},
-    TextRow{Source::Department, nullptr, kImageValue, When::ThreeCharCaption, 470, same(89)},
-    TextRow{Source::Findings, nullptr, kImageValue, When::Always, 48, same(313), 72},
-    TextRow{Source::Impression, nullptr, kImageValue, When::Always, 48, same(533), 72},
-    TextRow{Source::ExamDate, nullptr, kImageValue, When::Always, 114, same(696)},
-    TextRow{Source::RequestingDoctor, nullptr, kImageValue, When::Always, 271, same(696)},
-    TextRow{Source::ExaminingDoctor, nullptr, kImageValue, When::Always, 427, same(696)},
+    TextRow{Source::Name, nullptr, kImageValue, When::Always, 83, same(89), 159, kImageValueFloor},
+    TextRow{Source::Sex, nullptr, kImageValue, When::Always, 198, same(89), 230, kImageValueFloor},
+    TextRow{Source::Age, nullptr, kImageValue, When::Always, 269, same(89), 301, kImageValueFloor},
+    TextRow{Source::Address, nullptr, kImageValue, When::TwoCharCaption, 340, same(89), 414, kImageValueFloor},
+    TextRow{Source::Address, nullptr, kImageValue, When::ThreeCharCaption, 356, same(89), 431, kImageValueFloor},
+    TextRow{Source::Department, nullptr, kImageValue, When::TwoCharCaption, 454, same(89), 520, kImageValueFloor},
+    TextRow{Source::Department, nullptr, kImageValue, When::ThreeCharCaption, 470, same(89), 520, kImageValueFloor},
+    TextRow{Source::Findings, nullptr, kImageValue, When::Always, 48, same(313), 0, kImageTextFloor, 72, same(515)},
+    TextRow{Source::Impression, nullptr, kImageValue, When::Always, 48, same(533), 0, kImageTextFloor, 72, same(615)},
+    TextRow{Source::ExamDate, nullptr, kImageValue, When::Always, 114, same(696), 201, kImageValueFloor},
+    TextRow{Source::RequestingDoctor, nullptr, kImageValue, When::Always, 271, same(696), 358, kImageValueFloor},
+    TextRow{Source::ExaminingDoctor, nullptr, kImageValue, When::Always, 427, same(696), 520, kImageValueFloor},
     TextRow{Source::Fixed, u"(仅供疾病诊断参考，不作证明用）", Font{9, false}, When::Always, 91, same(718)},
-    TextRow{Source::Remarks, nullptr, Font{8, false}, When::Always, 48, same(633), 86},
+    TextRow{Source::Remarks, nullptr, Font{8, false}, When::Always, 48, same(633), 0, 6, 86, same(695)},
 };
 
 constexpr std::array kImageLines = {
@@ -104,24 +143,26 @@ constexpr std::array kImageLines = {
 }  // namespace
 
 const Layout& pageLayout() {
-    static const Layout layout{TitleRule{8350, {180, 0}, 27, Font{24, true}, 850, Font{19, true}, 660},
+    static const Layout layout{TitleRule{8350, {180, 0}, 27, Font{24, true}, 850, Font{19, true}, 660, 12},
                                kPageTexts,
                                kPageLines,
                                20,
                                QRect(30, 2590, 16614, 6476),
                                LogoRule{0, {-200, -300}, 1500},
-                               2540};
+                               2540,
+                               Continuation{3000, kRemarksBottom, 600, 300, kHeading}};
     return layout;
 }
 
 const Layout& imageLayout() {
-    static const Layout layout{TitleRule{285, same(40), 27, Font{19, true}, 24, Font{16, true}, 19},
+    static const Layout layout{TitleRule{285, same(40), 27, Font{19, true}, 24, Font{16, true}, 19, 10},
                                kImageTexts,
                                kImageLines,
                                1,
                                QRect(48, 109, 472, 184),
                                LogoRule{48, same(29), 43},
-                               96};
+                               96,
+                               std::nullopt};
     return layout;
 }
 

@@ -1,14 +1,21 @@
 #include "report/logo.h"
 
+#include "common/file_replace.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 namespace lumeso::report {
+
+namespace {
+
+// Far above any logo picture; a larger file is not taken for one.
+constexpr qint64 kMaxLogoFileBytes = 32 * 1024 * 1024;
+
+}  // namespace
 
 QImage builtInLogo() {
     // A teal disc with a white heart crossed by a pulse trace and three sound arcs above it:
@@ -58,23 +65,15 @@ QImage logoFromBytes(const QByteArray& bytes) {
 }
 
 QImage logoFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return logoFromBytes(file.readAll());
+    const std::optional<QByteArray> bytes = files::readRegularFile(path, kMaxLogoFileBytes);
+    return bytes ? logoFromBytes(*bytes) : QImage();
 }
 
 bool LogoPicture::hasCustomFile() const { return QFileInfo::exists(m_customFile); }
 
 bool LogoPicture::adoptCustomFile(const QString& chosen) const {
-    QFile source(chosen);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile target(m_customFile);
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
+    const std::optional<QByteArray> bytes = files::readRegularFile(chosen, kMaxLogoFileBytes);
+    return bytes && files::replaceUnshared(m_customFile, *bytes);
 }
 
 }  // namespace lumeso::report

@@ -7,6 +7,16 @@
 // title, logo and paper of the workstation.
 namespace lumeso::report {
 
-ReportData recordReport(const records::ExamRecord& exam, const QString& title, const Logo& logo, Paper paper);
+// Where an exam's sex, age unit or address code lies outside its table, the record view
+// keeps showing what it showed before, and the report prints the same. Before any exam
+// that is an empty sex, the unit "岁" and the caption "地址".
+struct ViewCaptions {
+    QString sex;
+    QString ageUnit = records::ageUnitText(0);
+    QString addressCaption = records::addressLabel(0);
+};
+
+ReportData recordReport(const records::ExamRecord& exam, const QString& title, const Logo& logo, Paper paper,
+                        const ViewCaptions& shown = {});
 
 }  // namespace lumeso::report

@@ -10,8 +10,11 @@ namespace lumeso::report {
 
 namespace {
 
-// Bytes from 127 up start a double-byte character.
-bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 127; }
+// GBK's lead bytes are 0x81 to 0xFE; 0x80 is the one-byte euro sign.
+bool isLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
 
 // Marks that must not end a line, and marks that must not start one.
 const std::array<QByteArray, 5>& openingMarks() {
@@ -55,7 +58,7 @@ qsizetype charLength(const QByteArray& bytes, qsizetype at) {
 }
 
 // Where the last character before `end` starts, found by walking from the front so that a
-// trail byte below 127 is never taken for a character of its own.
+// trail byte is never taken for a character of its own.
 qsizetype lastCharStart(const QByteArray& bytes, qsizetype end) {
     qsizetype start = 0;
     for (qsizetype at = 0; at < end; at += charLength(bytes, at))

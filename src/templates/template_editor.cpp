@@ -27,13 +27,6 @@ const HintEntry kHints[] = {
 
 }  // namespace
 
-QList<OrganNode> readTree(const TemplateFile& file) {
-    QList<OrganNode> tree;
-    for (const QString& organ : file.organs())
-        tree.append({organ, file.diseases(organ)});
-    return tree;
-}
-
 QString TemplateEditor::confirmCaption() const { return m_editing ? texts::kSave : texts::kCall; }
 
 QString TemplateEditor::frameCaption() const { return m_editing ? texts::kEditFrame : texts::kCallFrame; }
@@ -53,16 +46,16 @@ std::optional<Boxes> TemplateEditor::show(const TreeItem& item, const Boxes& box
     if (item.isOrgan()) {
         if (m_loaded.organ == item.organ && text::removeSpaces(boxes.organ) == item.organ)
             return std::nullopt;
-        m_loaded = {item.organ, {}};
+        m_loaded = {item.organ, {}, item.organCopy, 0};
         return Boxes{item.organ, {}, {}, {}};
     }
     m_loaded = item;
-    const Template stored = m_file.read(item.organ, item.disease);
+    const Template stored = m_file.read(item.organ, item.disease, item.organCopy, item.diseaseCopy);
     return Boxes{item.organ, item.disease, stored.description, stored.conclusion};
 }
 
 Boxes TemplateEditor::restore() const {
-    const Template stored = m_file.read(m_loaded.organ, m_loaded.disease);
+    const Template stored = m_file.read(m_loaded.organ, m_loaded.disease, m_loaded.organCopy, m_loaded.diseaseCopy);
     return {m_loaded.organ, m_loaded.disease, stored.description, stored.conclusion};
 }
 
@@ -119,16 +112,21 @@ Change TemplateEditor::rename(const TreeItem& item, const QString& editedLabel, 
     return change;
 }
 
+QString TemplateEditor::deleteQuestion(const TreeItem& item) {
+    return item.isOrgan() ? texts::deleteOrganQuestion(item.organ)
+                          : texts::deleteDiseaseQuestion(item.organ, item.disease);
+}
+
 bool TemplateEditor::remove(const TreeItem& item, Boxes& boxes) {
     forgetPick();
     if (item.isOrgan()) {
-        if (!m_file.removeOrgan(item.organ))
+        if (!m_file.removeOrgan(item.organ, item.organCopy))
             return false;
         if (text::removeSpaces(boxes.organ) == item.organ)
             boxes = {};
         return true;
     }
-    if (!m_file.removeDisease(item.organ, item.disease))
+    if (!m_file.removeDisease(item.organ, item.disease, item.organCopy, item.diseaseCopy))
         return false;
     if (boxesShow(boxes, item))
         boxes = {boxes.organ, {}, {}, {}};

@@ -12,21 +12,17 @@
 // folder page); the widgets only forward events and show what comes back.
 namespace lumeso::templates {
 
-// An item of the two-level template tree: an organ, or a disease under its organ.
+// An item of the two-level template tree: an organ, or a disease under its organ. The copy
+// numbers tell apart organs, or entries of one organ, that a hand-edited file repeats (0 the
+// first, see TemplateFile::tree()).
 struct TreeItem {
     QString organ;
     QString disease;  // empty for an organ item
+    qsizetype organCopy = 0;
+    qsizetype diseaseCopy = 0;
     bool isOrgan() const { return disease.isEmpty(); }
     bool operator==(const TreeItem&) const = default;
 };
-
-struct OrganNode {
-    QString organ;
-    QStringList diseases;
-};
-
-// The tree as the file lists it, organs in file order with their diseases.
-QList<OrganNode> readTree(const TemplateFile& file);
 
 // The four text boxes of an editor.
 struct Boxes {
@@ -93,7 +89,9 @@ public:
     // The tree's label edit ended: renames the item, following it in the boxes and the
     // loaded item.
     Change rename(const TreeItem& item, const QString& editedLabel, Boxes& boxes);
-    // Deletes the item without a question; false when the file kept it.
+    // What "删除此项" asks before it deletes the item.
+    static QString deleteQuestion(const TreeItem& item);
+    // Deletes the section or the entry line the item stands for; false when the file kept it.
     bool remove(const TreeItem& item, Boxes& boxes);
     // After an entry move: the loaded disease is shown again when the organ in the box still
     // has it, otherwise the disease and the texts are cleared.

@@ -56,10 +56,10 @@ public:
         const QFileInfo info(path);
         if (!info.exists())
             return lines;
-        QFile f(path);
-        if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> content = files::readRegularFile(path, files::kMaxTextFileBytes);
+        if (!content)
             return std::nullopt;
-        QByteArray bytes = f.readAll();
+        QByteArray bytes = std::move(*content);
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         qsizetype start = 0;
@@ -228,6 +228,14 @@ Change editLines(const QString& path, Edit edit) {
 
 bool isBlank(QChar c) { return c.isSpace() || c == QChar(0x3000); }
 
+// Text the GBK file cannot hold would be written with "?" in place of some characters.
+std::optional<Change> refusedAsUnencodable(const QString& text) {
+    const QString characters = gbk::unencodable(text);
+    if (characters.isEmpty())
+        return std::nullopt;
+    return Change::refused(gbk::unencodableMessage(characters));
+}
+
 }  // namespace
 
 Template splitStored(const QString& value) {
@@ -248,6 +256,13 @@ QString joinForStorage(const Template& t) {
 
 QStringList TemplateFile::organs() const { return ini::sectionNames(m_path); }
 
+QList<OrganNode> TemplateFile::tree() const {
+    QList<OrganNode> nodes;
+    for (const ini::SectionOutline& section : ini::Snapshot::read(m_path).outline())
+        nodes.append({section.name, section.keys});
+    return nodes;
+}
+
 QStringList TemplateFile::diseases(const QString& organ) const { return ini::keyNames(m_path, organ); }
 
 bool TemplateFile::hasDisease(const QString& organ, const QString& disease) const {
@@ -258,8 +273,9 @@ bool TemplateFile::hasDisease(const QString& organ, const QString& disease) cons
     return range && lines->key(*range, disease);
 }
 
-Template TemplateFile::read(const QString& organ, const QString& disease) const {
-    return splitStored(ini::readValue(m_path, organ, disease));
+Template TemplateFile::read(const QString& organ, const QString& disease, qsizetype organCopy,
+                            qsizetype diseaseCopy) const {
+    return splitStored(ini::Snapshot::read(m_path).find(organ, organCopy, disease, diseaseCopy).value_or(QString()));
 }
 
 Change TemplateFile::write(const QString& organ, const QString& disease, const Template& t) {
@@ -268,6 +284,8 @@ Change TemplateFile::write(const QString& organ, const QString& disease, const T
     const QString value = joinForStorage(t);
     if (breaksLine(value))
         return Change::refused(texts::kTextHasLineBreak);
+    if (const auto refusal = refusedAsUnencodable(organ + disease + value))
+        return *refusal;
     if (gbk::byteLength(value) > kMaxValueBytes)
         return Change::refused(texts::kTemplateTooLong);
     if (!ini::writeValue(m_path, organ, disease, value))
@@ -275,15 +293,20 @@ Change TemplateFile::write(const QString& organ, const QString& disease, const T
     return Change::done();
 }
 
-bool TemplateFile::removeOrgan(const QString& organ) { return ini::deleteSection(m_path, organ); }
+bool TemplateFile::removeOrgan(const QString& organ, qsizetype organCopy) {
+    return ini::deleteSectionCopy(m_path, organ, organCopy);
+}
 
-bool TemplateFile::removeDisease(const QString& organ, const QString& disease) {
-    return ini::deleteKey(m_path, organ, disease);
+bool TemplateFile::removeDisease(const QString& organ, const QString& disease, qsizetype organCopy,
+                                 qsizetype diseaseCopy) {
+    return ini::deleteKeyCopy(m_path, organ, organCopy, disease, diseaseCopy);
 }
 
 Change TemplateFile::renameOrgan(const QString& organ, const QString& newName) {
     if (newName.isEmpty())
         return Change::refused(texts::kOrganNameEmpty);
+    if (const auto refusal = refusedAsUnencodable(newName))
+        return *refusal;
     return editLines(m_path, [&](TemplateLines& lines) {
         const auto own = lines.sectionIndex(organ);
         if (!own || lines.name(lines.sections().at(*own).header) == newName)
@@ -301,6 +324,8 @@ Change TemplateFile::renameDisease(const QString& organ, const QString& disease,
         return Change::refused(texts::kDiseaseNameEmpty);
     if (!isWritableDisease(newName))
         return Change::refused(texts::kBadDiseaseName);
+    if (const auto refusal = refusedAsUnencodable(newName))
+        return *refusal;
     return editLines(m_path, [&](TemplateLines& lines) {
         const auto range = lines.section(organ);
         const auto own = range ? lines.key(*range, disease) : std::nullopt;

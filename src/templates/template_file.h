@@ -22,6 +22,12 @@ QString joinForStorage(const Template& t);
 // Spaces, tabs and line breaks at the end of a text are dropped.
 QString withoutTrailingBlanks(const QString& text);
 
+// An organ of the file with its entries, in file order.
+struct OrganNode {
+    QString organ;
+    QStringList diseases;
+};
+
 enum class Placement { Before, After };
 
 // What a change of the file came to. Refused carries the message for the user.
@@ -44,19 +50,27 @@ public:
     explicit TemplateFile(QString path) : m_path(std::move(path)) {}
     const QString& path() const { return m_path; }
 
-    // Organs and an organ's diseases in file order, as far as they fit the 255-byte listing.
+    // Organs and an organ's diseases in file order, every name listed.
     QStringList organs() const;
     QStringList diseases(const QString& organ) const;
     bool hasDisease(const QString& organ, const QString& disease) const;
+    // Every organ section in file order with its own entries, from one reading of the file.
+    // A hand-edited file may repeat an organ, or an entry within an organ: each copy is
+    // listed, and the copy numbers below (0 the first) tell them apart.
+    QList<OrganNode> tree() const;
 
-    // Empty texts for a missing entry.
-    Template read(const QString& organ, const QString& disease) const;
+    // Empty texts for a missing entry. Copy 0 is the entry that saving writes.
+    Template read(const QString& organ, const QString& disease, qsizetype organCopy = 0,
+                  qsizetype diseaseCopy = 0) const;
     // Replaces the entry in place, or appends it to its organ, or appends a new organ.
+    // Refused when a name or a text holds a line break or a character GBK cannot hold.
     Change write(const QString& organ, const QString& disease, const Template& t);
 
-    // True when nothing of that name is left.
-    bool removeOrgan(const QString& organ);
-    bool removeDisease(const QString& organ, const QString& disease);
+    // Removes that one organ section with its entries, or that one entry line; true when it
+    // is gone (false when the file could not be written).
+    bool removeOrgan(const QString& organ, qsizetype organCopy = 0);
+    bool removeDisease(const QString& organ, const QString& disease, qsizetype organCopy = 0,
+                       qsizetype diseaseCopy = 0);
 
     // Renames only that organ's header or that entry's key in its own organ; the new name
     // must be free in the same place.

@@ -23,6 +23,14 @@ inline const QString kTextHasLineBreak = QStringLiteral("描述和结论中不�
 inline const QString kTemplateTooLong =
     QStringLiteral("描述和结论合计不能超过10233字节（约5116个汉字），请删减后再保存。");
 inline const QString kFileNotWritten = QStringLiteral("个人模板文件无法写入，本次操作取消。");
+// "删除此项" asks first, naming what goes.
+inline const QString kQuestionTitle = QStringLiteral("询问");
+inline QString deleteOrganQuestion(const QString& organ) {
+    return QStringLiteral("确定删除器官项“%1”及其全部疾病模板吗？删除后不能恢复。").arg(organ);
+}
+inline QString deleteDiseaseQuestion(const QString& organ, const QString& disease) {
+    return QStringLiteral("确定删除器官项“%1”中的疾病项“%2”吗？删除后不能恢复。").arg(organ, disease);
+}
 
 inline const QString kCall = QStringLiteral("调用");
 inline const QString kSave = QStringLiteral("保存");

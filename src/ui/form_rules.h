@@ -36,7 +36,7 @@ struct AddressGeometry {
 AddressGeometry addressGeometry(Layout layout, AddressRow row, const QString& labelText);
 
 // Report font sizes and the items of the font-size boxes, in item order.
-inline constexpr std::array<int, 5> kFontSizes{9, 10, 11, 12, 14};
+inline constexpr std::array<int, 5> kFontSizes = app::kTextSizes;
 // The font-size box item of a point size; -1 for sizes without an item.
 int fontSizeItem(int points);
 // Captions of the "字体大小" submenu of the report text menu, in kFontSizes order.

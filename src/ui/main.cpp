@@ -1,5 +1,7 @@
+#include "app/raise_requests.h"
 #include "app/startup.h"
 #include "capture/stills.h"
+#include "help/help_archive.h"
 #include "records/exam_store.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     const app::StartupFolders folders = app::StartupFolders::ofThisProcess();
     std::variant<app::Startup, app::StartRefusal> started = app::Startup::begin(folders);
     if (const auto* refusal = std::get_if<app::StartRefusal>(&started)) {
+        if (refusal->reason == app::StartRefusal::Reason::AnotherInstance)
+            app::RaiseRequests::askRunningInstance(refusal->marker);
         if (!refusal->message().isEmpty())
             QMessageBox::warning(nullptr, ui::texts::kTitleNotice, refusal->message());
         return 0;
@@ -27,9 +31,15 @@ int main(int argc, char* argv[]) {
         records::ExamStore store;
         ui::MessageBoxDialogs dialogs;
         const int layout = startup->layout(QGuiApplication::primaryScreen()->size().height());
-        ui::MainWindow window(
-            layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
-            {startup->settings(), store, dialogs, capture::stillFolder(folders.desktopFolder), QDir::homePath()});
+        ui::MainWindow window(layout == app::kSmallLayout ? ui::Layout::Small : ui::Layout::Large,
+                              {startup->settings(),
+                               store,
+                               dialogs,
+                               capture::stillFolder(folders.desktopFolder),
+                               QDir::homePath(),
+                               help::archivePath(startup->paths().userFolder())});
+        app::RaiseRequests raiseRequests(app::InstanceLock::markerPath(folders.markerFolder));
+        QObject::connect(&raiseRequests, &app::RaiseRequests::raiseRequested, &window, &ui::MainWindow::bringToFront);
         window.open();
         application.exec();
     }

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "app/login_password.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "report/record_report.h"
@@ -18,6 +19,7 @@
 #include "ui/records/records_tab_view.h"
 #include "ui/records/search_view.h"
 #include "ui/report/report_actions.h"
+#include "ui/settings/backup_view.h"
 #include "ui/settings/settings_tab_view.h"
 #include "ui/templates/personal_templates_view.h"
 #include "ui/window_texts.h"
@@ -105,13 +107,15 @@ void MainWindow::createViews() {
     m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
     m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs);
-    m_loginTab =
-        new LoginTabView(form(), m_context.settings, m_context.store, m_context.dialogs, m_context.dialogFolder);
-    m_settingsTab = new SettingsTabView(form(), m_context.settings, m_context.dialogs, *m_names);
+    m_loginPassword = std::make_unique<app::LoginPassword>(m_context.settings, m_context.store);
+    m_loginTab = new LoginTabView(
+        form(), m_context.settings, m_context.store, *m_loginPassword, m_context.dialogs, m_context.dialogFolder);
+    m_settingsTab = new SettingsTabView(form(), m_context.settings, *m_loginPassword, m_context.dialogs, *m_names);
     m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [&settings] {
         return settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
     });
     m_recordsTab = new RecordsTabView(this, m_layout, m_context.store, m_context.dialogs);
+    connect(m_findingsView, &FindingsPanelView::findingsChanged, m_examForm, &ExamFormView::noteWork);
 
     connect(m_examForm, &ExamFormView::newExamStarted, this, &MainWindow::newExamStarted);
     connect(m_examForm, &ExamFormView::newExamStarted, this, [this] { m_findings.clearAll(); });
@@ -138,17 +142,22 @@ void MainWindow::createViews() {
     connect(m_loginTab, &LoginTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_settingsTab, &SettingsTabView::settingNotSaved, this, &MainWindow::sayNotSaved);
 
-    // "导出此人" exports the patient the record view shows.
-    m_exportView = new ExportView(
-        form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(), [form = form()] {
-            return ExportView::ShownPatient{form.control<QLineEdit>(roles::记录姓名编辑框)->text(),
-                                            form.control<QLineEdit>(roles::记录性别编辑框)->text()};
+    // "导出此人" exports the patient of the exam the record view shows.
+    m_exportView =
+        new ExportView(form(), m_context.store, m_context.dialogs, QFileInfo(m_context.pictureFolder).path(), [this] {
+            const std::optional<QString> shown = m_recordsTab->shownExam();
+            const std::optional<records::ExamRecord> exam = shown ? m_context.store.examByUuid(*shown) : std::nullopt;
+            return exam ? ExportView::ShownPatient{exam->name, records::sexText(exam->sex)}
+                        : ExportView::ShownPatient{};
         });
+    connect(m_exportView, &ExportView::hint, this, &MainWindow::showHint);
 
     m_captureView = new CaptureView(form(), m_context.settings, m_context.dialogs, m_context.pictureFolder);
     connect(m_captureView, &CaptureView::hint, this, &MainWindow::showHint);
     connect(m_captureView, &CaptureView::videoRunningChanged, this, &MainWindow::setVideoRunning);
     connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::restoreArchiveCaption);
+    connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::noteWork);
+    connect(m_captureView, &CaptureView::stillCaptured, m_examForm, &ExamFormView::noteWork);
     connect(this, &MainWindow::firstActivated, m_captureView, &CaptureView::startVideo);
     connect(this, &MainWindow::closing, m_captureView, &CaptureView::stopVideo);
     connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
@@ -165,13 +174,13 @@ void MainWindow::createViews() {
                           QFileInfo(m_context.pictureFolder).path(),
                           QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
     m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
-    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
+    m_reportActions->setShownExamSource([this] { return m_recordsTab->shownExam(); });
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
     connect(m_reportActions, &ReportActions::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_reportActions, &ReportActions::hint, this, &MainWindow::showHint);
 
-    // The help archive lives beside the executable.
-    auto* helpPages = new HelpPagesView(form(), help::archivePath(QCoreApplication::applicationDirPath()), this);
+    auto* helpPages = new HelpPagesView(form(), m_context.helpArchive, this);
     connect(this, &MainWindow::pageTabShown, helpPages, [helpPages](int tab) {
         helpPages->showShelf(tab == KnowledgeTab ? help::Shelf::Knowledge : help::Shelf::Help);
     });
@@ -181,21 +190,39 @@ void MainWindow::createViews() {
 
     // The hospital link: its settings group, and on the diagnosis tab only while configured.
     auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
-    auto* hospitalLink =
-        new HospitalLinkView(form(), m_context.store, m_context.dialogs, [this](const records::ExamRecord& exam) {
+    auto* hospitalLink = new HospitalLinkView(
+        form(),
+        m_context.store,
+        m_context.dialogs,
+        [this](const records::ExamRecord& exam) {
             const app::Settings& settings = m_context.settings;
             return report::recordReport(exam,
                                         settings.reportTitle(),
                                         m_reportActions->diagnosisReport().logo,
                                         settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
-        });
-    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownRecord().index; });
+        },
+        m_context.settings.file());
+    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownExam(); });
+    hospitalLink->setFormAccess(
+        {[this] { return m_examForm->holdsUnarchivedWork(); }, [this] { m_examForm->startNewExam(false); }});
     hospitalLink->applySettings(pacsSettings->settings());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
-    connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::forgetWorklistItem);
+    connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::examStarted);
     connect(m_examForm, &ExamFormView::examArchived, hospitalLink, &HospitalLinkView::examArchived);
+
+    // Backups of the database: the settings group, and the login tab's reminder.
+    m_backupView = new BackupView(form(), m_context.settings, m_context.store, m_context.dialogs);
+    connect(m_loginTab, &LoginTabView::databaseClosing, m_backupView, &BackupView::databaseClosing);
+    connect(m_loginTab, &LoginTabView::databaseOpened, m_backupView, &BackupView::databaseOpened);
+    connect(m_backupView, &BackupView::backupRecorded, m_loginTab, &LoginTabView::showBackupReminder);
+    connect(m_backupView, &BackupView::hint, this, &MainWindow::showHint);
+    connect(m_backupView, &BackupView::settingNotSaved, this, &MainWindow::sayNotSaved);
+    connect(m_backupView, &BackupView::readyToClose, this, [this] {
+        m_backedUpForClosing = true;
+        close();
+    });
 }
 
 void MainWindow::hideAtStart() {
@@ -209,6 +236,13 @@ void MainWindow::open() {
     show();
     placeWindow();
     remindOfPictureFolder(QTime::currentTime());
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::placeWindow() {
@@ -295,6 +329,17 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Asked once: the backup on closing closes the window again when it is done.
+    if (!m_backedUpForClosing && m_examForm->holdsUnarchivedWork()
+        && !m_context.dialogs.questionDefaultNo(this, texts::kTitleAsk, texts::kCloseUnarchived)) {
+        event->ignore();
+        return;
+    }
+    // The window stays, with a progress window, while the backup on closing runs.
+    if (!m_backedUpForClosing && m_backupView->backupBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }

@@ -10,8 +10,9 @@
 #include <memory>
 
 namespace lumeso::app {
+class LoginPassword;
 class Settings;
-}
+}  // namespace lumeso::app
 namespace lumeso::records {
 class ExamStore;
 }
@@ -19,6 +20,7 @@ class ExamStore;
 namespace lumeso::ui {
 
 class Dialogs;
+class BackupView;
 class CaptureView;
 class ExamFormView;
 class ExportView;
@@ -37,6 +39,7 @@ struct WindowContext {
     Dialogs& dialogs;
     QString pictureFolder;  // the desktop folder of captured stills
     QString dialogFolder;   // where the database file dialogs start
+    QString helpArchive;    // the help archive file, beside the attached-files folder
 };
 
 // The main window in either layout: it loads the layout's form, composes the views of the
@@ -77,11 +80,14 @@ public:
     ReportActions& reportActions() { return *m_reportActions; }
     ExportView& exportView() { return *m_exportView; }
     CaptureView& captureView() { return *m_captureView; }
+    BackupView& backupView() { return *m_backupView; }
 
     // Shows the window vertically centred in the work area, then gives the morning
     // reminder about the picture folder when it is due.
     void open();
     void remindOfPictureFolder(QTime now);
+    // Another start of the program: the window comes forward, un-minimised.
+    void bringToFront();
 
 signals:
     // First activation: the capture preview starts here.
@@ -121,6 +127,7 @@ private:
     WindowContext m_context;
     findings::FindingsPanel m_findings;
     std::unique_ptr<NameListBoxes> m_names;
+    std::unique_ptr<app::LoginPassword> m_loginPassword;
     FindingsPanelView* m_findingsView = nullptr;
     RecordsTabView* m_recordsTab = nullptr;
     ExamFormView* m_examForm = nullptr;
@@ -130,6 +137,9 @@ private:
     ExportView* m_exportView = nullptr;
     CaptureView* m_captureView = nullptr;
     WindowHints* m_hints = nullptr;
+    BackupView* m_backupView = nullptr;
+    // The backup on closing has run: the next close goes through.
+    bool m_backedUpForClosing = false;
     bool m_videoRunning = false;
     bool m_activated = false;
     bool m_captureScheduled = false;

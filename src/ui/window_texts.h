@@ -21,6 +21,13 @@ inline const QString kLockedWrongPassword = QStringLiteral("您输入的密码�
 inline const QString kNewDatabaseDialog = QStringLiteral("新建数据库");
 inline const QString kOpenDatabaseDialog = QStringLiteral("打开数据库");
 inline const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb）|*.edb");
+// Asked before "新建" replaces a file; the replaced file is kept beside the new one.
+inline QString replaceDatabaseQuestion(const QString& fileName, int exams) {
+    return QStringLiteral("“%1”中有 %2 条检查记录，新建将删除全部记录。是否继续？").arg(fileName).arg(exams);
+}
+inline QString replaceFileQuestion(const QString& fileName) {
+    return QStringLiteral("“%1”已存在，新建将替换此文件。是否继续？").arg(fileName);
+}
 inline const QString kPasswordWindowCaption = QStringLiteral("是否设置软件登录密码");
 inline const QString kNoPasswordChoice = QStringLiteral("不设登录密码");
 inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");
@@ -59,6 +66,9 @@ inline const QString kArchiveDone = QStringLiteral("记录成功！");
 inline const QString kNameOrSexMissing = QStringLiteral("姓名或性别未填写，是否继续记录？");
 // Asked when "记录备案" is clicked again for an exam already filed.
 inline const QString kArchiveAgain = QStringLiteral("此检查已经记录，是否再记录一份？");
+// Closing the window, or loading a worklist patient, while the form holds an exam not filed.
+inline const QString kCloseUnarchived = QStringLiteral("当前检查尚未记录，是否关闭？");
+inline const QString kReplaceUnarchived = QStringLiteral("当前检查尚未记录，是否放弃并载入工作列表中的患者？");
 // Asked before one exam is deleted; it names the exam by its 项目名称.
 inline QString deleteExamQuestion(const QString& itemName) {
     return QStringLiteral("此操作将会删除“%1”的检查记录，请问是否继续？").arg(itemName);

@@ -99,6 +99,15 @@ private slots:
         QTest::newRow("xsanniu 默认") << u("[set]\r\nxsanniu=默认\r\n") << button << u("no");
         QTest::newRow("ztdx 14") << u("[set]\r\nztdx=14\r\n") << font << u("14");
         QTest::newRow("ztdx not a number") << u("[set]\r\nztdx=大\r\n") << font << u("10");
+        QTest::newRow("ztdx 9") << u("[set]\r\nztdx=9\r\n") << font << u("9");
+        QTest::newRow("ztdx 13, no menu size") << u("[set]\r\nztdx=13\r\n") << font << u("10");
+        QTest::newRow("ztdx 1") << u("[set]\r\nztdx=1\r\n") << font << u("10");
+        QTest::newRow("ztdx huge") << u("[set]\r\nztdx=2147483647\r\n") << font << u("10");
+        const Probe windowFont = [](const Settings& s) { return QString::number(s.templateWindowFontSize()); };
+        const Probe folderFont = [](const Settings& s) { return QString::number(s.templateFolderFontSize()); };
+        QTest::newRow("mbcztdx 12") << u("[set]\r\nmbcztdx=12\r\n") << windowFont << u("12");
+        QTest::newRow("mbcztdx huge") << u("[set]\r\nmbcztdx=2147483647\r\n") << windowFont << u("10");
+        QTest::newRow("mbjztdx 200") << u("[set]\r\nmbjztdx=200\r\n") << folderFont << u("10");
         QTest::newRow("bgdbt") << u("[set]\r\nbgdbt=某某医院超声影像报告单\r\n") << title
                                << u("某某医院超声影像报告单");
         QTest::newRow("bgdbt empty") << u("[set]\r\nbgdbt=\r\n") << title << u("超声影像报告单");
@@ -196,6 +205,28 @@ private slots:
         QCOMPARE(ini::readValue(file(), u("set"), u("bgdzz"), u("missing")), QString());
     }
 
+    // The backup folder, its two switches and the last backup come back after a restart; the
+    // last success counts only for the database it copied.
+    void backupChoiceAndHistory() {
+        Settings s = Settings::load(file());
+        QCOMPARE(s.backupChoice(), (app::BackupChoice{QString(), true, true}));
+        QVERIFY(s.setBackupChoice({u("/media/备份"), false, true}));
+        const QDateTime done(QDate(2026, 12, 13), QTime(18, 0, 1));
+        const QDateTime failed(QDate(2026, 12, 14), QTime(9, 30, 0));
+        QVERIFY(s.recordBackup(done, u("备份成功"), true, u("/data/超声.edb")));
+        QVERIFY(s.recordBackup(
+            failed, u("备份文件夹不存在：/media/备份\r\nU盘或网络共享是否已连接？"), false, u("/data/超声.edb")));
+        QCOMPARE(readBytes(file()),
+                 gbk::encode(u("[bf]\r\nbfwjj=/media/备份\r\ngbbf=0\r\nmtbf=1\r\nzhsj=2026-12-14 09:30:00\r\n"
+                               "zhjg=备份文件夹不存在：/media/备份 U盘或网络共享是否已连接？\r\n"
+                               "cgsj=2026-12-13 18:00:01\r\ncgsjk=/data/超声.edb\r\n")));
+        const Settings again = Settings::load(file());
+        QCOMPARE(again.backupChoice(), s.backupChoice());
+        QVERIFY(again.backupHistory().lastAttemptTime() == failed);
+        QVERIFY(again.backupHistory().lastSuccessOf(u("/data/超声.edb")) == done);
+        QVERIFY(!again.backupHistory().lastSuccessOf(u("/data/另一个.edb")));
+    }
+
     void clearedTitleStaysEmptyAfterRestart() {
         Settings s = Settings::load(file());
         QVERIFY(s.setReportTitle(u("  ")));
@@ -280,6 +311,39 @@ private slots:
                                "[sjks]\r\n外科=王五§\r\nICU=\r\n儿科=钱七§\r\n眼科=\r\n")));
         QCOMPARE(Settings::load(file()).departments(), s.departments());
         QCOMPARE(Settings::load(file()).examiningDoctors(), s.examiningDoctors());
+    }
+
+    // A name GBK cannot hold would be stored with "?" for its characters: it is refused,
+    // naming them, and the file keeps what it had.
+    void namesGbkCannotHoldAreRefused() {
+        writeText(file(), u("[sjks]\r\n内科=王五§\r\n"));
+        const QByteArray before = readBytes(file());
+        Settings s = Settings::load(file());
+        const auto refused = [](const ListChange& change, const QString& characters) {
+            QCOMPARE(change.outcome, ListOutcome::NotEncodable);
+            QCOMPARE(change.unencodable, characters);
+        };
+        refused(s.addExaminingDoctor(u("张µ三µ")), u("µ"));
+        refused(s.addDepartment(u("B超²室😀")), u("²😀"));
+        refused(s.addDepartmentDoctor(u("内科"), u("李³")), u("³"));
+        refused(s.addDepartmentDoctor(u("外科²"), u("李四")), u("²"));
+        QCOMPARE(readBytes(file()), before);
+        QVERIFY(s.examiningDoctors().isEmpty());
+        QCOMPARE(s.departments(), QStringList({u("内科")}));
+        QVERIFY(!s.setReportTitle(u("某医院²")));
+        QCOMPARE(readBytes(file()), before);
+        QCOMPARE(gbk::unencodableMessage(u("²😀")), u("含有GBK编码无法保存的字符：²、😀，请删去或改写后再试。"));
+    }
+
+    // However long the department list grows, every department the user saved is listed.
+    void everyDepartmentIsListed() {
+        Settings s = Settings::load(file());
+        QStringList departments;
+        for (int i = 0; i < 40; ++i) {
+            departments << u("第%1号诊室").arg(i);
+            QCOMPARE(s.addDepartment(departments.last()).outcome, ListOutcome::Added);
+        }
+        QCOMPARE(Settings::load(file()).departments(), departments);
     }
 
     void departmentDoctorRemovalTakesEveryCopy() {

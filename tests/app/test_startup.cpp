@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumeso;
@@ -66,9 +67,10 @@ private slots:
         const QString base = m_root.filePath(QString::number(++run));
         m_program = base + u("/程序 目录");
         m_attached = m_program + u("/工作站附属文件");
-        m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop")};
-        for (const QString& folder : {m_program, m_folders.tempFolder, m_folders.desktopFolder})
+        m_folders = {m_program + u("/lumeso"), base + u("/tmp"), base + u("/desktop"), base + u("/data/lumeso")};
+        for (const QString& folder : {m_program, m_folders.markerFolder, m_folders.desktopFolder})
             QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(m_folders.markerFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void layoutChoice_data() {
@@ -114,7 +116,50 @@ private slots:
         QCOMPARE(readBytes(inAttached(u("个人模板.txt"))), startup::defaultTemplateBytes());
         QCOMPARE(desktopEntries(), QStringList({u("Lumeso超声工作站.desktop")}));
         QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
+        QVERIFY(readBytes(m_folders.desktopFolder + u("/Lumeso超声工作站.desktop")).contains("\nIcon=lumeso\n"));
         QCOMPARE(started->settings().reportFontSize(), 10);
+        QVERIFY(!QFileInfo::exists(m_folders.dataFolder));
+    }
+
+    void userFolderChoice_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("writable") << u("程序 目录") << false << true;
+        QTest::newRow("read-only") << u("程序 目录") << true << false;
+        QTest::newRow("missing") << u("no/such/folder") << false << false;
+        QTest::newRow("system folder") << u("/usr/bin") << false << false;
+    }
+
+    void userFolderChoice() {
+        QFETCH(QString, program);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, beside);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("root writes to read-only folders");
+        const QString folder = QDir(QFileInfo(m_program).path()).filePath(program);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QString chosen = chooseUserFolder(folder, m_folders.dataFolder);
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chosen, beside ? folder : m_folders.dataFolder);
+        QCOMPARE(chooseUserFolder(folder, QString()), folder);  // no data folder known: nothing better
+    }
+
+    // An installed program keeps each user's files in that user's data folder, with the same
+    // defaults, and leaves files beside the executable alone.
+    void installedProgramKeepsUserFilesInTheDataFolder() {
+        m_folders.executable = m_root.filePath(u("installed/usr/bin/lumeso"));
+        const auto result = Startup::begin(m_folders);
+        const Startup* started = std::get_if<Startup>(&result);
+        QVERIFY(started);
+        const QString attached = m_folders.dataFolder + u("/工作站附属文件");
+        QCOMPARE(started->paths().userFolder(), m_folders.dataFolder);
+        QCOMPARE(started->paths().settingsFile(), attached + u("/set.dll"));
+        QCOMPARE(readBytes(attached + u("/个人模板.txt")), startup::defaultTemplateBytes());
+        QCOMPARE(started->settings().reportFontSize(), 10);
+        QVERIFY(!QFileInfo::exists(m_root.filePath(u("installed"))));
+        QVERIFY(startup::hasDesktopShortcut(m_folders.desktopFolder, m_folders.executable));
     }
 
     void migrationReplacesAndLeftoversGo() {
@@ -159,16 +204,16 @@ private slots:
     void secondInstanceIsRefusedSilently() {
         auto first = Startup::begin(m_folders);
         QVERIFY(std::holds_alternative<Startup>(first));
-        const QString marker = InstanceLock::markerPath(m_folders.tempFolder);
+        const QString marker = InstanceLock::markerPath(m_folders.markerFolder);
         QCOMPARE(QFileInfo(marker).fileName(), QStringLiteral("qtvbrmx-%1.txt").arg(::getuid()));
         QVERIFY(QFile::exists(marker));
         const auto second = Startup::begin(m_folders);
         QVERIFY(std::holds_alternative<StartRefusal>(second));
         QCOMPARE(std::get<StartRefusal>(second).reason, StartRefusal::Reason::AnotherInstance);
         QCOMPARE(std::get<StartRefusal>(second).message(), QString());
-        QVERIFY(std::holds_alternative<StartRefusal>(InstanceLock::acquire(m_folders.tempFolder)));
+        QVERIFY(std::holds_alternative<StartRefusal>(InstanceLock::acquire(m_folders.markerFolder)));
         first = StartRefusal{};  // ends the first instance
-        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(m_folders.tempFolder)));
+        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(m_folders.markerFolder)));
     }
 
     // A marker that cannot be opened is said, not taken for another instance.
@@ -183,7 +228,7 @@ private slots:
         QFETCH(QString, plant);
         const QString victim = m_root.filePath(u("victim.txt"));
         writeBytes(victim, "keep me");
-        QString folder = m_folders.tempFolder;
+        QString folder = m_folders.markerFolder;
         const QString marker = InstanceLock::markerPath(folder);
         if (plant.isEmpty())
             folder = m_root.filePath(u("no/such/folder"));
@@ -191,7 +236,8 @@ private slots:
             QVERIFY(QFile::link(victim, marker));
         else
             QVERIFY(QDir().mkpath(marker));
-        const auto result = Startup::begin({m_folders.executable, folder, m_folders.desktopFolder});
+        const auto result =
+            Startup::begin({m_folders.executable, folder, m_folders.desktopFolder, m_folders.dataFolder});
         QVERIFY(std::holds_alternative<StartRefusal>(result));
         const StartRefusal& refusal = std::get<StartRefusal>(result);
         QCOMPARE(refusal.reason, StartRefusal::Reason::MarkerUnavailable);
@@ -199,6 +245,52 @@ private slots:
         QVERIFY(refusal.message().endsWith(u("），超声工作站不能启动。")));
         QCOMPARE(readBytes(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo::exists(m_attached));  // nothing else of the start-up ran
+    }
+
+    // Where another user could put or hold the marker first, the workstation does not take it
+    // for a running instance of its own: it says why it does not start.
+    void markerOutsideAPrivateFolderIsRefused_data() {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("folder open to everyone") << u("shared");
+        QTest::newRow("folder readable by the group") << u("group");
+        QTest::newRow("link to a private folder") << u("link");
+        QTest::newRow("marker of another user") << u("foreign marker");
+    }
+
+    void markerOutsideAPrivateFolderIsRefused() {
+        QFETCH(QString, plant);
+        QString folder = m_folders.markerFolder;
+        if (plant == u("shared"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        else if (plant == u("group"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0750) == 0);
+        else if (plant == u("link")) {
+            folder = m_root.filePath(u("marker-link"));
+            QVERIFY(QFile::link(m_folders.markerFolder, folder));
+        } else {
+            if (::getuid() != 0)
+                QSKIP("giving the marker to another user needs root");
+            writeBytes(InstanceLock::markerPath(folder), "");
+            QVERIFY(::chown(QFile::encodeName(InstanceLock::markerPath(folder)).constData(), 65534, 65534) == 0);
+        }
+        const auto result = Startup::begin({m_folders.executable, folder, m_folders.desktopFolder});
+        QVERIFY(std::holds_alternative<StartRefusal>(result));
+        QCOMPARE(std::get<StartRefusal>(result).reason, StartRefusal::Reason::MarkerUnavailable);
+        QVERIFY(!std::get<StartRefusal>(result).message().isEmpty());
+    }
+
+    // The session's runtime folder when it is private, else the user's own folder in the
+    // temporary folder, made private.
+    void markerFolderIsPrivate() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folders.markerFolder));
+        QCOMPARE(StartupFolders::ofThisProcess().markerFolder, m_folders.markerFolder);
+        QVERIFY(::chmod(QFile::encodeName(m_folders.markerFolder).constData(), 0755) == 0);
+        const QString own = StartupFolders::ofThisProcess().markerFolder;
+        QCOMPARE(own, QDir::tempPath() + u("/lumeso-%1").arg(::getuid()));
+        QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(std::holds_alternative<InstanceLock>(InstanceLock::acquire(own)));
+        qputenv("XDG_RUNTIME_DIR", saved);
     }
 
     void existingShortcutIsFoundByExactPath() {

@@ -49,6 +49,13 @@ private slots:
                                                << QStringLiteral("400,0,100,343");
         QTest::newRow("region too narrow")
             << QStringList{QStringLiteral("--region"), QStringLiteral("0,0,14,343")} << QStringLiteral("0,0,14,343");
+        // The corner plus the size would overflow an int and wrap to a small number.
+        QTest::newRow("region overflowing x")
+            << QStringList{QStringLiteral("--region"), QStringLiteral("2147483647,0,15,15")}
+            << QStringLiteral("2147483647,0,15,15");
+        QTest::newRow("region overflowing height")
+            << QStringList{QStringLiteral("--region"), QStringLiteral("0,100,15,2147483600")}
+            << QStringLiteral("0,100,15,2147483600");
         QTest::newRow("region not numbers")
             << QStringList{QStringLiteral("--region"), QStringLiteral("a,b,c,d")} << QStringLiteral("a,b,c,d");
     }

@@ -17,15 +17,16 @@ private slots:
         QCOMPARE(barRect(small, Bar::Right, whole).x(), 469);
         QCOMPARE(barRect(small, Bar::Top, whole).y(), 37);
         QCOMPARE(barRect(small, Bar::Bottom, whole).y(), 385);
-        QCOMPARE(barRect(small, Bar::Top, whole).size(), QSize(482, 5));
-        QCOMPARE(barRect(small, Bar::Left, whole).size(), QSize(5, 382));
+        // The bars frame the picture and meet at its corners, clear of the caption and buttons.
+        QCOMPARE(barRect(small, Bar::Top, whole), QRect(6, 37, 468, 5));
+        QCOMPARE(barRect(small, Bar::Left, whole), QRect(6, 37, 5, 353));
         const BarFrame large = largeBarFrame();
         QCOMPARE(barRect(large, Bar::Left, whole).x(), 33);
         QCOMPARE(barRect(large, Bar::Right, whole).x(), 496);
         QCOMPARE(barRect(large, Bar::Top, whole).y(), 9);
         QCOMPARE(barRect(large, Bar::Bottom, whole).y(), 357);
-        QCOMPARE(barRect(large, Bar::Bottom, whole).size(), QSize(526, 5));
-        QCOMPARE(barRect(large, Bar::Right, whole).size(), QSize(5, 358));
+        QCOMPARE(barRect(large, Bar::Bottom, whole), QRect(33, 357, 468, 5));
+        QCOMPARE(barRect(large, Bar::Right, whole), QRect(496, 9, 5, 353));
         // Elsewhere they follow the region's edges.
         const QRect inner(100, 50, 200, 150);
         QCOMPARE(barRect(small, Bar::Left, inner).x(), 106);

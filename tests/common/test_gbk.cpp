@@ -51,6 +51,21 @@ private slots:
         QFETCH(QString, half);
         QCOMPARE(text::toHalfWidth(typed), half);
     }
+
+    // Text → the characters GBK cannot hold, each once in order of appearance.
+    void unencodable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("Chinese and ASCII") << QStringLiteral("肝脏 3cm，★◎◆§") << QString();
+        QTest::newRow("euro sign, GBK's single byte") << QStringLiteral("€") << QString();
+        QTest::newRow("superscripts and micro") << QStringLiteral("肝脏²，3µm³，²") << QStringLiteral("²µ³");
+        QTest::newRow("emoji, a surrogate pair") << QStringLiteral("好😀好😀") << QStringLiteral("😀");
+    }
+    void unencodable() {
+        QFETCH(QString, text);
+        QFETCH(QString, characters);
+        QCOMPARE(gbk::unencodable(text), characters);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGbk)

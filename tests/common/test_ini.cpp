@@ -249,28 +249,59 @@ private slots:
         QCOMPARE(ini::readValue(file(), u("s"), u("k")), seen);
     }
 
-    void keyNamesFitThe255ByteBuffer_data() {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<int>("seen");
-        QStringList tenBytes;  // nine characters and the zero byte
-        for (int i = 0; i < 26; ++i)
-            tenBytes << QStringLiteral("name%1").arg(i, 5, 10, QLatin1Char('0'));
-        QTest::newRow("25 fit, the 26th does not") << tenBytes << 25;
-        QStringList exact = tenBytes.mid(0, 25);
-        exact << u("abcd");  // 250 + 5 = 255 bytes
-        QTest::newRow("exactly 255 bytes") << exact << 26;
-        QStringList chinese;  // four characters, eight bytes and the zero byte
-        for (int i = 0; i < 29; ++i)
-            chinese << u("内科病") + QString(QChar(0x4E00 + i));
-        QTest::newRow("Chinese names count two bytes") << chinese << 28;
+    // However many names a section holds, each is listed: a limit would only hide what
+    // was saved.
+    void everyKeyAndSectionNameIsListed() {
+        QStringList keys;
+        QStringList sections;
+        for (int i = 0; i < 60; ++i) {
+            keys << u("内科病%1").arg(i);
+            sections << u("节%1").arg(i);
+            QVERIFY(ini::writeValue(file(), u("sjks"), keys.last(), QString()));
+            QVERIFY(ini::writeValue(file(), sections.last(), u("k"), u("v")));
+        }
+        QCOMPARE(ini::keyNames(file(), u("sjks")), keys);
+        QCOMPARE(ini::sectionNames(file()), QStringList{u("sjks")} + sections);
     }
 
-    void keyNamesFitThe255ByteBuffer() {
-        QFETCH(QStringList, names);
-        QFETCH(int, seen);
-        for (const QString& name : names)
-            QVERIFY(ini::writeValue(file(), u("sjks"), name, QString()));
-        QCOMPARE(ini::keyNames(file(), u("sjks")), names.mid(0, seen));
+    // Sections and keys a hand-edited file repeats: the outline lists each copy with its
+    // own keys, and one copy can be read or deleted alone.
+    void repeatedSectionsAndKeys() {
+        writeBytes(file(), "[a]\r\nx=1\r\nx=2\r\n[b]\r\ny=3\r\n[A]\r\nz=4\r\n[]\r\nw=5\r\n");
+        const ini::Snapshot snapshot = ini::Snapshot::read(file());
+        const QList<ini::SectionOutline> outline = snapshot.outline();
+        QCOMPARE(outline.size(), 3);
+        QCOMPARE(outline.at(0).keys, QStringList({u("x"), u("x")}));
+        QCOMPARE(outline.at(2).name, u("A"));
+        QCOMPARE(outline.at(2).keys, QStringList({u("z")}));
+        QCOMPARE(snapshot.find(u("a"), 0, u("x"), 1), std::optional<QString>(u("2")));
+        QCOMPARE(snapshot.find(u("a"), 1, u("z"), 0), std::optional<QString>(u("4")));
+        QCOMPARE(snapshot.find(u("a"), 2, u("z"), 0), std::nullopt);
+        QVERIFY(ini::deleteKeyCopy(file(), u("a"), 0, u("x"), 1));
+        QVERIFY(ini::deleteSectionCopy(file(), u("a"), 1));
+        QVERIFY(ini::deleteSectionCopy(file(), u("a"), 1));  // not there: nothing changes
+        QCOMPARE(readBytes(file()), QByteArray("[a]\r\nx=1\r\n[b]\r\ny=3\r\n[]\r\nw=5\r\n"));
+    }
+
+    // GBK has no "²", "µ" or emoji: written, they would come back as "?".
+    void textGbkCannotHoldIsNotWritten() {
+        QVERIFY(ini::writeValue(file(), u("s"), u("k"), u("肝脏")));
+        const QByteArray before = readBytes(file());
+        QVERIFY(!ini::writeValue(file(), u("s"), u("k"), u("肝脏²")));
+        QVERIFY(!ini::writeValue(file(), u("s"), u("µ"), u("x")));
+        QVERIFY(!ini::writeValue(file(), u("s😀"), u("k"), u("x")));
+        QCOMPARE(readBytes(file()), before);
+    }
+
+    // Only a regular file is read: a pipe would block, a device never end.
+    void onlyARegularFileIsRead() {
+        const QString fifo = m_dir.filePath(u("管道.dll"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QCOMPARE(ini::readValue(fifo, u("set"), u("ztdx"), u("10")), u("10"));
+        QVERIFY(!ini::writeValue(fifo, u("set"), u("ztdx"), u("12")));
+        const QString zero = m_dir.filePath(u("零.dll"));
+        QVERIFY(QFile::link(u("/dev/zero"), zero));
+        QVERIFY(ini::sectionNames(zero).isEmpty());
     }
 
     void keyNamesSkipEmptyNamesAndLinesWithoutEquals() {

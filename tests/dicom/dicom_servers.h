@@ -103,13 +103,13 @@ inline bool writeWorklistFile(const QString& folder, const QString& name, const 
 }
 
 inline QString worklistDump(const QString& patient, const QString& extra, const QString& station,
-                            const QString& modality, const QDate& day) {
+                            const QString& modality, const QDate& day, const QString& time = QStringLiteral("0900")) {
     return QStringLiteral("(0008,0005) CS [ISO_IR 192]\n%1\n%2\n"
                           "(0040,0100) SQ\n(fffe,e000) -\n"
-                          "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [0900]\n"
+                          "(0008,0060) CS [%3]\n(0040,0001) AE [%4]\n(0040,0002) DA [%5]\n(0040,0003) TM [%6]\n"
                           "(0040,0007) LO [腹部]\n(0040,0009) SH [SPS1]\n"
                           "(fffe,e00d) -\n(fffe,e0dd) -\n(0040,1001) SH [RP1]\n")
-        .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")));
+        .arg(patient, extra, modality, station, day.toString(QStringLiteral("yyyyMMdd")), time);
 }
 
 // The worklist folder of an AE title under root, with the lock file the server wants; empty

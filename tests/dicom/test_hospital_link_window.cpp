@@ -1,14 +1,19 @@
 #include "../ui/window_fixture.h"
+#include "crafted_peer.h"
 #include "dicom_servers.h"
 
 #include "dicom/dicom_settings.h"
+#include "report/report_data.h"
 #include "ui/dicom/hospital_link_view.h"
 #include "ui/records/records_tab_view.h"
+#include "ui/report/report_actions.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +36,58 @@ std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort) {
             settings.worklist = {QStringLiteral("127.0.0.1"), worklistPort, QStringLiteral("WLM")};
         QVERIFY(dicom::writePacsSettings(file, settings));
     };
+}
+
+// A worklist server with 张三 scheduled today and a PACS writing what it receives into
+// received(), both on loopback.
+struct HospitalServers {
+    HospitalServers()
+        : worklist(QStringLiteral("wlmscpfs"), worklistServerArguments(folder.path()), folder.path()),
+          pacs(QStringLiteral("storescp"),
+               {QStringLiteral("-aet"), QStringLiteral("PACS"), QStringLiteral("-od"), received()}, folder.path()) {}
+    static bool prepare(const QTemporaryDir& folder) {
+        const QString worklistFolder = ::worklistFolder(folder.path(), QStringLiteral("WLM"));
+        return writeWorklistFile(worklistFolder, QStringLiteral("zhang"), zhangSanToday())
+               && QDir().mkpath(folder.filePath(QStringLiteral("pacs")));
+    }
+    QString received() const { return folder.filePath(QStringLiteral("pacs")); }
+    // (patient ID, name, study UID, accession number) of every object received, sorted.
+    QStringList patients() const {
+        QStringList found;
+        for (const QString& file : QDir(received()).entryList(QDir::Files)) {
+            const QString dump = runProgram(QStringLiteral("dcmdump"), {QDir(received()).filePath(file)}).out;
+            found << QStringList{attribute(dump, QStringLiteral("0010,0020")),
+                                 attribute(dump, QStringLiteral("0010,0010")),
+                                 attribute(dump, QStringLiteral("0020,000d")),
+                                 attribute(dump, QStringLiteral("0008,0050"))}
+                         .join(u'|');
+        }
+        found.sort();
+        return found;
+    }
+
+    QTemporaryDir folder;
+    bool prepared = prepare(folder);
+    DicomServer worklist;
+    DicomServer pacs;
+};
+
+// Chooses the first worklist item, answering the question about unarchived work as told.
+void chooseFromWorklist(WindowFixture& f) {
+    f.dialogs.driveModal = [](QDialog& dialog) {
+        dialog.findChild<QTableWidget*>(s("工作列表表格"))->selectRow(0);
+        dialog.accept();
+    };
+    const int shown = f.dialogs.shown.size();
+    f.control<QPushButton>(s("工作列表按钮"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.control<QPushButton>(s("工作列表按钮"))->isEnabled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control<QLineEdit>(s("姓名编辑框"))->text().isEmpty(),
+                             15000);
+}
+
+void typePatient(WindowFixture& f, const char* name, const char* sex) {
+    f.control<QLineEdit>(s("姓名编辑框"))->setText(s(name));
+    f.control<QLineEdit>(s("性别编辑框"))->setText(s(sex));
 }
 
 void archive(WindowFixture& f) {
@@ -126,6 +183,32 @@ private slots:
         type("工作列表端口编辑框", QStringLiteral("4242"));
         type("工作列表AE编辑框", QStringLiteral("WLM"));
         QVERIFY(!worklist->isHidden());
+
+        // An address with a port in it is refused in words; the stored address stays.
+        f.dialogs.shown.clear();
+        type("PACS地址编辑框", QStringLiteral("127.0.0.1:11112"));
+        QVERIFY2(f.dialogs.lastText().contains(s("不能带端口")), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(dicom::readPacsSettings(f.settingsFile()).pacs.host, QStringLiteral("127.0.0.1"));
+    }
+
+    // Closing the window while the worklist server keeps silent ends the query at once
+    // instead of waiting for its deadline.
+    void closingCancelsTheQuery() {
+        CraftedPeer silent([](CraftedPeer::Session& peer) {
+            if (peer.acceptAssociation())
+                peer.idle(20000);
+        });
+        auto f = std::make_unique<WindowFixture>(Layout::Small, linkedTo(0, silent.port()));
+        f->logIn();
+        auto* worklist = f->control<QPushButton>(s("工作列表按钮"));
+        worklist->click();
+        QCOMPARE(worklist->text(), s("查询中…"));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.connections(), 1, 5000);
+        QTest::qWait(300);
+        QElapsedTimer closing;
+        closing.start();
+        f->window.reset();
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
     }
 
     // The user takes the patient from the worklist, archives, and the exam reaches the PACS
@@ -134,6 +217,14 @@ private slots:
         QTemporaryDir servers;
         const QString folder = worklistFolder(servers.path(), QStringLiteral("WLM"));
         QVERIFY(writeWorklistFile(folder, QStringLiteral("zhang"), zhangSanToday()));
+        QVERIFY(writeWorklistFile(folder,
+                                  QStringLiteral("early"),
+                                  worklistDump(QStringLiteral("(0010,0010) PN [Early^Bird]\n(0010,0020) LO [P0009]"),
+                                               QString(),
+                                               QStringLiteral("LUMESO"),
+                                               QStringLiteral("US"),
+                                               QDate::currentDate(),
+                                               QStringLiteral("0745"))));
         DicomServer worklistServer(QStringLiteral("wlmscpfs"), worklistServerArguments(servers.path()), servers.path());
         const QString received = servers.filePath(QStringLiteral("pacs"));
         QVERIFY(QDir().mkpath(received));
@@ -146,22 +237,24 @@ private slots:
         f.logIn();
         auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
         QVERIFY(!worklist->isHidden());
-        int rows = 0;
+        QStringList rows;
         f.dialogs.driveModal = [&rows](QDialog& dialog) {
             auto* table = dialog.findChild<QTableWidget*>(s("工作列表表格"));
-            rows = table->rowCount();
-            table->selectRow(0);
+            for (int row = 0; row < table->rowCount(); ++row)
+                rows.append(table->item(row, 0)->text() + u' ' + table->item(row, 1)->text());
+            table->selectRow(1);
             dialog.accept();
         };
         worklist->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"), 15000);
-        QCOMPARE(rows, 1);
+        // By scheduled time, which the list shows first.
+        QCOMPARE(rows, (QStringList{s("07:45 Early Bird"), s("09:00 张三")}));
         QCOMPARE(f.control<QLineEdit>(s("性别编辑框"))->text(), s("男"));
         QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(),
                  dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
         QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("岁"));
         QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("住院号"));
-        QCOMPARE(f.control<QLineEdit>(s("地址编辑框"))->text(), s("P0001"));
+        QCOMPARE(f.control<QLineEdit>(s("地址编辑框"))->text(), s("ADM77"));
         QCOMPARE(f.control<QComboBox>(s("送检科室组合框"))->currentText(), s("消化内科"));
         QCOMPARE(f.control<QComboBox>(s("送检医师组合框"))->currentText(), s("李四"));
 
@@ -194,7 +287,7 @@ private slots:
         archive(f);
         auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("发送失败，重发"), 15000);
-        QVERIFY2(state->toolTip().contains(s("没有服务在监听")), qPrintable(state->toolTip()));
+        QCOMPARE(state->toolTip(), s("PACS服务器拒绝连接，请检查地址和端口。"));
         QCOMPARE(f.store.lastExam()->name, s("李四"));
 
         DicomServer pacs(QStringLiteral("storescp"),
@@ -215,6 +308,109 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.lastText(), s("已发送"), 15000);
         QVERIFY(recordSend->isEnabled());
         QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
+    }
+
+    // Records tab: after a year click the view holds no exam; printing gives the empty
+    // report of today and sending sends nothing.
+    void anEmptiedRecordViewPrintsAndSendsNoExam() {
+        HospitalServers servers;
+        QVERIFY(servers.prepared && servers.pacs.ready());
+        WindowFixture f(Layout::Small, linkedTo(servers.pacs.port(), 0));
+        f.logIn();
+        typePatient(f, "张三", "男");
+        f.control<QPlainTextEdit>(s("超声所见编辑框"))->setPlainText(s("肝脏大小形态正常。"));
+        archive(f);
+        QTRY_COMPARE_WITH_TIMEOUT(f.control<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        const int received = QDir(servers.received()).entryList(QDir::Files).size();
+        RecordsTabView& records = f.window->recordsTab();
+        records.showRecord(f.store.rowCount() - 1);
+        QCOMPARE(f.window->reportActions().recordReport().name, s("张三"));
+        records.showRecord(0);  // the year node
+        QCOMPARE(records.shownExam(), std::nullopt);
+        const report::ReportData page = f.window->reportActions().recordReport();
+        QVERIFY(page.name.isEmpty() && page.findings.isEmpty() && page.picture.isNull());
+        QCOMPARE(page.examDate, QDate::currentDate());
+        f.dialogs.shown.clear();
+        f.control<QPushButton>(s("发送到PACS按钮"))->click();
+        QCOMPARE(f.dialogs.lastText(), s("请先在记录树中选择一次检查。"));
+        QTest::qWait(300);
+        QCOMPARE(QDir(servers.received()).entryList(QDir::Files).size(), received);
+    }
+
+    // Two patients typed by hand with empty number boxes reach the PACS as two patients,
+    // each under an ID this station issued.
+    void handTypedPatientsArriveAsTwoPatients() {
+        HospitalServers servers;
+        QVERIFY(servers.prepared && servers.pacs.ready());
+        WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), 0));
+        f.logIn();
+        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        typePatient(f, "张三", "男");
+        archive(f);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        f.control<QPushButton>(s("新建按钮"))->click();
+        QVERIFY(state->isHidden() && state->text().isEmpty());
+        typePatient(f, "李四", "女");
+        archive(f);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        const QStringList patients = servers.patients();
+        QCOMPARE(patients.size(), 2);
+        QVERIFY2(patients.at(0).startsWith(s("LUMESO-1|张三|")), qPrintable(patients.at(0)));
+        QVERIFY2(patients.at(1).startsWith(s("LUMESO-2|李四|")), qPrintable(patients.at(1)));
+    }
+
+    // A worklist choice whose name is typed over is no longer linked: the exam goes under
+    // a patient and study of its own.
+    void anEditedWorklistChoiceIsNotLinked() {
+        HospitalServers servers;
+        QVERIFY(servers.prepared && servers.worklist.ready() && servers.pacs.ready());
+        WindowFixture f(Layout::Small, linkedTo(servers.pacs.port(), servers.worklist.port()));
+        f.logIn();
+        chooseFromWorklist(f);
+        QCOMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
+        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("王秀英"));
+        QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("姓名或性别已修改，此检查不再关联工作列表中的患者。"));
+        f.control<QLineEdit>(s("性别编辑框"))->setText(s("女"));
+        f.control<QLineEdit>(s("地址编辑框"))->clear();
+        archive(f);
+        QTRY_COMPARE_WITH_TIMEOUT(f.control<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        const QStringList patients = servers.patients();
+        QCOMPARE(patients.size(), 1);
+        QVERIFY2(patients.at(0).startsWith(s("LUMESO-1|王秀英|")), qPrintable(patients.at(0)));
+        QVERIFY2(!patients.at(0).contains(s("1.2.826.0.1.3680043.2.1")) && !patients.at(0).contains(s("ACC001")),
+                 qPrintable(patients.at(0)));
+    }
+
+    // Choosing from the worklist starts a clean exam: after an archive at once; with work
+    // not yet filed only when the user gives it up.
+    void aWorklistChoiceStartsACleanForm() {
+        HospitalServers servers;
+        QVERIFY(servers.prepared && servers.worklist.ready() && servers.pacs.ready());
+        WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), servers.worklist.port()));
+        f.logIn();
+        auto* findings = f.control<QPlainTextEdit>(s("超声所见编辑框"));
+        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        typePatient(f, "李四", "女");
+        findings->setPlainText(s("李四的所见"));
+        archive(f);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        f.dialogs.shown.clear();
+        chooseFromWorklist(f);
+        QTRY_COMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(findings->toPlainText().isEmpty());
+        QVERIFY(state->isHidden());
+
+        findings->setPlainText(s("张三的所见"));
+        f.dialogs.answerYes = false;
+        chooseFromWorklist(f);
+        QCOMPARE(f.dialogs.lastText(), s("当前检查尚未记录，是否放弃并载入工作列表中的患者？"));
+        QCOMPARE(findings->toPlainText(), s("张三的所见"));
+        f.dialogs.answerYes = true;
+        typePatient(f, "王五", "男");
+        chooseFromWorklist(f);
+        QTRY_COMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
+        QVERIFY(findings->toPlainText().isEmpty());
     }
 
 private:

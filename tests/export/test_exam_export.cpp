@@ -6,6 +6,9 @@
 #include "workbook_reader.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 using namespace lumeso;
 using exporting::ExportFilter;
@@ -224,7 +227,10 @@ private slots:
         }
         QVERIFY(records::sql::exec(
             f.store.database(), QStringLiteral("UPDATE 超声库_内容 SET 时间 = '2010-01-01 08:00:00', 姓名 = '张三'")));
-        test::writeBytes(f.target, "earlier");
+        // An earlier workbook by its first bytes, which an export may replace.
+        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+                                                     "earlier");
+        test::writeBytes(f.target, earlier);
         const QStringList before = f.filesInFolder();
 
         int calls = 0;
@@ -233,7 +239,7 @@ private slots:
             filter.patient = Patient{person, sex};
         const exporting::ExportResult result = f.run(filter, [&](int) { return ++calls != cancelAtCall; });
         QCOMPARE(result.status, status);
-        QCOMPARE(readBytes(f.target), QByteArray("earlier"));
+        QCOMPARE(readBytes(f.target), earlier);
         QCOMPARE(f.filesInFolder(), before);
         if (status == ExportStatus::NothingMatches)
             QCOMPARE(exporting::resultMessage(result, f.target),
@@ -249,6 +255,57 @@ private slots:
         const exporting::ExportResult result = f.run({day("2024-01-01"), day("2024-12-31"), {}, {}});
         QCOMPARE(result.status, ExportStatus::WriteFailed);
         QCOMPARE(exporting::resultMessage(result, f.target), QStringLiteral("文件写入失败，没有导出：\r\n") + f.target);
+    }
+
+    // A target that is the open database (by any name), not a regular file, or a file
+    // holding something other than a workbook is refused before anything is read, and
+    // stays as it was. An empty file or an earlier workbook is replaced.
+    void targetIsChecked_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the database") << QStringLiteral("database") << int(ExportStatus::TargetIsDatabase)
+                                      << QStringLiteral("不能导出到正在使用的检查数据库文件，没有导出：\r\n");
+        QTest::newRow("a link to the database") << QStringLiteral("link") << int(ExportStatus::TargetIsDatabase)
+                                                << QStringLiteral("不能导出到正在使用的检查数据库文件");
+        QTest::newRow("a folder") << QStringLiteral("folder") << int(ExportStatus::TargetNotFile)
+                                  << QStringLiteral("所选位置不是普通文件，没有导出：\r\n");
+        QTest::newRow("a pipe") << QStringLiteral("pipe") << int(ExportStatus::TargetNotFile)
+                                << QStringLiteral("所选位置不是普通文件");
+        QTest::newRow("a text") << QStringLiteral("text") << int(ExportStatus::TargetNotWorkbook)
+                                << QStringLiteral("所选文件不是Excel工作簿，为免覆盖其内容，没有导出：\r\n");
+        QTest::newRow("an empty file") << QStringLiteral("empty") << int(ExportStatus::Written) << QString();
+        QTest::newRow("an earlier workbook") << QStringLiteral("workbook") << int(ExportStatus::Written) << QString();
+    }
+    void targetIsChecked() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        ExportFixture f;
+        f.archiveAll();
+        const ExportFilter everything{day("2024-01-01"), day("2024-12-31"), {}, {}};
+        if (kind == QLatin1String("database")) {
+            f.target = f.path;
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(f.path, f.target));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(f.target));
+        } else if (kind == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(f.target).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("text")) {
+            lumeso::test::writeBytes(f.target, "病历摘要");
+        } else if (kind == QLatin1String("empty")) {
+            lumeso::test::writeBytes(f.target, "");
+        } else {
+            QCOMPARE(f.run(everything).status, ExportStatus::Written);
+        }
+        const QByteArray before = lumeso::test::readBytes(f.path);
+        const exporting::ExportResult result = f.run(everything);
+        QCOMPARE(int(result.status), status);
+        QVERIFY(exporting::resultMessage(result, f.target).startsWith(message));
+        QCOMPARE(lumeso::test::readBytes(f.path), before);
+        if (kind == QLatin1String("text"))
+            QCOMPARE(lumeso::test::readBytes(f.target), QByteArray("病历摘要"));
     }
 
     // The export button's two captions, and the filter of a click on it.

@@ -121,6 +121,19 @@ private slots:
             QVERIFY2(run.err.contains(message), qPrintable(run.err));
         }
         QCOMPARE(lumeso::test::readBytes(out), written);
+
+        // The database itself as the target: refused, and the database stays a database.
+        const QByteArray database = lumeso::test::readBytes(db);
+        run = runCli({QStringLiteral("export-xls"),
+                      db,
+                      db,
+                      QStringLiteral("--from"),
+                      QStringLiteral("2024-03-01"),
+                      QStringLiteral("--to"),
+                      QStringLiteral("2024-03-03")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("检查数据库")), qPrintable(run.err));
+        QCOMPARE(lumeso::test::readBytes(db), database);
     }
 };
 

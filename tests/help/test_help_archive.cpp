@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace lumeso::help;
 using lumeso::test::readBytes;
@@ -106,6 +109,38 @@ private slots:
         QCOMPARE(ensureArchive(path, 2), EnsureOutcome::Written);
         QCOMPARE(ensureArchive(path, 2), EnsureOutcome::Current);
         QCOMPARE(readBytes(path), embeddedArchive(2));
+    }
+
+    // A link in the archive's place is replaced itself: the file it leads to stays as it was.
+    void aLinkInPlaceOfTheArchiveIsReplacedNotWrittenThrough() {
+        const QString folder = programFolder();
+        const QString path = archivePath(folder);
+        const QString victim = folder + u("/别人的文件.txt");
+        QVERIFY(writeBytes(victim, "keep me"));
+        QVERIFY(QFile::link(victim, path));
+        QCOMPARE(ensureArchive(path, 1), EnsureOutcome::Written);
+        QCOMPARE(readBytes(victim), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readBytes(path), embeddedArchive(1));
+    }
+
+    // A pipe or a device in the archive's place is never read: reading would wait for a
+    // writer, or never end.
+    void aPipeOrDeviceInPlaceOfTheArchiveIsNotRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << u("pipe");
+        QTest::newRow("link to /dev/zero") << u("zero");
+    }
+    void aPipeOrDeviceInPlaceOfTheArchiveIsNotRead() {
+        QFETCH(QString, kind);
+        const QString path = archivePath(programFolder());
+        if (kind == u("pipe"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else
+            QVERIFY(QFile::link(u("/dev/zero"), path));
+        HelpSource source(1);
+        QVERIFY(pageText(source, pageAddress(path, u("/参考值.htm"))).contains(u("参考值")));
+        QCOMPARE(ensureArchive(path, 1), kind == u("pipe") ? EnsureOutcome::WriteFailed : EnsureOutcome::Written);
     }
 
     void theArchiveIsNamedForTheProgramFolder() {

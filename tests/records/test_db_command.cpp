@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <tuple>
 
 using lumeso::test::readBytes;
 using Run = lumeso::test::CliRun;
@@ -66,6 +69,7 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("\n诊断: 脂肪肝\r\n胆囊结石\n")));
         QVERIFY(shown.contains(QStringLiteral("\n地址标识: 3\n")));
         QVERIFY(!shown.contains(QStringLiteral("图象: 0\n")));
+        QVERIFY(QRegularExpression(QStringLiteral("\n检查标识: [0-9a-f-]{36}\n$")).match(shown).hasMatch());
         QCOMPARE(cli({QStringLiteral("show"), db, QStringLiteral("1")}).out, QString());
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("3")}).out, QStringLiteral("1\n"));
         QCOMPARE(cli({QStringLiteral("search"),
@@ -107,6 +111,15 @@ private slots:
         QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--force")}).status, 0);
         QCOMPARE(cli({QStringLiteral("rows"), db}).out, QString());
         QCOMPARE(cli({QStringLiteral("create"), db, QStringLiteral("--forse")}).status, 2);
+
+        // A read-only database is not replaced, --force or not.
+        QCOMPARE(cli({QStringLiteral("archive"), db, QStringLiteral("--name"), QStringLiteral("乙")}).status, 0);
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray kept = lumeso::test::readBytes(db);
+        const Run readOnly = cli({QStringLiteral("create"), db, QStringLiteral("--force")});
+        QCOMPARE(readOnly.status, 2);
+        QVERIFY2(readOnly.err.contains(QStringLiteral("只读")), qPrintable(readOnly.err));
+        QCOMPARE(lumeso::test::readBytes(db), kept);
     }
 
     void failuresChangeNothing() {
@@ -127,6 +140,25 @@ private slots:
         const Run badDate =
             cli({QStringLiteral("archive"), db, QStringLiteral("--date"), QStringLiteral("2024-13-01")});
         QCOMPARE(badDate.status, 2);
+        // A value longer than its column would be cut: refused, naming the column. A name of
+        // 15 Chinese characters fills 姓名's 30 bytes exactly and is taken.
+        const QString fifteen = QString(15, QChar(0x5F20));
+        for (const auto& [option, value, column] :
+             {std::tuple{"--name", fifteen + u'A', "姓名过长（最多 30 字节"},
+              std::tuple{"--age", QString(21, u'1'), "年龄过长（最多 20 字节"},
+              std::tuple{"--address", QString(21, QChar(0x8DEF)), "地址过长（最多 40 字节"},
+              std::tuple{"--department", fifteen + u'A', "送检科室过长（最多 30 字节"},
+              std::tuple{"--requesting-doctor", fifteen + u'A', "送检医师过长（最多 30 字节"},
+              std::tuple{"--examining-doctor", fifteen + u'A', "检查医师过长（最多 30 字节"}}) {
+            const Run tooLong = cli({QStringLiteral("archive"), db, QString::fromLatin1(option), value});
+            QCOMPARE(tooLong.status, 2);
+            QVERIFY2(tooLong.err.startsWith(QString::fromUtf8(column)), qPrintable(tooLong.err));
+        }
+        QCOMPARE(cli({QStringLiteral("rows"), db}).out, before);
+        const Run fits =
+            cli({QStringLiteral("archive"), db, QStringLiteral("--name"), QStringLiteral("张 ") + fifteen.mid(1)});
+        QCOMPARE(fits.status, 0);
+        QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).status, 0);
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("7")}).status, 2);
         QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).status, 2);
         const Run empty = cli({QStringLiteral("search"), db, QStringLiteral("--name"), QStringLiteral(" ")});

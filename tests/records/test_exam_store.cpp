@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -73,6 +74,12 @@ void writeTwoTableDatabase(const QString& path, const QString& obstacle = {}) {
     writeOldDatabase(path, statements.takeFirst(), statements);
 }
 
+bool isUuid(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    return form.match(text).hasMatch();
+}
+
 int schemaVersion(const ExamStore& store) {
     return sql::firstInt(store.database(), QStringLiteral("PRAGMA user_version")).value_or(-1);
 }
@@ -109,6 +116,8 @@ void firstConvertedExam(StoreFixture& f, const QString& time) {
     QCOMPARE(first.description, QStringLiteral("描述\r\n"));
     QCOMPARE(first.picture, QByteArray("\xFF\xD8\xFF\xD9"));
     QCOMPARE(first.time, wallClockFromText(time));
+    QVERIFY(isUuid(first.uuid));
+    QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_标识")), 2);
 }
 
 }  // namespace
@@ -403,6 +412,77 @@ private slots:
         QCOMPARE(ExamStore::create(f.dir.filePath(QStringLiteral("没有的目录/新.edb")), ExistingFile::Keep),
                  CreateResult::Failed);
         QCOMPARE(ExamStore::create(f.dir.path(), ExistingFile::Replace), CreateResult::Failed);
+    }
+
+    // Identities follow their exams through deletions and renumbering and are never given
+    // twice, also when a deleted exam's 项目编号 is given again.
+    void everyExamHasAnIdentityNeverReused() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        const auto archive = [&f](const char* when, const char* name) {
+            const auto index = f.store.archive(examOn(QString::fromUtf8(when), QString::fromUtf8(name)));
+            return index ? f.store.examUuid(*index).value_or(QString()) : QString();
+        };
+        const QString first = archive("2024-01-05 09:00:00", "甲");
+        const QString second = archive("2024-01-06 09:00:00", "乙");
+        const QString third = archive("2024-02-01 09:00:00", "丙");
+        for (const QString& uuid : {first, second, third})
+            QVERIFY2(isUuid(uuid), qPrintable(uuid));
+        QCOMPARE(QSet<QString>({first, second, third}).size(), 3);
+        QCOMPARE(f.store.examUuid(0), std::nullopt);  // a year node has none
+        QCOMPARE(f.store.examUuid(99), std::nullopt);
+        QCOMPARE(f.store.indexOfExam(third), 5);
+        QCOMPARE(f.store.exam(5)->uuid, third);
+        QCOMPARE(f.store.lastExam()->uuid, third);
+
+        QCOMPARE(f.store.deleteSubtree(2), 2);
+        QCOMPARE(f.store.indexOfExam(first), std::nullopt);
+        QCOMPARE(f.store.examByUuid(first), std::nullopt);
+        QCOMPARE(f.store.indexOfExam(second), 2);
+        QCOMPARE(f.store.indexOfExam(third), 4);
+        QCOMPARE(f.store.examByUuid(third)->name, QStringLiteral("丙"));
+        QCOMPARE(f.store.indexOfExam(QString()), std::nullopt);
+
+        // The last exam goes and its number comes again with the next one.
+        const int thirdNumber = f.store.exam(4)->number;
+        QCOMPARE(f.store.deleteSubtree(4), 3);
+        const QString fourth = archive("2024-02-02 09:00:00", "丁");
+        QCOMPARE(f.store.lastExam()->number, thirdNumber);
+        QVERIFY(isUuid(fourth) && fourth != third && fourth != first);
+        QCOMPARE(f.store.indexOfExam(third), std::nullopt);
+        QCOMPARE(sql::firstInt(f.store.database(), QStringLiteral("SELECT COUNT(*) FROM 超声库_标识")), 2);
+    }
+
+    // A file of the layout before identities: opened read-only its exams get identities for
+    // the session and the file stays as it was; opened for writing they are stored, once.
+    void filesWithoutIdentitiesGetThemWhenOpened() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-03-15 08:00:00"), QStringLiteral("甲"))));
+        QVERIFY(f.store.archive(examOn(QStringLiteral("2024-04-15 08:00:00"), QStringLiteral("乙"))));
+        QVERIFY(sql::exec(f.store.database(), QStringLiteral("DROP TABLE 超声库_标识")));
+        QVERIFY(sql::exec(f.store.database(), QStringLiteral("PRAGMA user_version = 3")));
+        f.store.close();
+        const QByteArray before = readBytes(f.path);
+
+        QCOMPARE(f.store.open(f.path, Access::ReadOnly), OpenError::None);
+        const std::optional<QString> session = f.store.examUuid(2);
+        QVERIFY(session && isUuid(*session));
+        QCOMPARE(f.store.indexOfExam(*session), 2);
+        QVERIFY(isUuid(f.store.exam(4)->uuid));
+        f.store.close();
+        QCOMPARE(readBytes(f.path), before);
+
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QCOMPARE(schemaVersion(f.store), kSchemaVersion);
+        const QString first = f.store.examUuid(2).value_or(QString());
+        const QString second = f.store.examUuid(4).value_or(QString());
+        QVERIFY(isUuid(first) && isUuid(second) && first != second);
+        QCOMPARE(f.store.examUuid(3), std::nullopt);
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QCOMPARE(f.store.examUuid(2), first);
+        QCOMPARE(f.store.examUuid(4), second);
     }
 
     void aReadOnlyStoreReadsButRefusesWrites() {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "common/gbk.h"
 #include "report/painter.h"
 
 #include <QList>
 
-// Records what the report draws, in the layout's units, in drawing order.
+#include <cmath>
+
+// Records what the report draws, in the layout's units, in drawing order. Its font is a
+// plain model: a line is one em high and each GBK byte half an em wide.
 struct Drawn {
-    enum Kind { Text, Line, Picture } kind;
+    enum Kind { Text, Line, Picture, PageBreak } kind;
     QString text;
     lumeso::report::Font font;
     QRect where;  // text: top-left corner; line: from top-left to bottom-right; picture: its box
@@ -17,18 +21,26 @@ struct Drawn {
 class RecordingSurface final : public lumeso::report::Surface {
 public:
     QList<Drawn> drawn;
-    static constexpr int kLineHeight = 400;
+
+    explicit RecordingSurface(int unitsPerInch) : m_unitsPerPoint(unitsPerInch / 72.0) {}
 
     void text(QPoint topLeft, const QString& text, lumeso::report::Font font) override {
         drawn.append({Drawn::Text, text, font, QRect(topLeft, topLeft), 0, {}});
     }
-    int textHeight(lumeso::report::Font) override { return kLineHeight; }
+    int textHeight(lumeso::report::Font font) override {
+        return static_cast<int>(std::ceil(font.points * m_unitsPerPoint));
+    }
+    int textWidth(const QString& text, lumeso::report::Font font) override {
+        const double em = font.points * m_unitsPerPoint;
+        return static_cast<int>(std::ceil(lumeso::gbk::byteLength(text) * em / 2 * font.stretch / 100));
+    }
     void line(QPoint from, QPoint to, int penWidth) override {
         drawn.append({Drawn::Line, {}, {}, QRect(from, to), penWidth, {}});
     }
     void picture(const QRect& box, const QImage& picture) override {
         drawn.append({Drawn::Picture, {}, {}, box, 0, picture});
     }
+    void newPage() override { drawn.append({Drawn::PageBreak, {}, {}, {}, 0, {}}); }
 
     QList<Drawn> texts(const QString& text) const {
         QList<Drawn> found;
@@ -44,6 +56,17 @@ public:
                 found.append(d.where);
         return found;
     }
+    // The texts drawn on each page.
+    QList<QList<Drawn>> pages() const {
+        QList<QList<Drawn>> found{{}};
+        for (const Drawn& d : drawn) {
+            if (d.kind == Drawn::PageBreak)
+                found.append(QList<Drawn>{});
+            else if (d.kind == Drawn::Text)
+                found.last().append(d);
+        }
+        return found;
+    }
     QList<QRect> pictures() const {
         QList<QRect> found;
         for (const Drawn& d : drawn)
@@ -51,6 +74,9 @@ public:
                 found.append(d.where);
         return found;
     }
+
+private:
+    double m_unitsPerPoint;
 };
 
 // A report whose every element has a distinct text.

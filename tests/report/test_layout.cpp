@@ -1,6 +1,9 @@
 #include "recording_surface.h"
 
+#include <QHash>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace lumeso::report;
 
@@ -11,13 +14,13 @@ Q_DECLARE_METATYPE(lumeso::report::Font)
 namespace {
 
 RecordingSurface drawPage(const ReportData& data) {
-    RecordingSurface surface;
+    RecordingSurface surface(pageLayout().unitsPerInch);
     draw(surface, pageLayout(), data);
     return surface;
 }
 
 RecordingSurface drawImage(const ReportData& data) {
-    RecordingSurface surface;
+    RecordingSurface surface(imageLayout().unitsPerInch);
     draw(surface, imageLayout(), data);
     return surface;
 }
@@ -25,6 +28,34 @@ RecordingSurface drawImage(const ReportData& data) {
 ReportData withPaper(ReportData data, Paper paper) {
     data.paper = paper;
     return data;
+}
+
+// The box a text takes in the recording surface's font model.
+QRect textBox(RecordingSurface& surface, const Drawn& text) {
+    return QRect(text.where.topLeft(), QSize(surface.textWidth(text.text, text.font), surface.textHeight(text.font)));
+}
+
+// Every value too long for its box, and texts too long for their place.
+ReportData crowdedReport() {
+    ReportData data = sampleReport();
+    data.title = QStringLiteral("某某市第一人民医院超声医学科彩色多普勒超声影像诊断报告单");
+    data.name = QStringLiteral("欧阳司马长孙上官诸葛慕容令狐皇甫");
+    data.age = QStringLiteral("108岁");
+    data.addressCaption = QStringLiteral("门诊号");
+    data.address = QStringLiteral("MZ2026121400012345");
+    data.department = QStringLiteral("心血管内科一病区");
+    data.requestingDoctor = QStringLiteral("欧阳司马长孙上官");
+    data.examiningDoctor = QStringLiteral("诸葛慕容令狐皇甫");
+    data.examDate = QDate(2026, 12, 14);
+    return data;
+}
+
+// Numbered sentences, so that a lost, doubled or reordered piece shows.
+QString sentences(int count, const QString& words) {
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("第%1句").arg(i) + words;
+    return text;
 }
 
 }  // namespace
@@ -37,9 +68,9 @@ private slots:
         QTest::addColumn<Paper>("paper");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("points");
         QTest::addColumn<bool>("bold");
-        const auto row = [](const char* text, int x, int y16k, int yA4, int points, bool bold) {
+        const auto row = [](const char* text, int x, int y16k, int yA4, double points, bool bold) {
             const QString t = QString::fromUtf8(text);
             QTest::addRow("16K %s", text) << Paper::K16 << t << QPoint(x, y16k) << points << bold;
             QTest::addRow("A4 %s", text) << Paper::A4 << t << QPoint(x, yA4) << points << bold;
@@ -73,7 +104,7 @@ private slots:
         QFETCH(Paper, paper);
         QFETCH(QString, text);
         QFETCH(QPoint, at);
-        QFETCH(int, points);
+        QFETCH(double, points);
         QFETCH(bool, bold);
         const QList<Drawn> found = drawPage(withPaper(sampleReport(), paper)).texts(text);
         QCOMPARE(found.size(), 1);
@@ -288,19 +319,211 @@ private slots:
         data.findings = QString(40, QChar(u'肝')) + QStringLiteral("\r\n胆");
         data.impression.clear();
         data.remarks = QString(50, QChar(u'注'));
-        const RecordingSurface surface = drawPage(data);
-        const int step = RecordingSurface::kLineHeight + 2;
+        RecordingSurface surface = drawPage(data);
+        const int step = surface.textHeight(Font{13, false}) + 2;
         QCOMPARE(surface.texts(QString(37, QChar(u'肝'))).first().where.topLeft(), QPoint(0, 9750));
         QCOMPARE(surface.texts(QString(3, QChar(u'肝'))).first().where.topLeft(), QPoint(0, 9750 + step));
         QCOMPARE(surface.texts(QStringLiteral("胆")).first().where.topLeft(), QPoint(0, 9750 + 2 * step));
         QCOMPARE(surface.texts(QString(48, QChar(u'注'))).first().where.topLeft(), QPoint(0, 21010));
-        QCOMPARE(surface.texts(QString(2, QChar(u'注'))).first().where.topLeft(), QPoint(0, 21010 + step));
+        const int remarksStep = surface.textHeight(Font{10, false}) + 2;
+        QCOMPARE(surface.texts(QString(2, QChar(u'注'))).first().where.topLeft(), QPoint(0, 21010 + remarksStep));
         QCOMPARE(surface.texts(QStringLiteral("超声提示：")).size(), 1);
         for (const Drawn& d : surface.drawn)
             QVERIFY(!(d.kind == Drawn::Text && d.where.topLeft() == QPoint(0, 17500)));
         const RecordingSurface image = drawImage(data);
         QCOMPARE(image.texts(QString(36, QChar(u'肝'))).first().where.topLeft(), QPoint(48, 313));
         QCOMPARE(image.texts(QString(43, QChar(u'注'))).first().where.topLeft(), QPoint(48, 633));
+    }
+
+    // No text lies over another or off the page, whatever the values: on both papers, in
+    // both kinds of report and in the exported image.
+    void neverTextOverText_data() {
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<int>("findingsSentences");
+        QTest::newRow("page 16K, one page") << false << Paper::K16 << 20;
+        QTest::newRow("page A4, one page") << false << Paper::A4 << 20;
+        QTest::newRow("page 16K, many pages") << false << Paper::K16 << 400;
+        QTest::newRow("page A4, two pages") << false << Paper::A4 << 120;
+        QTest::newRow("image") << true << Paper::K16 << 120;
+    }
+    void neverTextOverText() {
+        QFETCH(bool, image);
+        QFETCH(Paper, paper);
+        QFETCH(int, findingsSentences);
+        ReportData data = withPaper(crowdedReport(), paper);
+        data.findings = sentences(findingsSentences, QStringLiteral("肝脏大小形态正常，包膜光滑。"));
+        data.impression = sentences(40, QStringLiteral("脂肪肝。"));
+        data.remarks = sentences(40, QStringLiteral("建议随访。"));
+        RecordingSurface surface = image ? drawImage(data) : drawPage(data);
+        const PageSetup setup = pageSetup(paper);
+        const QRect page = image ? QRect(0, 0, kImageWidth, kImageHeight)
+                                 : QRect(-setup.leftMargin, -setup.topMargin, setup.width, setup.height);
+        const QList<QList<Drawn>> pages = surface.pages();
+        QCOMPARE(pages.size() > 1, findingsSentences > 100 && !image);
+        for (const QList<Drawn>& texts : pages) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const QRect box = textBox(surface, texts.at(i));
+                QVERIFY2(page.contains(box), qPrintable(texts.at(i).text));
+                for (qsizetype j = i + 1; j < texts.size(); ++j)
+                    QVERIFY2(!box.intersects(textBox(surface, texts.at(j))),
+                             qPrintable(texts.at(i).text + QStringLiteral(" / ") + texts.at(j).text));
+            }
+        }
+    }
+
+    // A value too long for its box gets a smaller font down to the floor, then a squeeze;
+    // one that fits keeps the layout's font. Labels stay bold either way.
+    void longValuesFitTheirBox_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("stretch");
+        QTest::newRow("fits") << QStringLiteral("A1024") << 13.0 << 100;
+        QTest::newRow("smaller") << QStringLiteral("MZ2026121400") << 12.5 << 100;
+        QTest::newRow("smaller still") << QStringLiteral("城南区人民路八号") << 9.3 << 100;
+        QTest::newRow("squeezed") << QStringLiteral("城南区人民路东段一二三号") << 8.0 << 78;
+    }
+    void longValuesFitTheirBox() {
+        QFETCH(QString, address);
+        QFETCH(double, points);
+        QFETCH(int, stretch);
+        ReportData data = sampleReport();
+        data.addressCaption = QStringLiteral("住院号");
+        data.address = address;
+        RecordingSurface surface = drawPage(data);
+        const Drawn drawn = surface.texts(address).first();
+        QCOMPARE(drawn.font.points, points);
+        // On the line of the layout's font: lowered by the difference in height.
+        QCOMPARE(drawn.where.topLeft(),
+                 QPoint(10814, 1880 + surface.textHeight(Font{13, false}) - surface.textHeight(drawn.font)));
+        QCOMPARE(drawn.font.stretch, stretch);
+        QVERIFY(drawn.where.x() + surface.textWidth(address, drawn.font) <= 13464);
+        QCOMPARE(surface.texts(QStringLiteral("科室")).first().font, (Font{16, true}));
+    }
+
+    // A long title is centred by its width in the size that fits the page.
+    void longTitleFitsThePage() {
+        ReportData data = sampleReport();
+        data.title = QString(30, QChar(u'报'));
+        RecordingSurface surface = drawPage(data);
+        const Drawn title = surface.texts(data.title).first();
+        const int width = surface.textWidth(data.title, title.font);
+        QVERIFY(title.font.points < 19 && title.font.points >= 12);
+        QVERIFY(title.where.x() >= 0 && width <= 16700);
+        QVERIFY(qAbs(title.where.x() + width / 2 - 8350) <= 1);
+    }
+
+    // Findings too long for their place first get a smaller font, wrapped at as many more
+    // bytes as keep the lines as wide, all on the one page.
+    void longFindingsGetSmallerLines() {
+        ReportData data = sampleReport();
+        data.findings = sentences(40, QStringLiteral("肝脏大小形态正常，包膜光滑。"));
+        RecordingSurface surface = drawPage(data);
+        const QList<QList<Drawn>> pages = surface.pages();
+        QCOMPARE(pages.size(), 1);
+        QList<Drawn> lines;
+        for (const Drawn& d : pages.first())
+            if (d.where.x() == 0 && d.where.y() >= 9750 && d.where.y() < 16900)
+                lines.append(d);
+        QString joined;
+        for (const Drawn& line : lines)
+            joined += line.text;
+        QCOMPARE(joined, data.findings);
+        const Font font = lines.first().font;
+        QVERIFY(font.points < 13 && font.points >= 10);
+        const qsizetype bytes = static_cast<qsizetype>(74 * 13 / font.points);
+        QVERIFY(lumeso::gbk::byteLength(lines.first().text) > 74);
+        QVERIFY(lumeso::gbk::byteLength(lines.first().text) <= bytes);
+        const int last = lines.last().where.y() + surface.textHeight(font);
+        QVERIFY(last <= 16900);
+    }
+
+    // Findings too long even in the smallest font keep the layout's font and go on on a
+    // second page, which repeats the header and takes the rest under "超声所见（续）：".
+    void findingsGoOnOnASecondPage_data() {
+        QTest::addColumn<Paper>("paper");
+        QTest::newRow("16K") << Paper::K16;
+        QTest::newRow("A4") << Paper::A4;
+    }
+    void findingsGoOnOnASecondPage() {
+        QFETCH(Paper, paper);
+        ReportData data = withPaper(sampleReport(), paper);
+        data.findings = sentences(120, QStringLiteral("肝脏大小形态正常，包膜光滑。"));
+        data.impression = sentences(30, QStringLiteral("脂肪肝。"));
+        RecordingSurface surface = drawPage(data);
+        const QList<QList<Drawn>> pages = surface.pages();
+        QCOMPARE(pages.size(), 2);
+        const auto at = [](const QList<Drawn>& texts, const QString& text) {
+            for (const Drawn& d : texts)
+                if (d.text == text)
+                    return d.where.topLeft();
+            return QPoint(-1, -1);
+        };
+        // The first page is the layout's, its findings in the layout's font.
+        const QList<Drawn> first = pages.first();
+        QCOMPARE(at(first, QStringLiteral("超声所见：")), QPoint(0, 9150));
+        QCOMPARE(at(first, QStringLiteral("超声提示：")), QPoint(0, paper == Paper::A4 ? 17400 : 16900));
+        QCOMPARE(at(first, QStringLiteral("检查日期")), QPoint(0, paper == Paper::A4 ? 23860 : 23160));
+        // The second page: title, patient line and underlines, then the rest of the texts.
+        const QList<Drawn> second = pages.at(1);
+        for (const char* header : {"XX医院超声影像报告单",
+                                   "姓名",
+                                   "张三",
+                                   "性别",
+                                   "男",
+                                   "年龄",
+                                   "45岁",
+                                   "地址",
+                                   "城南路8号",
+                                   "科室",
+                                   "内科"})
+            QCOMPARE(at(second, QString::fromUtf8(header)), at(first, QString::fromUtf8(header)));
+        QCOMPARE(at(second, QStringLiteral("超声所见（续）：")), QPoint(0, 3000));
+        QCOMPARE(at(second, QStringLiteral("检查日期")), QPoint(-1, -1));
+        QCOMPARE(at(second, QStringLiteral("超声所见：")), QPoint(-1, -1));
+
+        // Read top-down, page by page, every piece of the texts is there once, in order.
+        QString findings;
+        QString impression;
+        for (QList<Drawn> texts : pages) {
+            std::sort(texts.begin(), texts.end(), [](const Drawn& a, const Drawn& b) {
+                return std::pair(a.where.y(), a.where.x()) < std::pair(b.where.y(), b.where.x());
+            });
+            const QHash<QString, QString*> sections = {{QStringLiteral("超声所见："), &findings},
+                                                       {QStringLiteral("超声所见（续）："), &findings},
+                                                       {QStringLiteral("超声提示："), &impression},
+                                                       {QStringLiteral("超声提示（续）："), &impression},
+                                                       {QStringLiteral("备注："), nullptr},
+                                                       {QStringLiteral("检查日期"), nullptr}};
+            QString* into = nullptr;
+            for (const Drawn& d : texts) {
+                if (sections.contains(d.text))
+                    into = sections.value(d.text);
+                else if (into && d.where.x() == 0)
+                    into->append(d.text);
+            }
+        }
+        QCOMPARE(findings, data.findings);
+        QCOMPARE(impression, data.impression);
+        QCOMPARE(surface.lines().size(), 8 + 5);
+        QCOMPARE(surface.pictures().size(), 2 + 1);
+    }
+
+    // The exported image has no second page: its texts get as small as they must.
+    void imageTextsShrinkToTheirPlace() {
+        ReportData data = sampleReport();
+        data.findings = sentences(120, QStringLiteral("肝脏大小形态正常，包膜光滑。"));
+        RecordingSurface surface = drawImage(data);
+        QCOMPARE(surface.pages().size(), 1);
+        QString findings;
+        int bottom = 0;
+        for (const Drawn& d : surface.drawn)
+            if (d.kind == Drawn::Text && d.where.x() == 48 && d.where.y() >= 313 && d.where.y() < 515) {
+                findings += d.text;
+                bottom = d.where.y() + surface.textHeight(d.font);
+            }
+        QCOMPARE(findings, data.findings);
+        QVERIFY(bottom <= 515);
     }
 
     void dateWithoutLeadingZeros() {

@@ -2,8 +2,12 @@
 #include "report/logo_offsets.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace lumeso::report;
 
@@ -72,6 +76,37 @@ private slots:
         QVERIFY(logo.picture().isNull());
         logo.loadBuiltIn();
         QCOMPARE(logo.picture().size(), QSize(106, 106));
+    }
+
+    // The own logo file is replaced, never written through a link in its place; only a
+    // regular file is read for a logo, so a pipe or a device cannot hold the window.
+    void ownLogoFileIsReplacedAndReadOnlyAsARegularFile() {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("别人的文件.txt"));
+        QFile keep(victim);
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("keep me");
+        keep.close();
+        LogoPicture logo(dir.filePath(QStringLiteral("标志图片.bmp")));
+        QVERIFY(QFile::link(victim, logo.customFile()));
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString chosen = dir.filePath(QStringLiteral("mine.bmp"));
+        QVERIFY(picture.save(chosen, "BMP"));
+        QVERIFY(logo.adoptCustomFile(chosen));
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        QCOMPARE(keep.readAll(), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(logo.customFile()).isSymLink());
+        logo.loadCustom();
+        QCOMPARE(logo.picture().size(), QSize(2, 2));
+
+        const QString fifo = dir.filePath(QStringLiteral("管道.bmp"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(!logo.adoptCustomFile(fifo));
+        QVERIFY(logoFromFile(fifo).isNull());
+        QVERIFY(logoFromFile(QStringLiteral("/dev/zero")).isNull());
+        logo.loadCustom();
+        QCOMPARE(logo.picture().size(), QSize(2, 2));  // the earlier choice stays
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,17 +15,21 @@ using namespace lumeso::report;
 
 namespace {
 
-QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir) {
+// What pdftotext reads from the PDF, written as page.pdf in dir, with these options.
+QString pdftotext(const QByteArray& pdf, const QTemporaryDir& dir, const QStringList& options) {
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(pdf);
     file.close();
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir) {
+    return pdftotext(pdf, dir, {QStringLiteral("-enc"), QStringLiteral("UTF-8")});
 }
 
 // True when the texts appear in this order in the extracted text.
@@ -39,6 +44,32 @@ bool inOrder(const QString& extracted, const QStringList& texts) {
         from = at + text.size();
     }
     return true;
+}
+
+// A word of the PDF as a reader finds it, in points from the page's top-left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+// The words of each page, by pdftotext's word boxes.
+QList<QList<Word>> pdfWords(const QByteArray& pdf, const QTemporaryDir& dir, QSizeF* pageSize) {
+    const QString html = pdftotext(pdf, dir, {QStringLiteral("-bbox")});
+    QList<QList<Word>> pages;
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
+                       R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
+    for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.append(QList<Word>{});
+            *pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        pages.last().append({m.captured(7), QRectF(topLeft, bottomRight)});
+    }
+    return pages;
 }
 
 QByteArray imageBytes(const QImage& image, const char* format) {
@@ -128,6 +159,87 @@ private slots:
         info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("page.pdf"))});
         info.waitForFinished(30000);
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(pageSize));
+    }
+
+    // Labels print bold whether or not a value follows them: the same glyphs as a regular
+    // heading, clearly darker.
+    void labelsBoldWithOrWithoutValue() {
+        const auto darkness = [](const QImage& image, const QRect& box) {
+            qint64 sum = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    sum += 255 - qGray(image.pixel(x, y));
+            return sum;
+        };
+        ReportData data = sampleReport();
+        data.addressCaption = QStringLiteral("备注");
+        const QRect caption(302, 86, 32, 18);
+        const QRect heading(46, 613, 32, 18);
+        const QImage withValue = renderImage(data);
+        data.address.clear();
+        data.department.clear();
+        const QImage withoutValue = renderImage(data);
+        QCOMPARE(withoutValue.copy(caption), withValue.copy(caption));
+        QCOMPARE(withoutValue.copy(QRect(415, 86, 32, 18)), withValue.copy(QRect(415, 86, 32, 18)));
+        const double ratio = static_cast<double>(darkness(withValue, caption)) / darkness(withValue, heading);
+        QVERIFY2(ratio > 1.3, qPrintable(QString::number(ratio)));
+    }
+
+    // A reader finds no word over another or off the page, each label a word of its own, and
+    // the texts placed at their exact distance from the paper's edge.
+    void pdfWordBoxes_data() {
+        QTest::addColumn<bool>("a4");
+        QTest::addColumn<bool>("crowded");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("16K") << false << false << 1;
+        QTest::newRow("A4") << true << false << 1;
+        QTest::newRow("16K crowded") << false << true << 2;
+        QTest::newRow("A4 crowded") << true << true << 2;
+    }
+    void pdfWordBoxes() {
+        QFETCH(bool, a4);
+        QFETCH(bool, crowded);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        ReportData data = sampleReport();
+        data.paper = a4 ? Paper::A4 : Paper::K16;
+        data.examDate = QDate(2026, 12, 14);
+        if (crowded) {
+            data.title = QStringLiteral("某某市第一人民医院超声医学科彩色多普勒超声影像诊断报告单");
+            data.name = QStringLiteral("欧阳司马长孙上官诸葛");
+            data.addressCaption = QStringLiteral("门诊号");
+            data.address = QStringLiteral("城南区人民路东段一二三号");
+            data.department = QStringLiteral("心血管内科一病区");
+            data.requestingDoctor = QStringLiteral("欧阳司马长孙上官");
+            data.examiningDoctor = QStringLiteral("诸葛慕容令狐皇甫");
+            for (int i = 1; i <= 60; ++i)
+                data.findings += QStringLiteral("第%1句肝脏大小形态正常，包膜光滑，实质回声均匀。").arg(i);
+            for (int i = 1; i <= 30; ++i)
+                data.impression += QStringLiteral("第%1句脂肪肝。").arg(i);
+            for (int i = 1; i <= 30; ++i)
+                data.remarks += QStringLiteral("第%1句建议随访。").arg(i);
+        }
+        QSizeF pageSize;
+        const QList<QList<Word>> words = pdfWords(renderPdf(data), dir, &pageSize);
+        QCOMPARE(words.size(), pages);
+        const QRectF page(QPointF(0, 0), pageSize);
+        for (const QList<Word>& onPage : words) {
+            for (qsizetype i = 0; i < onPage.size(); ++i) {
+                const Word& word = onPage.at(i);
+                QVERIFY2(page.contains(word.box), qPrintable(word.text));
+                for (qsizetype j = i + 1; j < onPage.size(); ++j)
+                    QVERIFY2(!word.box.intersects(onPage.at(j).box),
+                             qPrintable(word.text + QStringLiteral(" / ") + onPage.at(j).text));
+            }
+        }
+        QStringList firstPage;
+        for (const Word& word : words.first())
+            firstPage << word.text;
+        for (const char* label : {"姓名", "性别", "年龄", "科室", "检查日期", "送检医师", "检查医师"})
+            QVERIFY2(firstPage.contains(QString::fromUtf8(label)), label);
+        // The margins are exact: 17 mm / 18 mm from the left edge, in points.
+        const Word name = words.first().at(firstPage.indexOf(QStringLiteral("姓名")));
+        QVERIFY(qAbs(name.box.left() - (a4 ? 18 : 17) / 25.4 * 72) < 0.01);
     }
 
     void logoFromContent_data() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,44 @@ private slots:
             QVERIFY(qRed(page.pixel(inside)) > 150 && qGreen(page.pixel(inside)) < 60);
         for (const QPoint outside : {box.topLeft() - QPoint(3, 3), box.bottomRight() + QPoint(3, 3)})
             QVERIFY(qGreen(page.pixel(outside)) > 200);
+    }
+
+    // Codes outside their tables print as a record view shows them before any other exam:
+    // no sex, the unit "岁" and the caption "地址", with the address and the department.
+    void recordReportWithCodesOutsideTheTables() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("检查.edb"));
+        std::optional<int> index;
+        {
+            lumeso::records::ExamStore store;
+            QVERIFY(lumeso::records::ExamStore::create(db));
+            QCOMPARE(store.open(db), lumeso::records::OpenError::None);
+            lumeso::records::ExamForm exam;
+            exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+            exam.name = QStringLiteral("孙七");
+            exam.age = QStringLiteral("33");
+            exam.addressLabel = QStringLiteral("住院号");
+            exam.address = QStringLiteral("B2048");
+            exam.department = QStringLiteral("妇科");
+            index = store.archive(exam);
+            QVERIFY(index);
+            QSqlQuery update(store.database());
+            QVERIFY(update.exec(QStringLiteral("UPDATE 超声库_内容 SET 性别 = 5, 年龄单位 = 9, 地址标识 = 7")));
+            store.close();
+        }
+        const QString pdf = dir.filePath(QStringLiteral("报告.pdf"));
+        const Run made = runCli({QStringLiteral("report"),
+                                 db,
+                                 QString::number(*index),
+                                 QStringLiteral("--paper"),
+                                 QStringLiteral("a4"),
+                                 QStringLiteral("--pdf"),
+                                 pdf});
+        QVERIFY2(made.status == 0, qPrintable(made.err));
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        for (const char* expected : {"33岁", "地址", "B2048", "科室", "妇科"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
 
     void refusals() {

@@ -59,6 +59,24 @@ private slots:
         QCOMPARE(wrapText(QStringLiteral("一二丂，"), 6), QStringLiteral("一二\r\n丂，"));
     }
 
+    // The euro sign is GBK's one single byte above 127 (0x80): it takes one byte of a line
+    // and never pairs with the byte after it.
+    void euroSignIsOneByte_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("before chinese") << QStringLiteral("€一二") << 4 << QStringLiteral("€一\r\n二");
+        QTest::newRow("last byte of a line") << QStringLiteral("ab€c def") << 3 << QStringLiteral("ab€\r\nc \r\ndef");
+    }
+    void euroSignIsOneByte() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, lines);
+        QCOMPARE(lumeso::gbk::encode(QStringLiteral("€")), QByteArray("\x80"));
+        QCOMPARE(lumeso::gbk::byteLength(text), lumeso::gbk::encode(text).size());
+        QCOMPARE(wrapText(text, width), lines);
+    }
+
     // No line is longer than the width and nothing is lost, on a real findings text.
     void reportWidthKeepsEveryCharacter() {
         const QString text = QStringLiteral(

@@ -45,6 +45,22 @@ private slots:
         QCOMPARE(empty.err, u("疾病名称不能为空！"));
     }
 
+    // The listing shows the file as it is, from one reading: a repeated organ with its own
+    // entries, and names however many.
+    void listShowsEverySectionWithItsOwnEntries() {
+        QStringList lines = {u("[肝脏]"), u("正常=甲"), u("[胆囊]"), u("正常=乙"), u("[肝脏]"), u("脂肪肝=丙")};
+        QString expected = u("肝脏\n\t正常\n胆囊\n\t正常\n肝脏\n\t脂肪肝\n");
+        for (int i = 0; i < 50; ++i) {
+            lines << u("[器官%1]").arg(i);
+            expected += u("器官%1\n").arg(i);
+        }
+        writeBytes(path(), gbkLines(lines));
+        QCOMPARE(cli({u("list"), path()}).out, expected);
+        const Run refused = cli({u("save"), path(), u("肝脏"), u("正常"), u("约3cm²"), u("")});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.err, u("含有GBK编码无法保存的字符：²，请删去或改写后再试。"));
+    }
+
     void changesAndTheirRefusals() {
         QCOMPARE(cli({u("move-organ"), path(), u("肝脏"), u("after"), u("胰腺")}).status, 0);
         QCOMPARE(cli({u("rename"), path(), u("胆囊"), u("正常"), u("未见异常")}).status, 0);

@@ -40,7 +40,7 @@ private slots:
     }
 
     void treeListsOrgansOverTheirEntries() {
-        const QList<OrganNode> tree = readTree(TemplateFile(path()));
+        const QList<OrganNode> tree = TemplateFile(path()).tree();
         QCOMPARE(tree.size(), 3);
         QCOMPARE(tree.at(0).diseases, QStringList({u("正常"), u("肝囊肿"), u("备注")}));
         QCOMPARE(tree.at(2).organ, u("胰腺"));
@@ -147,6 +147,13 @@ private slots:
         QCOMPARE(boxes, Boxes{});
         QCOMPARE(file.organs(), QStringList({u("肝脏"), u("胰腺")}));
         QVERIFY(file.read(u("肝脏"), u("正常")) != Template{});  // the identical line elsewhere stays
+    }
+
+    void deleteAsksNamingTheItem() {
+        QCOMPARE(TemplateEditor::deleteQuestion(organ("胆囊")),
+                 u("确定删除器官项“胆囊”及其全部疾病模板吗？删除后不能恢复。"));
+        QCOMPARE(TemplateEditor::deleteQuestion(entry("胆囊", "胆囊结石")),
+                 u("确定删除器官项“胆囊”中的疾病项“胆囊结石”吗？删除后不能恢复。"));
     }
 
     void entryMoveRefreshesTheLoadedDiseaseWhereTheBoxPoints() {

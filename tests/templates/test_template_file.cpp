@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lumeso;
 using namespace lumeso::templates;
 using lumeso::test::gbkLines;
@@ -89,6 +91,11 @@ private slots:
         QTest::newRow("one byte too long") << u("正常") << longest + u'x' << texts::kTemplateTooLong;
         QTest::newRow("key with =") << u("a=b") << u("x") << texts::kBadDiseaseName;
         QTest::newRow("key like a header") << u("[胆囊]") << u("x") << texts::kBadDiseaseName;
+        // GBK has no "²" or "µ": each would be written as "?".
+        QTest::newRow("text GBK cannot hold")
+            << u("正常") << u("约3cm²，µ级²") << u("含有GBK编码无法保存的字符：²、µ，请删去或改写后再试。");
+        QTest::newRow("name GBK cannot hold")
+            << u("肝脏😀") << u("x") << u("含有GBK编码无法保存的字符：😀，请删去或改写后再试。");
     }
     void writeRefusesWhatWouldNotReadBack() {
         QFETCH(QString, disease);
@@ -114,19 +121,77 @@ private slots:
         QCOMPARE(read.conclusion, QString());
     }
 
-    void listingStopsAt255Bytes() {
+    void organOrEntryGbkCannotHoldIsNeitherSavedNorRenamedTo() {
+        TemplateFile f = file();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.write(u("肝脏²"), u("正常"), {u("x"), {}}).status, Change::Status::Refused);
+        QCOMPARE(f.renameOrgan(u("胆囊"), u("胆囊µ")).message, u("含有GBK编码无法保存的字符：µ，请删去或改写后再试。"));
+        QCOMPARE(f.renameDisease(u("胆囊"), u("正常"), u("正常²")).status, Change::Status::Refused);
+        QCOMPARE(readBytes(path()), gbkLines(kFixture));
+    }
+
+    // Every name saved is listed, however many: nothing becomes unreachable in the tree.
+    void listingShowsEveryName() {
         QStringList lines;
-        for (int i = 0; i < 40; ++i)
-            lines << u("[器官%1]").arg(i, 2, 10, QChar(u'0')) << u("正常=★◎◆");  // 6 bytes + 1 each
+        QStringList organs;
+        for (int i = 0; i < 40; ++i) {
+            organs << u("器官%1").arg(i, 2, 10, QChar(u'0'));
+            lines << u("[") + organs.last() + u("]") << u("正常=★◎◆");
+        }
+        organs << u("多病");
         lines << u("[多病]");
-        for (int i = 0; i < 60; ++i)
-            lines << u("病%1=★◎◆").arg(i, 2, 10, QChar(u'0'));  // 4 bytes + 1 each
+        QStringList diseases;
+        for (int i = 0; i < 60; ++i) {
+            diseases << u("病%1").arg(i, 2, 10, QChar(u'0'));
+            lines << diseases.last() + u("=★◎◆");
+        }
         writeBytes(path(), gbkLines(lines));
-        const QStringList organs = file().organs();
-        QCOMPARE(organs.size(), 36);
-        QCOMPARE(organs.last(), u("器官35"));
-        QCOMPARE(file().diseases(u("多病")).size(), 51);
-        QVERIFY(file().hasDisease(u("多病"), u("病59")));  // still there, just not listed
+        QCOMPARE(file().organs(), organs);
+        QCOMPARE(file().diseases(u("多病")), diseases);
+        const QList<OrganNode> tree = file().tree();
+        QCOMPARE(tree.size(), organs.size());
+        QCOMPARE(tree.last().diseases, diseases);
+        QVERIFY(file().write(u("新器官"), u("正常"), {u("x"), {}}).isDone());
+        QCOMPARE(file().tree().last().organ, u("新器官"));
+    }
+
+    // A hand-edited file may repeat an organ, or an entry in an organ: the tree lists each
+    // copy with its own entries, shows each copy's own texts, and a deletion removes only
+    // the copy it names.
+    void repeatedOrgansAndEntriesAreListedReadAndDeletedOneByOne() {
+        writeBytes(path(),
+                   gbkLines({u("[肝脏]"),
+                             u("正常=第一★◎◆甲"),
+                             u("正常=第二★◎◆乙"),
+                             u("[胆囊]"),
+                             u("正常=★◎◆"),
+                             u("[肝脏]"),
+                             u("肝囊肿=第三★◎◆丙")}));
+        const QList<OrganNode> tree = file().tree();
+        QCOMPARE(tree.size(), 3);
+        QCOMPARE(tree.at(0).diseases, QStringList({u("正常"), u("正常")}));
+        QCOMPARE(tree.at(2).organ, u("肝脏"));
+        QCOMPARE(tree.at(2).diseases, QStringList({u("肝囊肿")}));
+        QCOMPARE(file().read(u("肝脏"), u("正常"), 0, 1), (Template{u("第二"), u("乙")}));
+        QCOMPARE(file().read(u("肝脏"), u("肝囊肿"), 1, 0), (Template{u("第三"), u("丙")}));
+
+        QVERIFY(file().removeDisease(u("肝脏"), u("正常"), 0, 1));
+        QVERIFY(file().removeOrgan(u("肝脏"), 1));
+        QCOMPARE(readBytes(path()), gbkLines({u("[肝脏]"), u("正常=第一★◎◆甲"), u("[胆囊]"), u("正常=★◎◆")}));
+        QVERIFY(file().removeOrgan(u("肝脏"), 1));  // gone already: nothing changes
+        QVERIFY(file().removeOrgan(u("肝脏")));
+        QCOMPARE(readBytes(path()), gbkLines({u("[胆囊]"), u("正常=★◎◆")}));
+    }
+
+    // What is in place of the file is read only when it is a regular file of sane size.
+    void onlyARegularFileIsRead() {
+        const QString fifo = m_dir.filePath(u("管道.txt"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(TemplateFile(fifo).tree().isEmpty());  // returns at once instead of waiting for a writer
+        QCOMPARE(TemplateFile(fifo).write(u("肝脏"), u("正常"), {u("x"), {}}).message, texts::kFileNotWritten);
+        const QString zero = m_dir.filePath(u("零.txt"));
+        QVERIFY(QFile::link(u("/dev/zero"), zero));
+        QVERIFY(TemplateFile(zero).organs().isEmpty());  // never reads without end
     }
 
     void renameChangesOnlyItsOwnLine_data() {

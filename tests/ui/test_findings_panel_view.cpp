@@ -6,9 +6,11 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -64,7 +66,7 @@ private slots:
     void organPagesDoNotTurnWhileTheListIsOpen();
     void exclusionClosesTheListAndBlackensTheOthers();
     void clearButtonsReachTheState();
-    void quickButtonsAppendTwiceAndRemarksReplace();
+    void quickButtonsAppendOncePerClickAndRemarksReplace();
 };
 
 void FindingsPanelViewTest::pickListRisesOverTheRightClickedBox_data() {
@@ -208,7 +210,7 @@ void FindingsPanelViewTest::clearButtonsReachTheState() {
     QVERIFY(panel.frame()->isVisible());
 }
 
-void FindingsPanelViewTest::quickButtonsAppendTwiceAndRemarksReplace() {
+void FindingsPanelViewTest::quickButtonsAppendOncePerClickAndRemarksReplace() {
     Panel panel(Layout::Small, findings::ReportType::BMode);
     panel.box(Organ::liver)->click();
     panel.rightClick(Organ::right_kidney);
@@ -220,11 +222,18 @@ void FindingsPanelViewTest::quickButtonsAppendTwiceAndRemarksReplace() {
     const QString conclusion = editorText(conclusion::generateConclusion(panel.state.selection()));
     QVERIFY(!description.isEmpty() && !conclusion.isEmpty());
     panel.control<QPlainTextEdit>("超声所见编辑框")->setPlainText(s("已有"));
+    // The second click of a double click is ignored; a click after the interval appends again.
+    const int doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     panel.click("快速描述按钮");
     panel.click("快速描述按钮");
+    QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description);
+    panel.click("快速结论按钮");
+    panel.click("快速结论按钮");
+    QCOMPARE(panel.text("超声提示编辑框"), conclusion);
+    QTest::qWait(doubleClickInterval + 50);
+    panel.click("快速描述按钮");
+    panel.click("快速结论按钮");
     QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description + description);
-    panel.click("快速结论按钮");
-    panel.click("快速结论按钮");
     QCOMPARE(panel.text("超声提示编辑框"), conclusion + conclusion);
     panel.control<QPlainTextEdit>("备注编辑框")->setPlainText(s("旧备注"));
     panel.click("快速备注按钮");
@@ -233,6 +242,7 @@ void FindingsPanelViewTest::quickButtonsAppendTwiceAndRemarksReplace() {
     QVERIFY(panel.text("备注编辑框").startsWith(s("胎方位")));
     // Nothing ticked: the description box stays as it was.
     panel.click("清空选择按钮");
+    QTest::qWait(doubleClickInterval + 50);
     panel.click("快速描述按钮");
     QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description + description);
 }

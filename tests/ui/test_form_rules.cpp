@@ -1,3 +1,4 @@
+#include "ui/export_hint.h"
 #include "ui/form_rules.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ private slots:
     void reminder();
     void folderSizeCountsNestedFiles();
     void centring();
+    void exportedHints();
 };
 
 void FormRulesTest::addressGeometry_data() {
@@ -108,6 +110,18 @@ void FormRulesTest::folderSizeCountsNestedFiles() {
 void FormRulesTest::centring() {
     QCOMPARE(centredTop(768, 717), 384 - 359);
     QCOMPARE(centredTop(1040, 851), 520 - 426);
+}
+
+void FormRulesTest::exportedHints() {
+    QTemporaryDir dir;
+    const QString desktop = dir.filePath(QStringLiteral("桌面"));
+    QCOMPARE(exportedHint(desktop + QStringLiteral("/张三1.jpg"), desktop), QStringLiteral("已导出到桌面：张三1.jpg"));
+    QCOMPARE(exportedHint(desktop + QStringLiteral("/./检查.xls"), desktop + QStringLiteral("/")),
+             QStringLiteral("已导出到桌面：检查.xls"));
+    QCOMPARE(exportedHint(dir.filePath(QStringLiteral("检查.xls")), desktop),
+             QStringLiteral("已导出到：") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("检查.xls"))));
+    QCOMPARE(exportedHint(desktop + QStringLiteral("/子目录/检查.xls"), desktop),
+             QStringLiteral("已导出到：") + QDir::toNativeSeparators(desktop + QStringLiteral("/子目录/检查.xls")));
 }
 
 QTEST_GUILESS_MAIN(FormRulesTest)

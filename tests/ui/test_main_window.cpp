@@ -105,6 +105,7 @@ private slots:
     void archiveCaptionAndLearning();
     void archiveAsksWithoutNameOrSex();
     void newExamKeepsDepartment();
+    void closingAsksWhileTheFormHoldsUnarchivedWork();
     void loginWithoutPassword();
     void passwordBoxMasksEveryClick();
     void loginWithPasswordAndLocking();
@@ -471,6 +472,59 @@ void MainWindowTest::newExamKeepsDepartment() {
     f.window->setVideoRunning(true);
     QTest::mousePress(button(f, "新建按钮"), Qt::RightButton);
     QCOMPARE(capture.count(), 1);
+}
+
+void MainWindowTest::closingAsksWhileTheFormHoldsUnarchivedWork() {
+    struct Case {
+        const char* what;
+        std::function<void(WindowFixture&)> work;
+        bool asks;
+    };
+    const auto archive = [](WindowFixture& f) {
+        edit(f, "姓名编辑框")->setText(s("张三"));
+        edit(f, "性别编辑框")->setText(s("男"));
+        button(f, "记录备案按钮")->click();
+        QCOMPARE(button(f, "记录备案按钮")->text(), s("记录成功！"));
+    };
+    const QList<Case> cases = {
+        {"nothing done", [](WindowFixture&) {}, false},
+        {"a name typed", [](WindowFixture& f) { edit(f, "姓名编辑框")->setText(s("张三")); }, true},
+        {"an organ ticked", [](WindowFixture& f) { f.control<QCheckBox>(s("肝脏选择框"))->click(); }, true},
+        {"remarks typed",
+         [](WindowFixture& f) { f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("复查")); },
+         true},
+        {"typed, then 新建",
+         [](WindowFixture& f) {
+             edit(f, "姓名编辑框")->setText(s("张三"));
+             f.control<QCheckBox>(s("肝脏选择框"))->click();
+             button(f, "新建按钮")->click();
+         },
+         false},
+        {"archived", archive, false},
+        {"archived, then the impression changed",
+         [archive](WindowFixture& f) {
+             archive(f);
+             f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
+         },
+         true},
+    };
+    for (const Case& test : cases) {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        test.work(f);
+        f.dialogs.shown.clear();
+        f.dialogs.answerYes = false;
+        const bool closed = f.window->close();
+        if (test.asks) {
+            QVERIFY2(!closed, test.what);
+            QCOMPARE(f.dialogs.lastText(), s("当前检查尚未记录，是否关闭？"));
+            f.dialogs.answerYes = true;
+            QVERIFY2(f.window->close(), test.what);
+        } else {
+            QVERIFY2(closed, test.what);
+            QVERIFY2(f.dialogs.shown.isEmpty(), test.what);
+        }
+    }
 }
 
 void MainWindowTest::loginWithoutPassword() {

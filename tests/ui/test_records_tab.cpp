@@ -89,7 +89,7 @@ private slots:
     void menuSnapsToThirtyPixelRows();
     void countsAreShownInANotice();
     void deletionsSelectTheNextItem();
-    void shownRecordFollowsTableOrder();
+    void shownExamIsHeldByIdentity();
     void monthDeletionAskedFirst();
     void archivedExamJoinsTheTreeSelectedAndShown();
     void recordViewAddressRowCopiesTheExamForm();
@@ -128,7 +128,7 @@ void RecordsTabTest::onlyAMouseClickShowsARecord() {
     QVERIFY(tab.control<QPlainTextEdit>("记录描述编辑框")->isReadOnly());
     tab.click(Zhang);
     QCOMPARE(tab.shownName(), s("张三"));
-    QCOMPARE(tab.view->shownRecord().itemName, s("1—张三"));
+    QCOMPARE(tab.view->shownExam(), tab.fixture.store.examUuid(Zhang));
     QCOMPARE(tab.control<QLineEdit>("记录性别编辑框")->text(), s("男"));
     QTest::keyClick(tab.tree(), Qt::Key_Down);
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Wang));
@@ -139,7 +139,7 @@ void RecordsTabTest::onlyAMouseClickShowsARecord() {
     tab.click(March);
     QVERIFY(tab.shownName().isEmpty());
     QCOMPARE(tab.control<QDateTimeEdit>("记录日期框")->date(), QDate::currentDate());
-    QCOMPARE(tab.view->shownRecord().itemName, s("12—李四"));
+    QCOMPARE(tab.view->shownExam(), std::nullopt);
 }
 
 void RecordsTabTest::expandingIsWrittenAndCollapsingTheShownExamsNodeEmptiesTheView() {
@@ -250,28 +250,37 @@ void RecordsTabTest::deletionsSelectTheNextItem() {
     QVERIFY(tab.shownName().isEmpty());
 }
 
-void RecordsTabTest::shownRecordFollowsTableOrder() {
+void RecordsTabTest::shownExamIsHeldByIdentity() {
     RecordsTab tab;
+    records::ExamStore& store = tab.fixture.store;
     tab.tree()->expandAll();
     tab.click(Li);
-    QCOMPARE(tab.view->shownRecord().index, static_cast<int>(Li));
-    // 张三 goes: 王五 moves up into its place and is shown; the view remembers its place in
-    // table order, not its 项目编号 (王五 was filed fourth and keeps 4).
+    const std::optional<QString> li = store.examUuid(Li);
+    const std::optional<QString> zhao = store.examUuid(Zhao);
+    QVERIFY(li && zhao);
+    QCOMPARE(tab.view->shownExam(), li);
+    // 张三 goes: 王五 moves up into its place, is selected and shown.
+    const std::optional<QString> wang = store.examUuid(Wang);
     tab.view->selectItem(Zhang);
     tab.trigger("删除此项");
     QCOMPARE(tab.shownName(), s("王五"));
-    QCOMPARE(tab.view->shownRecord().index, 2);
-    QCOMPARE(tab.fixture.store.exam(tab.view->shownRecord().index)->name, s("王五"));
-    // 赵六, the only exam of April: the month is selected and shown empty. The exam last
-    // shown is gone and its place holds another row, so none is remembered.
-    tab.view->selectItem(5);
-    tab.trigger("删除此项");
+    QCOMPARE(tab.view->shownExam(), wang);
+    // The tree loaded again: the view finds its exam where it stands now, or empties itself
+    // once the exam is gone.
+    tab.click(*store.indexOfExam(*li));
+    QVERIFY(store.deleteSubtree(*store.indexOfExam(*wang)));
+    tab.view->loadTree();
+    QCOMPARE(tab.view->shownExam(), li);
+    QCOMPARE(tab.shownName(), s("李四"));
+    QVERIFY(store.deleteSubtree(*store.indexOfExam(*li)));
+    tab.view->loadTree();
+    QCOMPARE(tab.view->shownExam(), std::nullopt);
     QVERIFY(tab.shownName().isEmpty());
-    QCOMPARE(tab.view->shownRecord().index, -1);
-    // Clicking a node keeps the exam last shown.
-    tab.click(3);  // 李四 now
-    tab.click(March);
-    QCOMPARE(tab.view->shownRecord().itemName, s("12—李四"));
+    // Clicking a year or month node empties the view: it holds no exam.
+    tab.click(*store.indexOfExam(*zhao));
+    QCOMPARE(tab.shownName(), s("赵六"));
+    tab.click(Year2024);
+    QCOMPARE(tab.view->shownExam(), std::nullopt);
 }
 
 void RecordsTabTest::monthDeletionAskedFirst() {

@@ -16,6 +16,8 @@ private slots:
     void loginStep_data();
     void loginStep();
     void requestingDoctors();
+    void backupReminder_data();
+    void backupReminder();
 };
 
 void ViewRulesTest::databaseBoxText_data() {
@@ -79,6 +81,36 @@ void ViewRulesTest::requestingDoctors() {
         QCOMPARE(c.got.listDepartmentDoctors, c.lists);
         QCOMPARE(c.got.keepTypedDoctor, c.keeps);
     }
+}
+
+void ViewRulesTest::backupReminder_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("folderChosen");
+    QTest::addColumn<int>("hoursAgo");  // of the last success; -1 for never
+    QTest::addColumn<QString>("said");
+    const QString path = QStringLiteral("/d/a.edb");
+    QTest::newRow("no database named") << QString() << false << -1 << QString();
+    QTest::newRow("no folder") << path << false << -1
+                               << QStringLiteral("数据库还没有备份：请在“设置”页的“备份”中选择备份文件夹"
+                                                 "（另一块硬盘、U盘或网络共享）。");
+    QTest::newRow("never succeeded") << path << true << -1
+                                     << QStringLiteral("数据库还没有成功备份过，请查看“设置”页的“备份”。");
+    QTest::newRow("yesterday") << path << true << 24 << QString();
+    QTest::newRow("just under three days") << path << true << 71 << QString();
+    QTest::newRow("three days") << path << true << 72
+                                << QStringLiteral("已经3天没有成功备份数据库（上次：2026-12-11 12:00），"
+                                                  "请查看“设置”页的“备份”。");
+    QTest::newRow("a success, the folder since cleared") << path << false << 24 << QString();
+}
+
+void ViewRulesTest::backupReminder() {
+    QFETCH(QString, database);
+    QFETCH(bool, folderChosen);
+    QFETCH(int, hoursAgo);
+    const QDateTime now(QDate(2026, 12, 14), QTime(12, 0));
+    const std::optional<QDateTime> lastSuccess =
+        hoursAgo < 0 ? std::nullopt : std::optional(now.addSecs(-3600LL * hoursAgo));
+    QTEST(lumeso::ui::backupReminder({database, folderChosen, lastSuccess}, now), "said");
 }
 
 QTEST_GUILESS_MAIN(ViewRulesTest)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "help/help_archive.h"
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -24,7 +25,7 @@ namespace lumeso::ui::testing {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "notice", "information" or "question"
+        QString kind;  // "notice", "information", "question" or "question, No preselected"
         QString title;
         QString text;
     };
@@ -39,8 +40,14 @@ public:
         shown.append({QStringLiteral("question"), title, text});
         return answerYes;
     }
-    QString saveFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
+    bool questionDefaultNo(QWidget*, const QString& title, const QString& text) override {
+        shown.append({QStringLiteral("question, No preselected"), title, text});
+        return answerYes;
+    }
+    QString saveFileName(QWidget*, const QString& title, const QString& folder, const QString&,
+                         Overwrite overwrite) override {
         fileDialogs.append(title + u'|' + folder);
+        lastOverwrite = overwrite;
         return pathToChoose;
     }
     QString openFileName(QWidget*, const QString& title, const QString& folder, const QString&) override {
@@ -58,6 +65,7 @@ public:
     QStringList fileDialogs;
     bool answerYes = true;
     QString pathToChoose;
+    Overwrite lastOverwrite = Overwrite::DialogAsks;
     std::function<void(QDialog&)> driveModal;
 };
 
@@ -83,9 +91,13 @@ struct WindowFixture {
         if (prepare)
             prepare(settingsFile());
         settings = app::Settings::load(settingsFile());
-        window = std::make_unique<MainWindow>(
-            layout,
-            WindowContext{settings, store, dialogs, folder.filePath(QStringLiteral("pictures")), folder.path()});
+        window = std::make_unique<MainWindow>(layout,
+                                              WindowContext{settings,
+                                                            store,
+                                                            dialogs,
+                                                            folder.filePath(QStringLiteral("pictures")),
+                                                            folder.path(),
+                                                            help::archivePath(QCoreApplication::applicationDirPath())});
     }
 
     QString settingsFile() const { return folder.filePath(QStringLiteral("set.dll")); }

@@ -23,7 +23,11 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace lumeso::ui {
 
@@ -34,6 +38,8 @@ namespace ct = capture_texts;
 // Marks a drag that started in the captured image list (a file manager's drag lacks it).
 const QString kFromListFormat = QStringLiteral("application/x-lumeso-still");
 const QString kProgramFolder = QStringLiteral("/usr/bin");
+// What a list item adds around its thumbnail and caption.
+constexpr int kListItemPadding = 8;
 const QString kProgramFilter = QStringLiteral("程序（*）|*");
 
 struct BarRole {
@@ -99,7 +105,9 @@ void CaptureView::buildMenus() {
     m_listMenu = new QMenu(m_form.root);
     m_listMenu->setObjectName(ct::kListMenu);
     m_listMenu->addAction(ct::kViewPicture, this, [this] { showInViewer(currentFile()); });
-    m_listMenu->addAction(ct::kOpenWith, this, &CaptureView::openWith);
+    QMenu* openWith = m_listMenu->addMenu(ct::kOpenWith);
+    openWith->setObjectName(ct::kOpenWith);
+    connect(openWith, &QMenu::aboutToShow, this, [this, openWith] { fillOpenWithMenu(openWith); });
     m_listMenu->addSeparator();
     m_listMenu->addAction(ct::kRemoveItem, this, [this] { removeCurrentItem(false); });
     m_listMenu->addAction(ct::kRemoveItemAndFile, this, [this] { removeCurrentItem(true); });
@@ -133,6 +141,7 @@ void CaptureView::connectControls() {
     connect(control<QPushButton>(roles::视频格式按钮), &QPushButton::clicked, this, &CaptureView::openFormatDialog);
     connect(control<QPushButton>(roles::清空且删除按钮), &QPushButton::clicked, this, [this] { clearList(true); });
     connect(control<QPushButton>(roles::清空不删除按钮), &QPushButton::clicked, this, [this] { clearList(false); });
+    m_cannotConnectText = control<QLabel>(roles::无法连接提示标签)->text();
     for (roles::Role role : kFailureLabels) {
         auto* label = control<QLabel>(role);
         label->setToolTip(ct::kFailureTip);
@@ -146,7 +155,11 @@ void CaptureView::connectControls() {
 // ---- video --------------------------------------------------------------------------------
 
 void CaptureView::startVideo() {
-    const bool running = m_session.startVideo(m_settings.videoSource(), m_format);
+    const QString source = m_settings.videoSource();
+    const bool running = m_session.startVideo(source, m_format);
+    // A device named in the settings that is not there is named in the failure line.
+    const bool missing = !running && source.startsWith(u'/') && !QFileInfo::exists(source);
+    control<QLabel>(roles::无法连接提示标签)->setText(missing ? ct::missingDevice(source) : m_cannotConnectText);
     showVideoState(running ? VideoState::Running : VideoState::NotConnected);
     if (running)
         showPreview();
@@ -235,6 +248,7 @@ std::optional<capture::CaptureSession::Still> CaptureView::takeStill() {
         QIcon(QPixmap::fromImage(capture::thumbnail(still.image, side))), capture::stillItemText(still.path), m_list);
     item->setToolTip(QDir::toNativeSeparators(still.path));
     m_list->scrollToItem(item);
+    emit stillCaptured();
     return still;
 }
 
@@ -259,7 +273,14 @@ void CaptureView::startNewExam(bool withCapture) {
 // ---- the captured image list ----------------------------------------------------------------
 
 void CaptureView::prepareList() {
-    const int side = m_form.layout == Layout::Small ? 64 : 75;
+    // Thumbnail and caption stay above the horizontal scroll bar that more stills than fit
+    // bring: the thumbnails are smaller than they would like where the list is low.
+    const int preferred = m_form.layout == Layout::Small ? 64 : 75;
+    const int scrollBar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const int room =
+        m_list->height() - 2 * m_list->frameWidth() - scrollBar - m_list->fontMetrics().height() - kListItemPadding;
+    const int side = std::min(preferred, room);
+    m_list->setWordWrap(false);
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(side, side));
     m_list->setMovement(QListView::Static);
@@ -295,18 +316,39 @@ void CaptureView::clearList(bool deleteFiles) {
     m_list->clear();
 }
 
-void CaptureView::openWith() {
+void CaptureView::fillOpenWithMenu(QMenu* menu) {
+    menu->clear();
+    for (const app::DesktopApplication& application :
+         app::applicationsFor(QStringLiteral("image/bmp"), m_desktopFolders)) {
+        menu->addAction(application.name, this, [this, application] {
+            openWithProgram(app::commandFor(application, currentFile()));
+        });
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addAction(ct::kOtherProgram, this, &CaptureView::openWithChosenProgram);
+}
+
+void CaptureView::openWithProgram(const QStringList& command) {
+    if (currentFile().isEmpty() || command.isEmpty())
+        return;
+    // The program gets the file as an argument; no shell sees either.
+    const QString& program = command.first();
+    if (!QStandardPaths::findExecutable(program).isEmpty() || QFileInfo(program).isExecutable()) {
+        if (QProcess::startDetached(program, command.mid(1)))
+            return;
+    }
+    m_dialogs.notice(
+        m_form.root, texts::kTitleNotice, QStringLiteral("无法运行程序：%1").arg(QDir::toNativeSeparators(program)));
+}
+
+void CaptureView::openWithChosenProgram() {
     const QString file = currentFile();
     if (file.isEmpty())
         return;
     const QString program = m_dialogs.openFileName(m_form.root, ct::kChooseProgram, kProgramFolder, kProgramFilter);
-    if (program.isEmpty())
-        return;
-    // The program gets the file as its one argument; no shell sees either.
-    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {file}))
-        m_dialogs.notice(m_form.root,
-                         texts::kTitleNotice,
-                         QStringLiteral("无法运行程序：%1").arg(QDir::toNativeSeparators(program)));
+    if (!program.isEmpty())
+        openWithProgram({program, file});
 }
 
 PictureViewer* CaptureView::viewer() const { return m_viewer; }

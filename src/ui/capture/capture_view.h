@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop_applications.h"
 #include "capture/capture_session.h"
 #include "capture/region_bars.h"
 #include "ui/form_roles.h"
@@ -60,12 +61,16 @@ public:
     PictureViewer* viewer() const;
     void openDeviceDialog();
     void openFormatDialog();
+    // Where "打开方式" looks for the desktop's applications (this user's folders unless set).
+    void setDesktopFolders(app::DesktopFolders folders) { m_desktopFolders = std::move(folders); }
 
 signals:
     void hint(const QString& text);
     void videoRunningChanged(bool running);
     // A drag from the list, a double click or "清空图片" changed the diagnosis images.
     void imagesChangedByHand();
+    // A still was captured into the list.
+    void stillCaptured();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,7 +97,10 @@ private:
     QString currentFile() const;
     void removeCurrentItem(bool deleteFile);
     void clearList(bool deleteFiles);
-    void openWith();
+    // "打开方式": the desktop's applications for BMP files, the default first, then any program.
+    void fillOpenWithMenu(QMenu* menu);
+    void openWithProgram(const QStringList& command);
+    void openWithChosenProgram();
     bool handleListEvent(QEvent* event);
     // diagnosis picture
     bool handleCanvasEvent(QEvent* event);
@@ -115,8 +123,10 @@ private:
     QObject* m_listViewport = nullptr;
     QObject* m_startButton = nullptr;
     QList<QObject*> m_failureLabels;
+    QString m_cannotConnectText;  // the failure line as the form has it
     QHash<QObject*, capture::Bar> m_bars;
     QMenu* m_listMenu = nullptr;
+    app::DesktopFolders m_desktopFolders = app::DesktopFolders::ofThisUser();
     QMenu* m_canvasMenu = nullptr;
     QMenu* m_videoMenu = nullptr;
     QPointer<PictureViewer> m_viewer;

@@ -26,6 +26,10 @@ inline const QString kRegionHint =
     QStringLiteral("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。");
 inline const QString kViewerTitle = QStringLiteral("图片");
 inline const QString kChooseProgram = QStringLiteral("选择程序");
+// The last item of "打开方式", after the desktop's applications: any program, by its file.
+inline const QString kOtherProgram = QStringLiteral("其他程序…");
+// The failure line when the configured device does not exist, indented as the form's own.
+inline QString missingDevice(const QString& path) { return QStringLiteral("      找不到视频设备 %1").arg(path); }
 // Without a video the failure texts lead to the device and format dialogs.
 inline const QString kFailureTip = QStringLiteral("单击可选择视频设备（或测试信号）与视频格式");
 

@@ -5,6 +5,7 @@
 #include "ui_video_format_dialog.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace lumeso::ui {
 
@@ -17,6 +18,19 @@ VideoDeviceDialog::VideoDeviceDialog(const QString& source, QWidget* parent)
     }
     auto* testSignal = new QListWidgetItem(capture::texts::kTestSignal, m_ui->sourceList);
     testSignal->setData(Qt::UserRole, capture::texts::kTestSignal);
+    // A configured device that is not there is listed all the same, so the user sees what
+    // the settings name.
+    const auto listed = [this](const QString& path) {
+        for (int row = 0; row < m_ui->sourceList->count(); ++row)
+            if (m_ui->sourceList->item(row)->data(Qt::UserRole).toString() == path)
+                return true;
+        return false;
+    };
+    if (!source.isEmpty() && !listed(source)) {
+        auto* missing = new QListWidgetItem(QStringLiteral("%1（未找到）").arg(source));
+        missing->setData(Qt::UserRole, source);
+        m_ui->sourceList->insertItem(0, missing);
+    }
     int current = 0;
     for (int row = 0; row < m_ui->sourceList->count(); ++row)
         if (m_ui->sourceList->item(row)->data(Qt::UserRole).toString() == source)
@@ -37,15 +51,19 @@ void VideoDeviceDialog::showControls() {
     const QString path = chosenSource();
     const QList<capture::DeviceControl> controls =
         path == capture::texts::kTestSignal ? QList<capture::DeviceControl>() : capture::deviceControls(path);
-    const std::pair<capture::ControlKind, QSlider*> sliders[] = {
-        {capture::ControlKind::Brightness, m_ui->brightnessSlider},
-        {capture::ControlKind::Contrast, m_ui->contrastSlider}};
-    for (const auto& [kind, slider] : sliders) {
+    const std::tuple<capture::ControlKind, QSlider*, QLabel*> sliders[] = {
+        {capture::ControlKind::Brightness, m_ui->brightnessSlider, m_ui->brightnessLabel},
+        {capture::ControlKind::Contrast, m_ui->contrastSlider, m_ui->contrastLabel}};
+    for (const auto& [kind, slider, label] : sliders) {
         slider->disconnect(this);
         const auto found = std::find_if(controls.begin(),
                                         controls.end(),
                                         [kind = kind](const capture::DeviceControl& c) { return c.kind == kind; });
+        // A control the source lacks is greyed out with its caption and shows no value.
         slider->setEnabled(found != controls.end());
+        label->setEnabled(found != controls.end());
+        if (found == controls.end())
+            slider->setValue(slider->minimum());
         if (found == controls.end())
             continue;
         const capture::DeviceControl& control = *found;

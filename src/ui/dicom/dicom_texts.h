@@ -33,6 +33,7 @@ inline QString sendFailedHint(const QString& error) {
     return QStringLiteral("发送到PACS失败：%1 检查已备案，点击“发送失败，重发”可再次发送。").arg(error);
 }
 inline const QString kLinkNotSaved = QStringLiteral("工作列表信息未能保存到检查数据库，发送时将使用本站的标识。");
+inline const QString kWorklistUnlinked = QStringLiteral("姓名或性别已修改，此检查不再关联工作列表中的患者。");
 inline const QString kExamGone = QStringLiteral("该检查已不在数据库中，无法重发。");
 
 }  // namespace lumeso::ui::dicom_texts

@@ -1,9 +1,11 @@
 #include "ui/dicom/hospital_link_view.h"
 
+#include "common/gbk.h"
 #include "dicom/exam_identity.h"
 #include "dicom/exam_package.h"
 #include "dicom/network.h"
 #include "records/exam_store.h"
+#include "records/schema.h"
 #include "ui/dialogs.h"
 #include "ui/dicom/dicom_texts.h"
 #include "ui/dicom/worklist_dialog.h"
@@ -34,8 +36,10 @@ void chooseMenuItem(const Form& form, const QString& menuName, const QString& te
 
 }  // namespace
 
-HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report)
-    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_report(std::move(report)) {
+HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report,
+                                   QString settingsFile)
+    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_report(std::move(report)),
+      m_settingsFile(std::move(settingsFile)) {
     // Beside the form's last button, in the same row.
     auto* print = form.control<QPushButton>(roles::打印诊断报告按钮);
     QWidget* row = print->parentWidget();
@@ -62,9 +66,11 @@ HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs
     m_recordSend->hide();
     connect(m_worklistButton, &QPushButton::clicked, this, &HospitalLinkView::queryWorklist);
     connect(m_sendState, &QPushButton::clicked, this, [this] {
-        if (m_failedIndex >= 0)
-            send(m_failedIndex, m_failedNumber);
+        if (!m_stateExam.isEmpty() && m_sendState->text() == dicom_texts::kSendFailed)
+            send(m_stateExam);
     });
+    for (roles::Role role : {roles::姓名编辑框, roles::性别编辑框})
+        connect(form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &HospitalLinkView::checkChosenPatient);
 }
 
 void HospitalLinkView::applySettings(const dicom::PacsSettings& settings) {
@@ -75,87 +81,128 @@ void HospitalLinkView::applySettings(const dicom::PacsSettings& settings) {
         m_sendState->hide();
 }
 
+void HospitalLinkView::examStarted() {
+    m_chosen.reset();
+    m_stateExam.clear();
+    m_sendState->hide();
+    m_sendState->setText({});
+    m_sendState->setToolTip({});
+}
+
 void HospitalLinkView::queryWorklist() {
     m_worklistButton->setEnabled(false);
     m_worklistButton->setText(dicom_texts::kQuerying);
-    const dicom::Connection connection{m_settings.worklist, m_settings.callingAeTitle()};
+    const dicom::Connection connection = linkTo(m_settings.worklist, dicom::ServerRole::Worklist);
     const dicom::WorklistQuery query{QDate::currentDate(), m_settings.callingAeTitle()};
-    using Items = dicom::Outcome<QList<dicom::WorklistItem>>;
-    m_work.run<Items>(
+    using Answer = dicom::Outcome<dicom::Worklist>;
+    m_work.run<Answer>(
         this,
         [connection, query] { return dicom::queryWorklist(connection, query); },
-        [this](const Items& items) {
+        [this](const Answer& answer) {
             m_worklistButton->setEnabled(true);
             m_worklistButton->setText(dicom_texts::kWorklistButton);
-            if (!items) {
-                m_dialogs.warning(m_form.root, dicom_texts::kTitle, items.error());
+            if (!answer) {
+                m_dialogs.warning(m_form.root, dicom_texts::kTitle, answer.error());
                 return;
             }
-            if (items->isEmpty()) {
+            if (answer->items.isEmpty()) {
                 m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoItems);
                 return;
             }
-            WorklistDialog dialog(*items, m_form.root);
+            if (!answer->notice.isEmpty())
+                m_dialogs.information(m_form.root, dicom_texts::kTitle, answer->notice);
+            WorklistDialog dialog(answer->items, m_form.root);
             m_dialogs.runModal(dialog);
             if (dialog.result() != QDialog::Accepted)
                 return;
             if (const std::optional<dicom::WorklistItem> chosen = dialog.chosen())
-                fillForm(*chosen);
+                takeItem(*chosen);
         });
 }
 
+// The patient chosen starts a clean exam, as 新建 does; work not yet filed is given up only
+// when the user says so.
+void HospitalLinkView::takeItem(const dicom::WorklistItem& item) {
+    if (m_examForm.holdsUnarchivedWork && m_examForm.holdsUnarchivedWork()
+        && !m_dialogs.questionDefaultNo(m_form.root, texts::kTitleAsk, texts::kReplaceUnarchived))
+        return;
+    if (m_examForm.startNewExam)
+        m_examForm.startNewExam();
+    fillForm(item);
+}
+
 void HospitalLinkView::fillForm(const dicom::WorklistItem& item) {
+    m_filling = true;
     m_form.control<QLineEdit>(roles::姓名编辑框)->setText(item.patientName);
     m_form.control<QLineEdit>(roles::性别编辑框)->setText(item.sex);
     m_form.control<QLineEdit>(roles::年龄编辑框)->setText(item.age.number);
     if (!item.age.unit.isEmpty())
         chooseMenuItem(m_form, texts::kAgeMenu, item.age.unit);
     chooseMenuItem(m_form, texts::kAddressMenu, item.addressLabel());
-    m_form.control<QLineEdit>(roles::地址编辑框)->setText(item.patientId);
+    m_form.control<QLineEdit>(roles::地址编辑框)->setText(item.addressNumber());
     // The department first: typing it refills the requesting doctor box.
     m_form.control<QComboBox>(roles::送检科室组合框)->setEditText(item.department);
     m_form.control<QComboBox>(roles::送检医师组合框)->setEditText(item.requestingDoctor);
+    m_filling = false;
     m_chosen = item;
 }
 
+void HospitalLinkView::checkChosenPatient() {
+    if (m_filling || !m_chosen)
+        return;
+    records::ExamRecord typed;
+    typed.name =
+        records::fitted(records::kName, text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()));
+    typed.sex = records::sexCode(m_form.control<QLineEdit>(roles::性别编辑框)->text());
+    if (dicom::isSamePatient(typed, *m_chosen))
+        return;
+    m_chosen.reset();
+    emit hint(dicom_texts::kWorklistUnlinked);
+}
+
 void HospitalLinkView::examArchived(int index) {
+    std::optional<dicom::WorklistItem> chosen;
+    std::swap(chosen, m_chosen);
     const std::optional<records::ExamRecord> exam = m_store.exam(index);
     if (!exam)
         return;
-    if (m_chosen && !dicom::linkWorklistItem(m_store.database(), *exam, *m_chosen))
+    if (chosen && !dicom::linkWorklistItem(m_store.database(), *exam, *chosen))
         emit hint(dicom_texts::kLinkNotSaved);
     if (m_settings.pacs.configured())
-        send(index, exam->number);
+        send(exam->uuid);
 }
 
-void HospitalLinkView::send(int index, int number) {
-    m_failedIndex = index;
-    m_failedNumber = number;
+void HospitalLinkView::send(const QString& examUuid) {
+    m_stateExam = examUuid;
     m_sendState->show();
     m_sendState->setEnabled(false);
     m_sendState->setText(dicom_texts::kSending);
     m_sendState->setToolTip({});
-    sendInBackground(index, number, [this](const SendOutcome& sent) {
+    sendInBackground(examUuid, [this, examUuid](const SendOutcome& sent) {
+        // After 新建 the state speaks of no exam; a failure is still said on the hint line.
+        if (m_stateExam != examUuid) {
+            if (!sent)
+                emit hint(dicom_texts::sendFailedHint(sent.error()));
+            return;
+        }
         if (!sent) {
             showFailure(sent.error());
             return;
         }
-        m_failedIndex = -1;
         m_sendState->setEnabled(false);
         m_sendState->setText(dicom_texts::kSent);
     });
 }
 
 void HospitalLinkView::sendShownExam() {
-    const int index = m_shownExam ? m_shownExam() : -1;
-    const std::optional<records::ExamRecord> exam = index < 0 ? std::nullopt : m_store.exam(index);
-    if (!exam) {
+    const std::optional<QString> shown = m_shownExam ? m_shownExam() : std::nullopt;
+    if (!shown || !m_store.indexOfExam(*shown)) {
         m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoExamShown);
         return;
     }
     m_recordSend->setEnabled(false);
     m_recordSend->setText(dicom_texts::kSending);
-    sendInBackground(index, exam->number, [this](const SendOutcome& sent) {
+    sendInBackground(*shown, [this](const SendOutcome& sent) {
         m_recordSend->setEnabled(true);
         m_recordSend->setText(dicom_texts::kSendButton);
         if (sent)
@@ -165,25 +212,34 @@ void HospitalLinkView::sendShownExam() {
     });
 }
 
-void HospitalLinkView::sendInBackground(int index, int number, std::function<void(const SendOutcome&)> done) {
-    const std::optional<records::ExamRecord> exam = m_store.exam(index);
-    if (!exam || exam->number != number) {
+void HospitalLinkView::sendInBackground(const QString& examUuid, std::function<void(const SendOutcome&)> done) {
+    const std::optional<records::ExamRecord> exam = m_store.examByUuid(examUuid);
+    if (!exam) {
         done(SendOutcome::failure(dicom_texts::kExamGone));
         return;
     }
-    const dicom::Outcome<dicom::ExamPackage> package = dicom::packageExam(m_store.database(), *exam, m_report(*exam));
+    const dicom::StationPatientIds station{m_settings.stationPatientIdPrefix(), m_settingsFile};
+    const dicom::Outcome<dicom::ExamPackage> package =
+        dicom::packageExam(m_store.database(), *exam, m_report(*exam), station);
     if (!package) {
         done(SendOutcome::failure(package.error()));
         return;
     }
-    const dicom::Connection connection{m_settings.pacs, m_settings.callingAeTitle()};
+    const dicom::Connection connection = linkTo(m_settings.pacs, dicom::ServerRole::Pacs);
     m_work.run<SendOutcome>(
         this, [connection, package = *package] { return dicom::sendExam(connection, package); }, std::move(done));
 }
 
+dicom::Connection HospitalLinkView::linkTo(const dicom::Peer& peer, dicom::ServerRole role) const {
+    dicom::Connection connection{peer, m_settings.callingAeTitle()};
+    connection.role = role;
+    connection.cancellation = m_work.cancellation();
+    return connection;
+}
+
 void HospitalLinkView::showFailure(const QString& error) {
     m_sendState->show();
-    m_sendState->setEnabled(m_failedIndex >= 0);
+    m_sendState->setEnabled(true);
     m_sendState->setText(dicom_texts::kSendFailed);
     m_sendState->setToolTip(error);
     emit hint(dicom_texts::sendFailedHint(error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dicom/dicom_settings.h"
+#include "dicom/network.h"
 #include "dicom/outcome.h"
 #include "dicom/worklist.h"
 #include "records/exam.h"
@@ -34,16 +35,25 @@ public:
     // The record report of an archived exam as the print button would make it.
     using ReportSource = std::function<report::ReportData(const records::ExamRecord&)>;
 
-    HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report);
+    // settingsFile keeps the counter of the patient IDs this station issues.
+    HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report, QString settingsFile);
 
-    // The 项目索引 of the exam the record view shows; -1 when none.
-    using ShownExamSource = std::function<int()>;
+    // The identity of the exam the record view shows; none while it is empty.
+    using ShownExamSource = std::function<std::optional<QString>()>;
     void setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
+    // What a worklist choice needs of the exam form: whether it holds unarchived work, and
+    // 新建, which empties it for the patient chosen.
+    struct FormAccess {
+        std::function<bool()> holdsUnarchivedWork;
+        std::function<void()> startNewExam;
+    };
+    void setFormAccess(FormAccess form) { m_examForm = std::move(form); }
 
     void applySettings(const dicom::PacsSettings& settings);
-    // "新建": the worklist item chosen for the last patient no longer applies.
-    void forgetWorklistItem() { m_chosen.reset(); }
-    // Ties the exam to the chosen worklist item and sends it when a PACS is configured.
+    // "新建": the worklist choice and the send state belonged to the exam before.
+    void examStarted();
+    // Ties the exam to the chosen worklist item when the form still holds its patient, ends
+    // the choice, and sends the exam when a PACS is configured.
     void examArchived(int index);
     void queryWorklist();
     void sendShownExam();
@@ -56,26 +66,33 @@ signals:
     void hint(const QString& text);
 
 private:
+    void takeItem(const dicom::WorklistItem& item);
     void fillForm(const dicom::WorklistItem& item);
+    // The name or sex typed over the chosen patient's: the choice no longer applies.
+    void checkChosenPatient();
     using SendOutcome = dicom::Outcome<QStringList>;
-    // Sends the exam at index when it is still the one with that 项目编号; done() gets the
-    // outcome on the window thread.
-    void sendInBackground(int index, int number, std::function<void(const SendOutcome&)> done);
-    void send(int index, int number);
+    // Sends the exam with that identity while it exists; done() gets the outcome on the
+    // window thread.
+    void sendInBackground(const QString& examUuid, std::function<void(const SendOutcome&)> done);
+    void send(const QString& examUuid);
     void showFailure(const QString& error);
+    // A call to one of the configured servers, cancelled when the window closes.
+    dicom::Connection linkTo(const dicom::Peer& peer, dicom::ServerRole role) const;
 
     Form m_form;
     records::ExamStore& m_store;
     Dialogs& m_dialogs;
     ReportSource m_report;
+    QString m_settingsFile;
     ShownExamSource m_shownExam;
+    FormAccess m_examForm;
     dicom::PacsSettings m_settings;
     std::optional<dicom::WorklistItem> m_chosen;
+    bool m_filling = false;
     QPushButton* m_worklistButton = nullptr;
     QPushButton* m_sendState = nullptr;
     QPushButton* m_recordSend = nullptr;
-    int m_failedIndex = -1;  // the exam a click on the failure sends again
-    int m_failedNumber = 0;
+    QString m_stateExam;  // the exam the send state speaks of; a click on a failure sends it again
     BackgroundWork m_work;
 };
 

@@ -36,9 +36,11 @@ PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dia
     connect(m_station, &QLineEdit::editingFinished, this, &PacsSettingsView::store);
     m_pacs = addPeerRow(1, dicom_texts::kPacs, QStringLiteral("PACS"), m_settings.pacs);
     m_worklist = addPeerRow(2, dicom_texts::kWorklist, QStringLiteral("工作列表"), m_settings.worklist);
-    connect(m_pacs.test, &QPushButton::clicked, this, [this] { test(m_pacs, m_settings.pacs, dicom_texts::kPacs); });
+    connect(m_pacs.test, &QPushButton::clicked, this, [this] {
+        test(m_pacs, m_settings.pacs, dicom_texts::kPacs, dicom::ServerRole::Pacs);
+    });
     connect(m_worklist.test, &QPushButton::clicked, this, [this] {
-        test(m_worklist, m_settings.worklist, dicom_texts::kWorklist);
+        test(m_worklist, m_settings.worklist, dicom_texts::kWorklist, dicom::ServerRole::Worklist);
     });
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
@@ -72,25 +74,43 @@ PacsSettingsView::PeerBoxes PacsSettingsView::addPeerRow(int row, const QString&
     return boxes;
 }
 
-void PacsSettingsView::store() {
-    const auto peer = [](const PeerBoxes& boxes) {
-        return dicom::Peer{boxes.host->text().trimmed(), boxes.port->text().toInt(), boxes.aeTitle->text().trimmed()};
+bool PacsSettingsView::store() {
+    // A host that cannot be used is refused and the stored one kept, so that a port typed
+    // into the address never silently overrides the port box.
+    QString refused;
+    const auto peer = [&refused](const PeerBoxes& boxes, const dicom::Peer& stored, dicom::ServerRole role) {
+        dicom::Peer typed{boxes.host->text().trimmed(), boxes.port->text().toInt(), boxes.aeTitle->text().trimmed()};
+        if (!typed.host.isEmpty()) {
+            if (const QString problem = dicom::hostProblem(typed.host, dicom::serverWords(role)); !problem.isEmpty()) {
+                refused = problem;
+                typed.host = stored.host;
+            }
+        }
+        return typed;
     };
-    dicom::PacsSettings changed{m_station->text().trimmed(), peer(m_pacs), peer(m_worklist)};
+    const dicom::PacsSettings changed{m_station->text().trimmed(),
+                                      peer(m_pacs, m_settings.pacs, dicom::ServerRole::Pacs),
+                                      peer(m_worklist, m_settings.worklist, dicom::ServerRole::Worklist)};
+    if (!refused.isEmpty())
+        m_dialogs.warning(m_form.root, dicom_texts::kTitle, refused);
     if (changed == m_settings)
-        return;
+        return refused.isEmpty();
     m_settings = changed;
     if (!dicom::writePacsSettings(m_settingsFile, m_settings))
         emit settingNotSaved();
     emit settingsChanged(m_settings);
+    return refused.isEmpty();
 }
 
-void PacsSettingsView::test(PeerBoxes& boxes, const dicom::Peer& peer, const QString& caption) {
-    store();
+void PacsSettingsView::test(PeerBoxes& boxes, const dicom::Peer& peer, const QString& caption, dicom::ServerRole role) {
+    if (!store())
+        return;
     QPushButton* button = boxes.test;
     button->setEnabled(false);
     button->setText(dicom_texts::kTesting);
-    const dicom::Connection connection{peer, m_settings.callingAeTitle()};
+    dicom::Connection connection{peer, m_settings.callingAeTitle()};
+    connection.role = role;
+    connection.cancellation = m_work.cancellation();
     m_work.run<dicom::Outcome<dicom::Done>>(
         this,
         [connection] { return dicom::echo(connection); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dicom/dicom_settings.h"
+#include "dicom/link_failure.h"
 #include "ui/dicom/background.h"
 #include "ui/form_roles.h"
 
@@ -37,8 +38,9 @@ private:
         QPushButton* test;
     };
     PeerBoxes addPeerRow(int row, const QString& caption, const QString& roleName, const dicom::Peer& peer);
-    void store();
-    void test(PeerBoxes& boxes, const dicom::Peer& peer, const QString& caption);
+    // False when a box holds a value that was refused (and said so).
+    bool store();
+    void test(PeerBoxes& boxes, const dicom::Peer& peer, const QString& caption, dicom::ServerRole role);
 
     Form m_form;
     QString m_settingsFile;

@@ -22,7 +22,9 @@ WorklistDialog::WorklistDialog(const QList<dicom::WorklistItem>& items, QWidget*
     table->setRowCount(static_cast<int>(items.size()));
     for (int row = 0; row < items.size(); ++row) {
         const dicom::WorklistItem& item = items.at(row);
-        const QStringList cells = {item.patientName,
+        const QStringList cells = {item.scheduled.isValid() ? item.scheduled.toString(QStringLiteral("HH:mm"))
+                                                            : QString(),
+                                   item.patientName,
                                    item.sex,
                                    birthOrAge(item),
                                    item.patientId,

@@ -13,8 +13,8 @@ class WorklistDialog;
 
 namespace lumeso::ui {
 
-// The scheduled procedures to choose from: one row each; OK or a double click takes the
-// selected row.
+// The scheduled procedures to choose from, in the given order (by scheduled time): one row
+// each, its time first; OK or a double click takes the selected row.
 class WorklistDialog : public QDialog {
     Q_OBJECT
 public:

@@ -5,9 +5,11 @@
 #include "common/gbk.h"
 #include "records/exam.h"
 #include "records/exam_store.h"
+#include "records/schema.h"
 #include "ui/address_row.h"
 #include "ui/combo_lists.h"
 #include "ui/dialogs.h"
+#include "ui/gbk_byte_limit.h"
 #include "ui/name_list_boxes.h"
 #include "ui/num_lock.h"
 #include "ui/window_texts.h"
@@ -28,10 +30,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumeso::ui {
 
 namespace {
+
+int columnBytes(records::Col column) { return records::kColumns.at(column).maxBytes; }
+
+// Each box holds no more than its column keeps: a longer text would be cut when archived.
+void limitToColumns(Form form) {
+    for (const auto& [role, column] : {std::pair{roles::姓名编辑框, records::kName},
+                                       std::pair{roles::年龄编辑框, records::kAge},
+                                       std::pair{roles::地址编辑框, records::kAddress}})
+        GbkByteLimit::apply(form.control<QLineEdit>(role), columnBytes(column));
+    for (const auto& [role, column] : {std::pair{roles::送检科室组合框, records::kDepartment},
+                                       std::pair{roles::送检医师组合框, records::kRequestingDoctor},
+                                       std::pair{roles::检查医师组合框, records::kExaminingDoctor}})
+        GbkByteLimit::apply(form.control<QComboBox>(role), columnBytes(column));
+}
 
 bool isPress(QEvent* event, Qt::MouseButton button) {
     return event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == button;
@@ -65,6 +82,7 @@ ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStor
       m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
       m_remarksHeight(form.control<QPlainTextEdit>(roles::备注编辑框)->height()) {
     buildMenus();
+    limitToColumns(form);
     m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
     applyAddressGeometry(settings.addressLabelText());
     applyReportFontSize(settings.reportFontSize());
@@ -197,23 +215,26 @@ void ExamFormView::connectControls() {
     connect(department->lineEdit(), &QLineEdit::textEdited, this, &ExamFormView::onDepartmentTyped);
     connect(m_form.control<QPushButton>(roles::新建按钮), &QPushButton::clicked, this, [this] { startNewExam(false); });
     connect(m_archiveButton, &QPushButton::clicked, this, &ExamFormView::archiveExam);
-    // Any change to what would be filed makes the button offer filing again.
+    // Any change to what would be filed makes the button offer filing again, and is work
+    // that closing the window would lose.
+    const auto changed = [this] {
+        restoreArchiveCaption();
+        noteWork();
+    };
     for (roles::Role role : kPatientFields)
-        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &ExamFormView::restoreArchiveCaption);
+        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, changed);
     for (roles::Role role : kNameBoxes)
-        connect(
-            m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, &ExamFormView::restoreArchiveCaption);
-    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this] {
+        connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, changed);
+    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this, changed] {
         if (m_settingDate)
             return;
         m_dateSetByHand = true;
-        restoreArchiveCaption();
+        changed();
     });
     for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
-        connect(m_form.control<QPlainTextEdit>(role),
-                &QPlainTextEdit::textChanged,
-                this,
-                &ExamFormView::restoreArchiveCaption);
+        connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this, changed);
+    connect(
+        m_form.control<QPlainTextEdit>(roles::备注编辑框), &QPlainTextEdit::textChanged, this, [this] { noteWork(); });
 }
 
 void ExamFormView::applyReportFontSize(int points) {
@@ -287,18 +308,20 @@ void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {
 }
 
 void ExamFormView::startNewExam(bool withCapture) {
-    emit newExamStarted(withCapture);
-    if (!withCapture) {
-        m_form.control<QLabel>(roles::诊断画板)->clear();
-        m_form.control<QLabel>(roles::模拟诊断画板)->clear();
-    }
-    for (roles::Role role : kPatientFields)
-        m_form.control<QLineEdit>(role)->clear();
-    for (const ReportBox& report : kReportBoxes)
-        m_form.control<QPlainTextEdit>(report.box)->clear();
-    m_dateSetByHand = false;
-    setDateToNow();
-    restoreArchiveCaption();
+    m_work.startNew([this, withCapture] {
+        emit newExamStarted(withCapture);
+        if (!withCapture) {
+            m_form.control<QLabel>(roles::诊断画板)->clear();
+            m_form.control<QLabel>(roles::模拟诊断画板)->clear();
+        }
+        for (roles::Role role : kPatientFields)
+            m_form.control<QLineEdit>(role)->clear();
+        for (const ReportBox& report : kReportBoxes)
+            m_form.control<QPlainTextEdit>(report.box)->clear();
+        m_dateSetByHand = false;
+        setDateToNow();
+        restoreArchiveCaption();
+    });
     m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
     if (withCapture)
         emit stillWanted();
@@ -355,6 +378,7 @@ void ExamFormView::fileExam() {
     const std::optional<int> index = m_store.archive(exam);
     if (!index)
         return;
+    m_work.archived();
     emit examArchived(*index);
     learnNames(text::removeSpaces(exam.department),
                text::removeSpaces(exam.requestingDoctor),

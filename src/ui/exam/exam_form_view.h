@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/exam/requesting_doctor_rules.h"
+#include "ui/exam/unarchived_work.h"
 #include "ui/form_roles.h"
 
 #include <QHash>
@@ -44,6 +45,11 @@ public:
     void archiveExam();
     // The archive button's caption back to "记录备案".
     void restoreArchiveCaption();
+    // Anything typed, picked or captured since the last 新建 or 记录备案: closing the window
+    // or loading another patient asks first.
+    bool holdsUnarchivedWork() const { return m_work.pending(); }
+    // Findings picked or an image captured or placed: work on the exam, as typing is.
+    void noteWork() { m_work.changed(); }
 
 signals:
     void newExamStarted(bool withCapture);
@@ -93,6 +99,7 @@ private:
     QPushButton* m_archiveButton = nullptr;
     int m_remarksHeight;  // the remarks box's place in the form
     QString m_rememberedDepartment;
+    UnarchivedWork m_work;
     bool m_dateSetByHand = false;
     bool m_settingDate = false;
 };

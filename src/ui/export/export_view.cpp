@@ -2,6 +2,7 @@
 
 #include "export/texts.h"
 #include "ui/dialogs.h"
+#include "ui/export_hint.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -58,6 +59,8 @@ void ExportView::exportExams() {
     const exporting::ExportResult result =
         exporting::exportExams(m_store, *filter, path, [this](int rows) { return keepGoing(rows); });
     m_progress.reset();
+    if (result.status == exporting::ExportStatus::Written)
+        emit hint(exportedHint(path, m_desktopFolder));
     const QString message = exporting::resultMessage(result, path);
     if (!message.isEmpty())
         m_dialogs.notice(m_form.root, texts::messageTitle(), message);

@@ -48,6 +48,10 @@ public:
     // The progress window while it is shown, else null.
     QProgressDialog* progressWindow() const { return m_progress.get(); }
 
+signals:
+    // A text for the hint line: where a workbook went.
+    void hint(const QString& text);
+
 private:
     void turnScope(int steps);
     void exportExams();

@@ -5,6 +5,7 @@
 #include "conclusion/remarks.h"
 #include "findings/description.h"
 #include "ui/form_roles.h"
+#include "ui/single_clicks.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -57,10 +58,8 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
     connect(
         control<QPushButton>(roles::清空所有项按钮), &QPushButton::clicked, this, [this] { m_state.clearPickList(); });
     connect(control<QPushButton>(roles::清空选择按钮), &QPushButton::clicked, this, [this] { m_state.clearAll(); });
-    connect(
-        control<QPushButton>(roles::快速描述按钮), &QPushButton::clicked, this, &FindingsPanelView::appendDescription);
-    connect(
-        control<QPushButton>(roles::快速结论按钮), &QPushButton::clicked, this, &FindingsPanelView::appendConclusion);
+    connectSingleClicks(control<QPushButton>(roles::快速描述按钮), this, [this] { appendDescription(); });
+    connectSingleClicks(control<QPushButton>(roles::快速结论按钮), this, [this] { appendConclusion(); });
     connect(control<QPushButton>(roles::快速备注按钮), &QPushButton::clicked, this, &FindingsPanelView::replaceRemarks);
     if (layout == Layout::Small) {
         // The two organ pages have no captions and are turned by their picture buttons, so the
@@ -69,7 +68,10 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
         for (roles::Role role : {roles::图形按钮1, roles::图形按钮2})
             connect(control<QToolButton>(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
     }
-    m_state.onChanged = [this] { redraw(); };
+    m_state.onChanged = [this] {
+        redraw();
+        emit findingsChanged();
+    };
     redraw();
 }
 

@@ -43,6 +43,10 @@ public:
     // pick list is open.
     void turnPage();
 
+signals:
+    // A tick, a pick or an exclusion changed the findings.
+    void findingsChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

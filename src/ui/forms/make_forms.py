@@ -60,6 +60,10 @@ login_rows = [
     ]
 for role, cls, caption, g in login_rows:
     add(role, cls, "登录页", caption, both(250, 170, g), both(370, 250, g))
+# Said in red while no backup of the database has succeeded for three days.
+backup_reminder = (0, 170, 520, 40)
+add("备份提醒标签", "QLabel", "登录页", "", both(250, 170, backup_reminder), both(370, 250, backup_reminder),
+    styleSheet="<string>color: red;</string>")
 
 # ---- diagnosis tab: exam form -------------------------------------------------------------
 add("诊断分组框", "QGroupBox", "诊断页", "", (4, 0, 496, 428), (4, 0, 600, 498))
@@ -139,8 +143,8 @@ for role in ("左标签", "右标签", "上标签", "下标签"):
 add("诊断画板", "QLabel", "视频区外形框", "", (10, 428, 472, 184), None)
 add("诊断画板", "QLabel", "诊断页", "", None, (624, 370, 592, 231))
 add("截图超级列表框", "QListWidget", "诊断页", None, (4, 432, 342, 82), (624, 606, 492, 106))
-add("清空且删除按钮", "QPushButton", "诊断页", "清空且删除图片", (350, 432, 150, 39), (1120, 606, 110, 50))
-add("清空不删除按钮", "QPushButton", "诊断页", "清空不删除图片", (350, 475, 150, 39), (1120, 662, 110, 50))
+add("清空且删除按钮", "QPushButton", "诊断页", " 清空且删除图片", (350, 432, 150, 39), (1120, 606, 110, 50))
+add("清空不删除按钮", "QPushButton", "诊断页", " 清空不删除图片", (350, 475, 150, 39), (1120, 662, 110, 50))
 for role in ("模拟诊断画板", "合并图片画板", "截图画板", "设备原始图片画板", "图片组画板"):
     add(role, "QLabel", "诊断页", "", (0, 0, 64, 64), (0, 0, 75, 75))
 
@@ -304,6 +308,15 @@ settings_groups = [
         ("字体大小组合框", "QComboBox", ["小五 9磅", "默认 10磅", "五号 11磅", "小四 12磅", "四号 14磅"], (78, 24, 110, 24)),
         ("字体大小说明标签", "QLabel", "（诊断报告输入字体大小）", (198, 27, 270, 18)),
     ]),
+    ("备份组", "备份", (10, 450, 480, 140), [
+        ("备份文件夹标签", "QLabel", "备份文件夹", (10, 27, 64, 18)),
+        ("备份文件夹编辑框", "QLineEdit", None, (78, 24, 244, 24)),
+        ("备份浏览按钮", "QPushButton", "浏览", (328, 23, 60, 26)),
+        ("立即备份按钮", "QPushButton", "立即备份", (394, 23, 76, 26)),
+        ("关闭时备份选择框", "QCheckBox", "关闭窗口时备份", (10, 56, 150, 22)),
+        ("每天备份选择框", "QCheckBox", "运行时每天备份一次", (170, 56, 180, 22)),
+        ("上次备份标签", "QLabel", "", (10, 82, 460, 52)),
+    ]),
 ]
 for group, title, g, members in settings_groups:
     add(group, "QGroupBox", "设置页", title, g, both(130, 40, g))
@@ -349,6 +362,8 @@ FIXED_CHOICE = {"超声增删组合框", "送检科室增删组合框", "送检�
 # Picture areas show their bounds even while empty; the video areas are black.
 FRAMED = {"诊断画板", "记录画板", "升级提醒图片框"}
 DARK = {"视频标签", "视频背景标签"}
+# Labels whose texts run to several lines.
+WRAPPED = {"备份提醒标签", "上次备份标签"}
 
 
 def properties(role, cls, caption, extra):
@@ -370,6 +385,9 @@ def properties(role, cls, caption, extra):
     if cls == "QDateEdit":
         out.append(("displayFormat", string("yyyy-MM-dd")))
         out.append(("calendarPopup", "<bool>true</bool>"))
+    if role in WRAPPED:
+        out.append(("wordWrap", "<bool>true</bool>"))
+        out.append(("alignment", "<set>Qt::AlignLeft|Qt::AlignTop</set>"))
     if cls == "QLabel" and caption and "\r\n" in caption:
         out.append(("alignment", "<set>Qt::AlignLeft|Qt::AlignTop</set>"))
     if cls == "QFrame" or role in FRAMED:

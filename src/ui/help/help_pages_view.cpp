@@ -44,6 +44,20 @@ HelpPagesView::HelpPagesView(Form form, QString archivePath, QObject* parent)
             showPage(page.shelf, page.path);
         });
     }
+    // A link inside a page leads to another page: its button is checked with it.
+    for (const help::Shelf shelf : {help::Shelf::Knowledge, help::Shelf::Help})
+        connect(browser(shelf), &QTextBrowser::sourceChanged, this, [this, shelf](const QUrl& address) {
+            checkButtonOf(shelf, address);
+        });
+}
+
+void HelpPagesView::checkButtonOf(help::Shelf shelf, const QUrl& address) {
+    const std::optional<help::ArchiveLocation> location = help::parseAddress(address);
+    if (!location)
+        return;
+    for (size_t i = 0; i < kPageButtons.size(); ++i)
+        if (help::pages()[i].shelf == shelf && help::pages()[i].path == location->entryPath)
+            m_form.control<QRadioButton>(kPageButtons[i])->setChecked(true);
 }
 
 HelpPagesView::~HelpPagesView() = default;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 namespace lumeso::ui {
 
@@ -26,6 +27,8 @@ public:
 
 private:
     void showPage(help::Shelf shelf, const QString& pagePath);
+    // A page reached by a link: the button of that page on this shelf, if any, is checked.
+    void checkButtonOf(help::Shelf shelf, const QUrl& address);
     HelpBrowser* browser(help::Shelf shelf) const;
 
     Form m_form;

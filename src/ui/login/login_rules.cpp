@@ -1,5 +1,7 @@
 #include "ui/login/login_rules.h"
 
+#include "backup/schedule.h"
+#include "ui/settings/backup_texts.h"
 #include "ui/window_texts.h"
 
 namespace lumeso::ui {
@@ -19,6 +21,17 @@ LoginStep loginStep(const LoginAttempt& attempt) {
     if (attempt.databaseText.isEmpty() || attempt.databaseText == texts::kNoDatabase)
         return LoginStep::AskForDatabase;
     return LoginStep::OpenDatabase;
+}
+
+QString backupReminder(const BackupState& state, const QDateTime& now) {
+    if (state.database.isEmpty() || !backup::backupOverdue(state.lastSuccess, now))
+        return {};
+    if (!state.folderChosen)
+        return backup_texts::kNoFolderReminder;
+    if (!state.lastSuccess)
+        return backup_texts::kNeverReminder;
+    return backup_texts::overdueReminder(int(state.lastSuccess->daysTo(now)),
+                                         state.lastSuccess->toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 }  // namespace lumeso::ui

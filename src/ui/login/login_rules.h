@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // What the login tab shows and what "登录" does, without widgets.
 namespace lumeso::ui {
@@ -26,5 +29,13 @@ struct LoginAttempt {
 };
 
 LoginStep loginStep(const LoginAttempt& attempt);
+
+// What the login tab says in red about backups of the database (empty: nothing).
+struct BackupState {
+    QString database;  // the database the login opens; empty when none is named
+    bool folderChosen = false;
+    std::optional<QDateTime> lastSuccess;  // of this database
+};
+QString backupReminder(const BackupState& state, const QDateTime& now);
 
 }  // namespace lumeso::ui

@@ -1,5 +1,6 @@
 #include "ui/login/login_tab_view.h"
 
+#include "app/login_password.h"
 #include "app/settings.h"
 #include "common/gbk.h"
 #include "records/exam_store.h"
@@ -10,6 +11,7 @@
 #include "ui/window_texts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,18 +27,15 @@ constexpr roles::Role kDatabaseChoice[] = {
 
 }  // namespace
 
-LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
-                           QString dialogFolder)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs),
-      m_dialogFolder(std::move(dialogFolder)), m_password(form.control<QLineEdit>(roles::登陆码编辑框)) {
-    if (settings.hasPassword()) {
-        m_password->setEchoMode(QLineEdit::Password);
-    } else {
-        m_password->setEchoMode(QLineEdit::Normal);
-        m_password->setText(texts::kNoPasswordHint);
-    }
+LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStore& store,
+                           app::LoginPassword& loginPassword, Dialogs& dialogs, QString dialogFolder)
+    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_loginPassword(loginPassword),
+      m_dialogs(dialogs), m_dialogFolder(std::move(dialogFolder)),
+      m_password(form.control<QLineEdit>(roles::登陆码编辑框)) {
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
+    showWhetherPasswordNeeded();
     m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
+    showBackupReminder();
 
     m_password->installEventFilter(this);
     connect(
@@ -61,7 +60,17 @@ bool LoginTabView::eventFilter(QObject* watched, QEvent* event) {
 
 void LoginTabView::focusPassword() { m_password->setFocus(); }
 
+void LoginTabView::showBackupReminder() {
+    const app::BackupHistory& history = m_settings.backupHistory();
+    const BackupState state{m_settings.databasePath(),
+                            !m_settings.backupChoice().folder.isEmpty(),
+                            history.lastSuccessOf(m_settings.databasePath())};
+    m_form.control<QLabel>(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
+}
+
 void LoginTabView::closeDatabase() {
+    if (m_store.isOpen())
+        emit databaseClosing();
     m_store.close();
     m_databaseOpen = false;
     emit databaseClosed();
@@ -70,27 +79,45 @@ void LoginTabView::closeDatabase() {
 void LoginTabView::createDatabase() {
     auto* tree = m_form.control<QWidget>(roles::记录树型框);
     tree->hide();
-    const QString path =
-        m_dialogs.saveFileName(m_form.root, texts::kNewDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
-    if (!path.isEmpty()) {
+    const QString path = m_dialogs.saveFileName(
+        m_form.root, texts::kNewDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter, Dialogs::Overwrite::CallerAsks);
+    if (!path.isEmpty() && mayReplace(path)) {
         closeDatabase();
-        // The file dialog has asked before replacing a file. A database that could not be
-        // made is not remembered.
-        const records::CreateResult created = records::ExamStore::create(path, records::ExistingFile::Replace);
+        // A database that could not be made is not remembered; the one it replaces stays
+        // beside it.
+        const records::CreateResult created = records::ExamStore::create(path, records::ExistingFile::SetAside);
         if (created != records::CreateResult::Created) {
             m_dialogs.notice(m_form.root, texts::kTitleNotice, records::createResultMessage(created));
         } else {
             if (!m_settings.setDatabasePath(path))
                 emit settingNotSaved();
             m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
-            if (!m_settings.hasPassword())
-                askForPassword();
+            if (m_settings.hasPassword())
+                app::LoginPassword::writeInto(path, m_settings.passwordHash());
+            else
+                askForPassword(path);
+            showWhetherPasswordNeeded();
+            showBackupReminder();
         }
     }
     tree->show();
 }
 
-void LoginTabView::askForPassword() {
+bool LoginTabView::mayReplace(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return true;
+    // The store may hold the file after a declined upgrade; counting needs it free.
+    if (m_store.isOpen() && QFileInfo(m_store.path()) == QFileInfo(path))
+        closeDatabase();
+    const QString name = QFileInfo(path).fileName();
+    const std::optional<int> exams = records::ExamStore::examCountOf(path);
+    return m_dialogs.questionDefaultNo(m_form.root,
+                                       texts::kTitleQuestion,
+                                       exams ? texts::replaceDatabaseQuestion(name, *exams)
+                                             : texts::replaceFileQuestion(name));
+}
+
+void LoginTabView::askForPassword(const QString& databasePath) {
     PasswordDialog dialog(m_dialogs, m_form.root);
     m_dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword())
@@ -99,6 +126,20 @@ void LoginTabView::askForPassword() {
     m_password->setText(*dialog.chosenPassword());
     if (!m_settings.setPassword(*dialog.chosenPassword()))
         emit settingNotSaved();
+    else
+        app::LoginPassword::writeInto(databasePath, m_settings.passwordHash());
+}
+
+void LoginTabView::showWhetherPasswordNeeded() {
+    const QString database = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
+    if (!m_loginPassword.hashFor(database).isEmpty()) {
+        if (m_password->text() == texts::kNoPasswordHint)
+            m_password->clear();
+        m_password->setEchoMode(QLineEdit::Password);
+    } else if (m_password->text().isEmpty()) {
+        m_password->setEchoMode(QLineEdit::Normal);
+        m_password->setText(texts::kNoPasswordHint);
+    }
 }
 
 void LoginTabView::browseDatabase() {
@@ -109,16 +150,20 @@ void LoginTabView::browseDatabase() {
     if (!m_settings.setDatabasePath(path))
         emit settingNotSaved();
     m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+    showWhetherPasswordNeeded();
+    showBackupReminder();
 }
 
 void LoginTabView::login() {
     const QString typed = text::removeSpaces(text::toHalfWidth(m_password->text()));
     LoginAttempt attempt;
     attempt.databaseOpen = m_databaseOpen;
-    attempt.passwordMatches = m_settings.checkPassword(typed);
-    attempt.untouchedWithoutPassword = !m_settings.hasPassword() && m_password->text() == texts::kNoPasswordHint;
     // Only the ends are trimmed: a space inside a path is part of a folder or file name.
     attempt.databaseText = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
+    // Before the login the database to open decides, when it keeps a password.
+    const QString hash = m_databaseOpen ? m_loginPassword.currentHash() : m_loginPassword.hashFor(attempt.databaseText);
+    attempt.passwordMatches = app::passwordMatches(hash, typed);
+    attempt.untouchedWithoutPassword = hash.isEmpty() && m_password->text() == texts::kNoPasswordHint;
     switch (loginStep(attempt)) {
     case LoginStep::Unlock:
         unlock();
@@ -135,7 +180,7 @@ void LoginTabView::login() {
         m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kNoDatabaseNamed);
         break;
     case LoginStep::OpenDatabase:
-        if (const QString failure = openAndUpgrade(attempt.databaseText); !failure.isEmpty())
+        if (const QString failure = openAndUpgrade(attempt.databaseText, hash); !failure.isEmpty())
             m_dialogs.notice(m_form.root, texts::kTitleNotice, failure);
         break;
     }
@@ -146,10 +191,15 @@ void LoginTabView::unlock() {
     emit unlocked();
 }
 
-QString LoginTabView::openAndUpgrade(const QString& path) {
+QString LoginTabView::openAndUpgrade(const QString& path, const QString& acceptedHash) {
     closeDatabase();
     if (const records::OpenError error = m_store.open(path); error != records::OpenError::None)
         return records::openErrorMessage(error);
+    // The file was read before it was held: it must still keep the password just given.
+    if (m_loginPassword.currentHash() != acceptedHash) {
+        closeDatabase();
+        return texts::kWrongPassword;
+    }
     if (m_store.needsUpgrade()) {
         if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, records::texts::upgradeQuestion()))
             return {};
@@ -172,7 +222,11 @@ QString LoginTabView::openAndUpgrade(const QString& path) {
     // A path typed by hand is remembered like a browsed one, once it has opened.
     if (path != m_settings.databasePath() && !m_settings.setDatabasePath(path))
         emit settingNotSaved();
+    // Copies of the program with other settings ask for this password from now on. A file
+    // that cannot be written keeps none.
+    m_loginPassword.keepInDatabase();
     m_databaseOpen = true;
+    showBackupReminder();
     emit databaseOpened();
     for (roles::Role role : kDatabaseChoice)
         m_form.control<QWidget>(role)->hide();

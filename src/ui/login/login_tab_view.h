@@ -8,8 +8,9 @@
 class QLineEdit;
 
 namespace lumeso::app {
+class LoginPassword;
 class Settings;
-}
+}  // namespace lumeso::app
 namespace lumeso::records {
 class ExamStore;
 }
@@ -23,7 +24,8 @@ class Dialogs;
 class LoginTabView : public QObject {
     Q_OBJECT
 public:
-    LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs, QString dialogFolder);
+    LoginTabView(Form form, app::Settings& settings, records::ExamStore& store, app::LoginPassword& loginPassword,
+                 Dialogs& dialogs, QString dialogFolder);
 
     bool databaseOpen() const { return m_databaseOpen; }
     void focusPassword();
@@ -31,8 +33,12 @@ public:
     void createDatabase();
     void browseDatabase();
     void login();
+    // The red line about backups of the database the login opens.
+    void showBackupReminder();
 
 signals:
+    // The open database is about to close: work on it stops now.
+    void databaseClosing();
     // A database was opened: the record tree loads now.
     void databaseOpened();
     // The open database was closed: the record tree empties.
@@ -47,15 +53,23 @@ protected:
 
 private:
     void closeDatabase();
-    void askForPassword();
+    // Asks before "新建" replaces an existing file, in the program's words, No preselected.
+    bool mayReplace(const QString& path);
+    // Offers a password for the new database at databasePath while none is set.
+    void askForPassword(const QString& databasePath);
+    // Masks the password box when the named database or the settings keep a password, else
+    // shows "未设密码可直接登录" in an empty box.
+    void showWhetherPasswordNeeded();
     // Opens the database, upgrading an old table when the user agrees; the message of a
-    // failure, or an empty text.
-    QString openAndUpgrade(const QString& path);
+    // failure, or an empty text. acceptedHash is the password hash the typed password
+    // matched.
+    QString openAndUpgrade(const QString& path, const QString& acceptedHash);
     void unlock();
 
     Form m_form;
     app::Settings& m_settings;
     records::ExamStore& m_store;
+    app::LoginPassword& m_loginPassword;
     Dialogs& m_dialogs;
     QString m_dialogFolder;
     QLineEdit* m_password;

@@ -53,7 +53,7 @@ void RecordView::setAddressLabel(const QString& label) {
 }
 
 void RecordView::show(const records::ExamRecord& exam) {
-    m_shown = {exam.index, exam.itemName};
+    m_shownExam = exam.uuid;
     m_form.control<QLineEdit>(roles::记录姓名编辑框)->setText(exam.name);
     if (const QString sex = records::sexText(exam.sex); !sex.isEmpty())
         m_form.control<QLineEdit>(roles::记录性别编辑框)->setText(sex);
@@ -82,6 +82,7 @@ void RecordView::show(const records::ExamRecord& exam) {
 }
 
 void RecordView::showEmpty() {
+    m_shownExam.reset();
     // The department goes too: left standing it would read as the department of the node.
     for (roles::Role role : kLineBoxes)
         m_form.control<QLineEdit>(role)->clear();

@@ -68,12 +68,24 @@ void RecordsTabView::loadTree() {
     m_model.load(m_store.treeRows());
     m_tree->setUpdatesEnabled(true);
     m_loading = false;
+    refindShownExam();
 }
 
 // A search still running would read a table that is no longer on show.
 void RecordsTabView::clearTree() {
     m_search->stop();
     m_model.clear();
+    m_view.showEmpty();
+}
+
+void RecordsTabView::refindShownExam() {
+    const std::optional<QString> shown = m_view.shownExam();
+    const std::optional<records::ExamRecord> exam =
+        shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt;
+    if (exam)
+        m_view.show(*exam);
+    else
+        m_view.showEmpty();
 }
 
 void RecordsTabView::addArchived(int index) {
@@ -210,7 +222,6 @@ void RecordsTabView::deleteSelected() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (const std::optional<int> next = m_store.deleteSubtree(item)) {
         m_model.remove(item);
-        m_view.forgetShown();
         if (*next >= 0) {
             selectItem(*next);
             showRecord(*next);

@@ -51,7 +51,9 @@ public:
     QPoint treeMenuPosition(QPoint globalMouse) const;
     QMenu* treeMenu() const { return m_menu; }
 
-    const ShownRecord& shownRecord() const { return m_view.shown(); }
+    // The identity of the exam the record view shows; none while it is empty. The records
+    // tab's print, send and export act on this exam only.
+    const std::optional<QString>& shownExam() const { return m_view.shownExam(); }
     RecordTreeModel& model() { return m_model; }
     QTreeView* tree() const { return m_tree; }
     RecordSearchView& search() { return *m_search; }
@@ -67,6 +69,9 @@ private:
     void onCollapsed(const QModelIndex& index);
     void countSelected();
     void deleteSelected();
+    // After the tree changed: the view shows its exam again from wherever it stands now, or
+    // empties itself when it is gone.
+    void refindShownExam();
 
     QWidget* m_root;
     records::ExamStore& m_store;

@@ -16,6 +16,7 @@ namespace {
 const QString kBrowseTitle = QStringLiteral("浏览自选标志");
 const QString kBrowseFilter = QStringLiteral("标志图片（*.bmp、*.jpg、*.gif）|*.bmp;*.jpg;*.gif;*.jpeg");
 const QString kUnreadable = QStringLiteral("无法读取所选的标志图片文件。");
+const QString kNotALogoPicture = QStringLiteral("所选文件不是BMP、JPEG或GIF图片，标志未更改。");
 
 }  // namespace
 
@@ -136,6 +137,12 @@ bool LogoWindow::pickCustom() {
     const QString chosen = m_dialogs.openFileName(this, kBrowseTitle, m_desktopFolder, kBrowseFilter);
     if (chosen.isEmpty())
         return false;
+    // Checked before the own logo file is replaced: the previous choice stays.
+    if (report::logoFromFile(chosen).isNull()) {
+        m_dialogs.notice(this, texts::kTitleNotice, kNotALogoPicture);
+        showChoice();
+        return false;
+    }
     if (!m_logo.adoptCustomFile(chosen)) {
         m_dialogs.notice(this, texts::kTitleNotice, kUnreadable);
         showChoice();

@@ -7,7 +7,9 @@
 #include "report/record_report.h"
 #include "report/texts.h"
 #include "ui/dialogs.h"
+#include "ui/export_hint.h"
 #include "ui/report/logo_window.h"
+#include "ui/single_clicks.h"
 #include "ui/window_texts.h"
 
 #include <QCheckBox>
@@ -64,8 +66,8 @@ ReportActions::ReportActions(Form form, app::Settings& settings, records::ExamSt
     }
     setPictureSources({}, {});
     buildMenu();
-    connect(m_diagnosisButton, &QPushButton::clicked, this, &ReportActions::printDiagnosisReport);
-    connect(m_recordButton, &QPushButton::clicked, this, &ReportActions::printRecordReport);
+    connectSingleClicks(m_diagnosisButton, this, [this] { printDiagnosisReport(); });
+    connectSingleClicks(m_recordButton, this, [this] { printRecordReport(); });
     auto* logoBox = form.control<QCheckBox>(roles::显示标志选择框);
     for (QWidget* watched : std::initializer_list<QWidget*>{m_diagnosisButton, m_recordButton, logoBox})
         watched->installEventFilter(this);
@@ -85,14 +87,14 @@ void ReportActions::setShownExamSource(ShownExamSource shownExam) { m_shownExam 
 void ReportActions::buildMenu() {
     m_menu = new QMenu(m_form.root);
     m_menu->setObjectName(QStringLiteral("打印右键"));
-    m_exportImage = m_menu->addAction(kExportImage, this, [this] {
-        if (exportImageToDesktop().isEmpty())
+    const auto sayWhere = [this](const QString& written) {
+        if (written.isEmpty())
             m_dialogs.notice(m_form.root, texts::kTitleNotice, kExportFailed);
-    });
-    m_exportPdf = m_menu->addAction(kExportPdf, this, [this] {
-        if (exportPdfToDesktop().isEmpty())
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, kExportFailed);
-    });
+        else
+            emit hint(exportedHint(written, m_desktopFolder));
+    };
+    m_exportImage = m_menu->addAction(kExportImage, this, [this, sayWhere] { sayWhere(exportImageToDesktop()); });
+    m_exportPdf = m_menu->addAction(kExportPdf, this, [this, sayWhere] { sayWhere(exportPdfToDesktop()); });
     m_menu->addSeparator();
     m_menu->addAction(kPrint16K, this, [this] { emit paperChosen(false); });
     m_menu->addAction(kPrintA4, this, [this] { emit paperChosen(true); });
@@ -166,9 +168,13 @@ report::ReportData ReportActions::diagnosisReport() const {
 
 report::ReportData ReportActions::recordReport() const {
     const report::Paper paper = m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16;
-    const int shown = m_shownExam ? m_shownExam() : -1;
-    if (const auto exam = shown < 0 || !m_store.isOpen() ? std::nullopt : m_store.exam(shown))
-        return report::recordReport(*exam, m_settings.reportTitle(), logoForPage(), paper);
+    const std::optional<QString> shown = m_shownExam ? m_shownExam() : std::nullopt;
+    if (const auto exam = shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt) {
+        const report::ViewCaptions captions{m_form.control<QLineEdit>(roles::记录性别编辑框)->text(),
+                                            m_form.control<QLabel>(roles::记录岁标签)->text(),
+                                            m_form.control<QLabel>(roles::记录地址标签)->text()};
+        return report::recordReport(*exam, m_settings.reportTitle(), logoForPage(), paper, captions);
+    }
     // Nothing shown: the emptied record view, dated today.
     report::ReportData data;
     data.kind = report::ReportKind::Record;

@@ -37,8 +37,8 @@ class ReportActions : public QObject {
 public:
     // The diagnosis picture as printed (the composed picture) and as exported (as displayed).
     using PictureSource = std::function<QImage()>;
-    // The 项目索引 of the exam the record view shows; -1 when none.
-    using ShownExamSource = std::function<int()>;
+    // The identity of the exam the record view shows; none while it is empty.
+    using ShownExamSource = std::function<std::optional<QString>()>;
 
     ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
                   QString desktopFolder, QString logoFile);
@@ -68,6 +68,8 @@ signals:
     void paperChosen(bool a4);
     // The logo window could not store a change in the settings file.
     void settingNotSaved();
+    // A text for the hint line: where an export went.
+    void hint(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

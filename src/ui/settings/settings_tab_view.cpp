@@ -2,8 +2,9 @@
 
 #include "app/settings.h"
 #include "common/gbk.h"
-#include "ui/combo_lists.h"
+#include "records/schema.h"
 #include "ui/dialogs.h"
+#include "ui/gbk_byte_limit.h"
 #include "ui/name_list_boxes.h"
 #include "ui/window_texts.h"
 
@@ -47,9 +48,17 @@ QStringList withoutEmpty(QStringList names) {
 
 }  // namespace
 
-SettingsTabView::SettingsTabView(Form form, app::Settings& settings, Dialogs& dialogs, NameListBoxes& names)
-    : QObject(form.root), m_form(form), m_settings(settings), m_dialogs(dialogs), m_names(names) {
+SettingsTabView::SettingsTabView(Form form, app::Settings& settings, app::LoginPassword& loginPassword,
+                                 Dialogs& dialogs, NameListBoxes& names)
+    : QObject(form.root), m_form(form), m_settings(settings), m_loginPassword(loginPassword), m_dialogs(dialogs),
+      m_names(names) {
     buildCaptureMenu();
+    // Names entered here are offered in the exam form, whose boxes hold no more.
+    for (const auto& [role, column] : {std::pair{roles::超声医师设置组合框, records::kExaminingDoctor},
+                                       std::pair{roles::送检科室设置组合框, records::kDepartment},
+                                       std::pair{roles::送检科室选择组合框, records::kDepartment},
+                                       std::pair{roles::送检医师选择组合框, records::kRequestingDoctor}})
+        GbkByteLimit::apply(m_form.control<QComboBox>(role), records::kColumns.at(column).maxBytes);
     showReportFontSize(settings.reportFontSize());
     m_form.control<QLineEdit>(roles::报告单标题编辑框)->setText(settings.reportTitle());
     showStoredPaper();
@@ -122,12 +131,14 @@ void SettingsTabView::connectControls() {
             emit settingNotSaved();
         emit reportFontSizeChosen(points);
     });
-    connect(m_form.control<QRadioButton>(roles::采集卡取图单选框), &QRadioButton::clicked, this, [this] {
-        setCaptureCardMode(true);
-    });
-    connect(m_form.control<QRadioButton>(roles::视频框取图单选框), &QRadioButton::clicked, this, [this] {
-        setCaptureCardMode(false);
-    });
+    // The focus leaves the radio buttons, or the arrow keys would switch the method unseen.
+    for (const bool captureCard : {true, false}) {
+        const roles::Role role = captureCard ? roles::采集卡取图单选框 : roles::视频框取图单选框;
+        connect(m_form.control<QRadioButton>(role), &QRadioButton::clicked, this, [this, captureCard] {
+            setCaptureCardMode(captureCard);
+            m_form.control<QWidget>(roles::主高级选择夹)->setFocus();
+        });
+    }
     connect(m_form.control<QCheckBox>(roles::显示个人模板按钮选择框), &QCheckBox::clicked, this, [this](bool shown) {
         if (!m_settings.setTemplateButtonShown(shown))
             emit settingNotSaved();
@@ -171,6 +182,10 @@ void SettingsTabView::showCaptureCardMode(bool captureCard) {
 void SettingsTabView::report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages) {
     if (!change)
         return;
+    if (change->outcome == app::ListOutcome::NotEncodable) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(change->unencodable));
+        return;
+    }
     const auto message = messages.find(change->outcome);
     if (message == messages.end())
         return;
@@ -232,9 +247,13 @@ void SettingsTabView::changeDepartments() {
 }
 
 void SettingsTabView::onDepartmentChosen(int item) {
+    // The doctor typed or chosen for the former department does not carry over.
     const QString department = m_form.control<QComboBox>(roles::送检科室选择组合框)->itemText(item);
-    refillKeepingText(m_form.control<QComboBox>(roles::送检医师选择组合框),
-                      withoutEmpty(m_settings.departmentDoctors(department)));
+    auto* doctors = m_form.control<QComboBox>(roles::送检医师选择组合框);
+    doctors->clear();
+    doctors->addItems(withoutEmpty(m_settings.departmentDoctors(department)));
+    doctors->setCurrentIndex(-1);
+    doctors->clearEditText();
 }
 
 void SettingsTabView::changeDepartmentDoctors() {
@@ -275,7 +294,7 @@ void SettingsTabView::changePassword() {
     auto* old = m_form.control<QLineEdit>(roles::原密码编辑框);
     auto* fresh = m_form.control<QLineEdit>(roles::新密码编辑框);
     auto* confirmation = m_form.control<QLineEdit>(roles::再确认编辑框);
-    if (!m_settings.checkPassword(text::removeSpaces(old->text()))) {
+    if (!m_loginPassword.matches(old->text())) {
         m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kOldPasswordWrong);
         old->clear();
         old->setFocus();
@@ -289,7 +308,7 @@ void SettingsTabView::changePassword() {
         fresh->setFocus();
         return;
     }
-    if (!m_settings.setPassword(password)) {
+    if (!m_loginPassword.change(password)) {
         m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordNotSaved);
         return;
     }
@@ -300,6 +319,10 @@ void SettingsTabView::changePassword() {
 
 void SettingsTabView::changeReportTitle() {
     const QString title = text::removeSpaces(m_form.control<QLineEdit>(roles::报告单标题编辑框)->text());
+    if (const QString unencodable = gbk::unencodable(title); !unencodable.isEmpty()) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(unencodable));
+        return;
+    }
     if (!m_settings.setReportTitle(title)) {
         emit settingNotSaved();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/login_password.h"
 #include "app/settings.h"
 #include "ui/form_roles.h"
 
@@ -22,7 +23,8 @@ class NameListBoxes;
 class SettingsTabView : public QObject {
     Q_OBJECT
 public:
-    SettingsTabView(Form form, app::Settings& settings, Dialogs& dialogs, NameListBoxes& names);
+    SettingsTabView(Form form, app::Settings& settings, app::LoginPassword& loginPassword, Dialogs& dialogs,
+                    NameListBoxes& names);
 
     // Paper choice, as this tab and the print button's menu make it.
     void setPaperA4(bool a4);
@@ -65,6 +67,7 @@ private:
 
     Form m_form;
     app::Settings& m_settings;
+    app::LoginPassword& m_loginPassword;
     Dialogs& m_dialogs;
     NameListBoxes& m_names;
     QAction* m_captureCardAction = nullptr;

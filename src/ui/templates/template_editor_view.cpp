@@ -234,10 +234,30 @@ bool TemplateEditorView::isOrganItem(const QTreeWidgetItem* item) {
     return item->data(0, kIconRole).toInt() <= static_cast<int>(Icon::OpenSelected);
 }
 
+namespace {
+
+// How many items before this one, under the same parent, carry the same name: the copy of
+// a name a hand-edited file repeats.
+qsizetype copyNumber(const QTreeWidgetItem* item) {
+    const QTreeWidgetItem* parent = item->parent();
+    QTreeWidget* tree = item->treeWidget();
+    auto* self = const_cast<QTreeWidgetItem*>(item);  // Qt's index look-ups take no const item
+    const int position = parent ? parent->indexOfChild(self) : tree->indexOfTopLevelItem(self);
+    qsizetype copies = 0;
+    for (int i = 0; i < position; ++i) {
+        const QTreeWidgetItem* before = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (before->text(0).compare(item->text(0), Qt::CaseInsensitive) == 0)
+            ++copies;
+    }
+    return copies;
+}
+
+}  // namespace
+
 templates::TreeItem TemplateEditorView::itemOf(const QTreeWidgetItem* item) {
     if (isOrganItem(item))
-        return {item->text(0), {}};
-    return {item->parent()->text(0), item->text(0)};
+        return {item->text(0), {}, copyNumber(item), 0};
+    return {item->parent()->text(0), item->text(0), copyNumber(item->parent()), copyNumber(item)};
 }
 
 void TemplateEditorView::setOrganIcon(QTreeWidgetItem* item, bool open) {
@@ -267,7 +287,7 @@ void TemplateEditorView::rebuildTree() {
     tree->clear();
     const QIcon entry = entryIcon();
     int organPosition = 0;
-    for (const templates::OrganNode& node : templates::readTree(m_editor.file())) {
+    for (const templates::OrganNode& node : m_editor.file().tree()) {
         auto* organ = new QTreeWidgetItem(tree, QStringList{node.organ});
         organ->setData(0, kPositionRole, ++organPosition);
         setOrganIcon(organ, false);
@@ -397,14 +417,19 @@ void TemplateEditorView::deleteCurrent() {
     QTreeWidgetItem* item = m_widgets.tree->currentItem();
     if (!item)
         return;
-    templates::Boxes shown = boxes();
-    if (!m_editor.remove(itemOf(item), shown))
+    const templates::TreeItem doomed = itemOf(item);
+    if (!m_dialogs.question(
+            m_widgets.tree->window(), templateTexts::kQuestionTitle, templates::TemplateEditor::deleteQuestion(doomed)))
         return;
-    // Removing the current item makes another one current; that shows nothing.
+    templates::Boxes shown = boxes();
+    if (!m_editor.remove(doomed, shown))
+        return;
     m_quiet = true;
     delete item;
     m_quiet = false;
     showBoxes(shown);
+    // The item that took the deleted one's place is current: it is shown, as a click would.
+    onCurrentItemChanged(m_widgets.tree->currentItem());
     emit fileChanged();
 }
 

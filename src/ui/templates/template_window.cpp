@@ -7,6 +7,25 @@
 
 namespace lumeso::ui {
 
+namespace {
+
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(),
+            client.top() - frame.top(),
+            frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+QRect templateWindowGeometry(const QRect& workArea, QSize clientSize, const QMargins& frame) {
+    const int outerWidth = clientSize.width() + frame.left() + frame.right();
+    return {QPoint(workArea.left() + (workArea.width() - outerWidth) / 2 + frame.left(), workArea.top() + frame.top()),
+            clientSize};
+}
+
 TemplateWindow::TemplateWindow(QWidget* owner, templates::TemplateFile& file, Dialogs& dialogs, int fontSize,
                                std::function<void(int)> storeFontSize)
     : QWidget(owner, Qt::Window), m_ui(std::make_unique<Ui::TemplateWindow>()) {
@@ -40,9 +59,11 @@ TemplateWindow::~TemplateWindow() = default;
 
 void TemplateWindow::present() {
     if (!isVisible()) {
-        const QRect area = (parentWidget() ? parentWidget() : this)->screen()->availableGeometry();
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+        // The window manager frames this window only once it is shown; the owner's frame,
+        // made by the same window manager, tells the room its title bar takes.
+        setGeometry(templateWindowGeometry(owner->screen()->availableGeometry(), size(), frameMargins(owner)));
         show();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2, area.top());
         m_ui->模板窗描述编辑框->setFocus();
     }
     raise();

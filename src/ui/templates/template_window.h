@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +19,11 @@ namespace lumeso::ui {
 
 class Dialogs;
 class TemplateEditorView;
+
+// Where the template window's client area goes: centred across the work area, with the
+// window's frame (title bar included, `frame` its margins around the client area) at the
+// work area's top edge, so the title bar and its close button stay on the screen.
+QRect templateWindowGeometry(const QRect& workArea, QSize clientSize, const QMargins& frame);
 
 // The personal template window "个人模板": the template editor in a window of its own at the
 // top edge of the screen. It is deleted when closed, and with it its loaded item.

@@ -10,13 +10,17 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -98,6 +102,8 @@ private slots:
     void noDevice();
     void stillsAndTheirList_data() { addLayouts(); }
     void stillsAndTheirList();
+    void captionsStayAboveTheScrollBar_data() { addLayouts(); }
+    void captionsStayAboveTheScrollBar();
     void diagnosisImages_data() { addLayouts(); }
     void diagnosisImages();
     void newExam();
@@ -165,6 +171,18 @@ void TestCaptureView::noDevice() {
         QVERIFY2(f.control(name)->isHidden(), name);
     QVERIFY(!f.control("启动视频按钮")->isHidden());
     QVERIFY(f.dialogs.shown.isEmpty());
+    // The failure line names the configured device that is not there; "视频设备" shows it chosen.
+    QCOMPARE(f.control<QLabel>("无法连接提示标签")->text(), s("      找不到视频设备 /dev/没有这个设备"));
+    f.dialogs.driveModal = [](QDialog& dialog) {
+        auto* sources = dialog.findChild<QListWidget*>(s("sourceList"));
+        QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), s("/dev/没有这个设备"));
+        QCOMPARE(sources->currentItem()->text(), s("/dev/没有这个设备（未找到）"));
+        for (const char* name : {"brightnessSlider", "brightnessLabel", "contrastSlider", "contrastLabel"})
+            QVERIFY2(!dialog.findChild<QWidget*>(s(name))->isEnabled(), name);
+        dialog.reject();
+    };
+    f.view->openDeviceDialog();
+    QVERIFY(f.dialogs.shown.isEmpty());
 
     // Nothing that needs the video happens; the region button says why.
     f.control<QPushButton>("采集图像按钮")->click();
@@ -181,6 +199,28 @@ void TestCaptureView::noDevice() {
     QVERIFY(!f.view->diagnosisPicture().isNull());
 }
 
+// More stills than fit bring a horizontal scroll bar; thumbnails and captions stay above it.
+void TestCaptureView::captionsStayAboveTheScrollBar() {
+    QFETCH(Layout, layout);
+    ViewFixture f(layout);
+    f.control<QTabWidget>("主高级选择夹")->setCurrentIndex(1);  // the diagnosis tab
+    f.root->show();
+    f.view->startVideo();
+    for (int still = 0; still < 8; ++still)
+        f.view->captureStill(false);
+    QCOMPARE(f.list()->count(), 8);
+    QTRY_VERIFY(f.list()->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < f.list()->count(); ++row) {
+        const QRect item = f.list()->visualItemRect(f.list()->item(row));
+        QVERIFY2(item.top() >= 0 && item.bottom() < f.list()->viewport()->height(),
+                 qPrintable(QStringLiteral("row %1: %2..%3 of %4")
+                                .arg(row)
+                                .arg(item.top())
+                                .arg(item.bottom())
+                                .arg(f.list()->viewport()->height())));
+    }
+}
+
 void TestCaptureView::stillsAndTheirList() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
@@ -193,7 +233,8 @@ void TestCaptureView::stillsAndTheirList() {
     QCOMPARE(QFileInfo(path).absolutePath(), f.stillFolder());
     QVERIFY(QFile::exists(QDir(f.stillFolder()).filePath(s("说明.txt"))));
     QCOMPARE(f.list()->item(0)->text(), capture::stillItemText(path));
-    const int side = layout == Layout::Small ? 64 : 75;
+    const int side = f.list()->iconSize().width();
+    QVERIFY(side <= (layout == Layout::Small ? 64 : 75));
     QCOMPARE(f.list()->iconSize(), QSize(side, side));
     QCOMPARE(f.list()->item(0)->icon().availableSizes().first(), QSize(side, side));
     QCOMPARE(QImage(path).size(), QSize(720, 576));
@@ -393,19 +434,54 @@ void TestCaptureView::viewer() {
     QTRY_VERIFY(!f.view->viewer());
 }
 
+// "打开方式" offers the desktop's applications for BMP files, the default one first, then
+// any program by its file.
 void TestCaptureView::openWith() {
     ViewFixture f(Layout::Small);
+    const QString data = f.folder.filePath(s("data"));
+    const QString config = f.folder.filePath(s("config"));
+    QVERIFY(QDir().mkpath(data + s("/applications")));
+    QVERIFY(QDir().mkpath(config));
+    const auto entry = [&](const char* id, const QString& body) {
+        QFile file(data + s("/applications/") + s(id));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((s("[Desktop Entry]\nType=Application\n") + body).toUtf8());
+    };
+    entry("viewer.desktop", s("Name=Viewer\nName[zh_CN]=看图\nExec=true %f\nMimeType=image/png;image/bmp;\n"));
+    entry("painter.desktop", s("Name=Painter\nExec=true --edit %U\nMimeType=image/bmp;\n"));
+    entry("hidden.desktop", s("Name=Hidden\nExec=true\nNoDisplay=true\nMimeType=image/bmp;\n"));
+    entry("missing.desktop", s("Name=Missing\nExec=no-such-program-here %f\nMimeType=image/bmp;\n"));
+    entry("text.desktop", s("Name=Text\nExec=true %f\nMimeType=text/plain;\n"));
+    QFile defaults(config + s("/mimeapps.list"));
+    QVERIFY(defaults.open(QIODevice::WriteOnly));
+    defaults.write("[Default Applications]\nimage/bmp=painter.desktop;\n");
+    defaults.close();
+    f.view->setDesktopFolders({{data}, {config}});
+    // Names are read in the window's language.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+
     f.view->startVideo();
     f.view->captureStill(false);
     f.list()->setCurrentRow(0);
-    QMenu* menu = f.menu("图片列表右键");
+    QMenu* openWith = f.menu("打开方式");
+    QVERIFY(openWith);
+    emit openWith->aboutToShow();
+    QStringList items;
+    for (QAction* action : openWith->actions())
+        items << action->text();
+    QCOMPARE(items, (QStringList{s("Painter"), s("看图"), QString(), s("其他程序…")}));
+    openWith->actions().at(0)->trigger();
+    QVERIFY(f.dialogs.shown.isEmpty());
+
     f.dialogs.pathToChoose = f.folder.filePath(s("set.dll"));  // not a program
-    menu->actions().at(1)->trigger();
+    openWith->actions().last()->trigger();
     QCOMPARE(f.dialogs.fileDialogs, QStringList{s("选择程序|/usr/bin")});
     QVERIFY(f.dialogs.lastText().contains(s("set.dll")));
     const int messages = int(f.dialogs.shown.size());
     f.dialogs.pathToChoose = s("/bin/true");
-    menu->actions().at(1)->trigger();
+    openWith->actions().last()->trigger();
     QCOMPARE(f.dialogs.shown.size(), messages);
 }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -117,6 +118,7 @@ private slots:
         QCOMPARE(w.dialogs.fileDialogs, QStringList{s("导出EXCEL|") + QFileInfo(w.path(s("pictures"))).path()});
         QCOMPARE(w.exportedNames(), QStringList({s("姓名"), s("张三"), s("王五")}));
         QVERIFY(w.dialogs.shown.isEmpty());
+        QCOMPARE(w.control<QLabel>(s("提示透明标签"))->text(), s("已导出到桌面：导出.xls"));
     }
 
     // "导出此人" takes the record view's patient; with nobody shown it does nothing.
@@ -199,7 +201,10 @@ private slots:
             QVERIFY(transaction.commit());
         }
         w.setDates("2024-03-01", "2024-03-01");
-        test::writeBytes(w.dialogs.pathToChoose, "earlier");
+        // An earlier workbook by its first bytes, which an export may replace.
+        const QByteArray earlier = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+                                                     "earlier");
+        test::writeBytes(w.dialogs.pathToChoose, earlier);
         w.window->exportView().setProgressDelay(0);
         bool sawProgress = false;
         QTimer::singleShot(0, [&] {
@@ -213,7 +218,7 @@ private slots:
         QCOMPARE(w.window->exportView().progressWindow(), nullptr);
         QVERIFY(w.dialogs.shown.isEmpty());
         if (cancel)
-            QCOMPARE(test::readBytes(w.dialogs.pathToChoose), QByteArray("earlier"));
+            QCOMPARE(test::readBytes(w.dialogs.pathToChoose), earlier);
         else
             QCOMPARE(w.exportedNames().size(), 701);
     }

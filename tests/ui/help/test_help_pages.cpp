@@ -135,6 +135,9 @@ private slots:
         QTextBrowser* box = browser(f, kHelpTab);
         emit box->anchorClicked(QUrl(s("物理连接.htm")));
         QCOMPARE(shownPage(box), s("/物理连接.htm"));
+        // The page's button follows the link.
+        QVERIFY(f.control<QRadioButton>(s("设备连接单选框"))->isChecked());
+        QVERIFY(!f.control<QRadioButton>(s("欢迎使用单选框"))->isChecked());
         box->document()->documentLayout()->documentSize();
         const QVariant picture = box->document()->resource(QTextDocument::ImageResource, QUrl(s("images/cable.png")));
         // The document keeps a loaded picture as a pixmap.

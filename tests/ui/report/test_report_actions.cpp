@@ -14,12 +14,15 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace lumeso;
@@ -62,6 +65,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// An exam of 赵六 as the form files it: 住院号, an age in months, no picture.
+records::ExamForm sampleExam() {
+    records::ExamForm exam;
+    exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+    exam.name = s("赵六");
+    exam.sex = s("女");
+    exam.age = s("33");
+    exam.ageUnit = s("月");
+    exam.addressLabel = s("住院号");
+    exam.address = s("A1024");
+    exam.department = s("妇科");
+    exam.conclusion = s("子宫未见异常");
+    return exam;
 }
 
 const QByteArray kTinyGif =
@@ -183,18 +201,27 @@ private slots:
         QVERIFY(f.dialogs.fileDialogs.isEmpty());
     }
 
-    // A file that is not a picture is kept but draws nothing.
-    void ownLogoThatIsNotAPicture() {
+    // A PNG, or a file that is no picture at all, is refused with a word; the previous
+    // choice and the own logo file stay.
+    void ownLogoThatIsNotABmpJpegOrGif() {
         WindowFixture f(Layout::Large);
         logIn(f);
         LogoWindow* window = openLogoWindow(f);
-        const QString chosen = f.path(s("readme.bmp"));
-        writeFile(chosen, "plain text");
-        f.dialogs.pathToChoose = chosen;
-        QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
-        QCOMPARE(f.settings.logoChoice(), app::LogoChoice::Custom);
-        QVERIFY(in<QLabel>(window, "标志图片框")->pixmap().isNull());
-        QVERIFY(f.window->reportActions().diagnosisReport().logo.picture.isNull());
+        QImage png(4, 4, QImage::Format_RGB32);
+        png.fill(Qt::red);
+        const QString pngFile = f.path(s("标志.png"));
+        QVERIFY(png.save(pngFile, "PNG"));
+        const QString textFile = f.path(s("readme.bmp"));
+        writeFile(textFile, "plain text");
+        for (const QString& chosen : {pngFile, textFile}) {
+            f.dialogs.pathToChoose = chosen;
+            QTest::mouseClick(in<QPushButton>(window, "浏览标志"), Qt::LeftButton);
+            QCOMPARE(f.dialogs.lastText(), s("所选文件不是BMP、JPEG或GIF图片，标志未更改。"));
+            QCOMPARE(f.settings.logoChoice(), app::LogoChoice::BuiltIn);
+            QVERIFY(in<QRadioButton>(window, "默认标志单选框")->isChecked());
+            QVERIFY(!in<QLabel>(window, "标志图片框")->pixmap().isNull());
+            QVERIFY(!QFile::exists(f.path(s("标志图片.bmp"))));
+        }
     }
 
     // A settings file that cannot be written is said once, not at every key.
@@ -296,6 +323,15 @@ private slots:
         QCOMPARE(exported.size(), QSize(570, 770));
         QVERIFY(qRed(exported.pixel(284, 200)) > 200 && qGreen(exported.pixel(284, 200)) < 60);
         QCOMPARE(QFileInfo(f.window->reportActions().exportPdfToDesktop()).fileName(), s("张三1.pdf"));
+
+        // From the menu, the hint line names the file written.
+        QMenu* menu = f.window->reportActions().printMenu();
+        auto* hint = f.control<QLabel>(s("提示透明标签"));
+        menuItem(menu, "导出报告到桌面")->trigger();
+        QCOMPARE(hint->text(), s("已导出到桌面：张三4.jpg"));
+        menuItem(menu, "导出PDF到桌面")->trigger();
+        QCOMPARE(hint->text(), s("已导出到桌面：张三2.pdf"));
+        QVERIFY(f.dialogs.shown.isEmpty());
     }
 
     // The record report reads the exam the record view shows, its stored picture included.
@@ -308,15 +344,7 @@ private slots:
         QVERIFY(empty.name.isEmpty());
         QVERIFY(empty.picture.isNull());
 
-        records::ExamForm exam;
-        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
-        exam.name = s("赵六");
-        exam.sex = s("女");
-        exam.age = s("33");
-        exam.ageUnit = s("月");
-        exam.addressLabel = s("住院号");
-        exam.address = s("A1024");
-        exam.conclusion = s("子宫未见异常");
+        records::ExamForm exam = sampleExam();
         QImage picture(472, 184, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         exam.picture = picture;
@@ -337,15 +365,51 @@ private slots:
         QVERIFY(qBlue(data.picture.pixel(200, 90)) > 200);
     }
 
+    // Codes outside their tables (from another program's hand) leave the record view showing
+    // the captions it showed before; the report prints the same, the address row included.
+    void recordReportWithCodesOutsideTheTables() {
+        WindowFixture f(Layout::Small);
+        logIn(f);
+        records::ExamForm exam = sampleExam();
+        const std::optional<int> first = f.store.archive(exam);
+        exam.name = s("孙七");
+        exam.address = s("B2048");
+        const std::optional<int> second = f.store.archive(exam);
+        QVERIFY(first && second);
+        QSqlQuery update(f.store.database());
+        QVERIFY(update.exec(s("UPDATE 超声库_内容 SET 性别 = 5, 年龄单位 = 9, 地址标识 = 7 WHERE 姓名 = '孙七'")));
+        f.window->recordsTab().loadTree();
+        f.window->recordsTab().showRecord(*first);
+        f.window->recordsTab().showRecord(*second);
+        QCOMPARE(f.control<QLabel>(s("记录地址标签"))->text(), s("住院号"));
+
+        const report::ReportData data = f.window->reportActions().recordReport();
+        QCOMPARE(data.name, s("孙七"));
+        QCOMPARE(data.sex, f.control<QLineEdit>(s("记录性别编辑框"))->text());
+        QCOMPARE(data.sex, s("女"));
+        QCOMPARE(data.age, s("33月"));
+        QCOMPARE(data.addressCaption, s("住院号"));
+        QCOMPARE(data.address, s("B2048"));
+        QCOMPARE(data.department, s("妇科"));
+    }
+
+    // Without a printer every click says so, but the second click of a double click is
+    // ignored, as it would print the page twice.
     void printWithoutPrinterSaysSo() {
         if (report::PrintQueue::hasDefaultPrinter())
             QSKIP("this machine has a default printer");
         WindowFixture f(Layout::Small);
         logIn(f);
-        QTest::mouseClick(f.control<QPushButton>(s("打印诊断报告按钮")), Qt::LeftButton);
+        auto* diagnosisButton = f.control<QPushButton>(s("打印诊断报告按钮"));
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
         QCOMPARE(f.dialogs.lastText(), report::texts::noPrinter());
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 1);
         QTest::mouseClick(f.control<QPushButton>(s("打印记录报告按钮")), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 2);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseClick(diagnosisButton, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 3);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "support/file_helpers.h"
+#include "ui/templates/template_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -301,6 +303,80 @@ private slots:
         QCOMPARE(w.disease()->font().pointSize(), 12);
         QCOMPARE(w.conclusion()->font().pointSize(), 12);
         QCOMPARE(ini::readValue(x.f.settingsFile(), s("set"), s("mbcztdx")), s("12"));
+    }
+
+    // "删除此项" asks first, naming the item; 否 keeps it. After a deletion the item that
+    // became current shows its texts, as a click on it would.
+    void deleteAsksAndThenShowsTheItemThatBecameCurrent_data() { addLayouts(); }
+    void deleteAsksAndThenShowsTheItemThatBecameCurrent() {
+        QFETCH(Layout, layout);
+        Fixture x(layout);
+        const Editor w = x.openWindow();
+        w.choose("胰腺", "胰腺未显示");
+        x.f.dialogs.answerYes = false;
+        w.menu(s("删除此项"));
+        QCOMPARE(x.f.dialogs.shown.constLast().kind, s("question"));
+        QCOMPARE(x.f.dialogs.shown.constLast().title, s("询问"));
+        QCOMPARE(x.f.dialogs.lastText(), s("确定删除器官项“胰腺”中的疾病项“胰腺未显示”吗？删除后不能恢复。"));
+        QCOMPARE(x.templateBytes(), app::startup::defaultTemplateBytes());
+        QVERIFY(w.item("胰腺", "胰腺未显示"));
+
+        x.f.dialogs.answerYes = true;
+        w.menu(s("删除此项"));
+        QVERIFY(!w.item("胰腺", "胰腺未显示"));
+        QTreeWidgetItem* current = w.tree()->currentItem();
+        QVERIFY(current);
+        const QStringList shown = {
+            current->parent()->text(0),
+            current->text(0),
+            ini::readValue(x.templateFile(), current->parent()->text(0), current->text(0)).section(s("★◎◆"), 0, 0)};
+        QCOMPARE(w.boxes().mid(0, 3), shown);
+
+        w.choose("胆囊");
+        w.menu(s("删除此项"));
+        QCOMPARE(x.f.dialogs.lastText(), s("确定删除器官项“胆囊”及其全部疾病模板吗？删除后不能恢复。"));
+        QCOMPARE(w.organs(), QStringList({s("肝脏"), s("胰腺")}));
+        QCOMPARE(w.organ()->text(), w.tree()->currentItem()->text(0));
+    }
+
+    // A hand-edited file with an organ twice: each tree item deletes its own section only,
+    // and the tree and the file agree afterwards.
+    void deletingARepeatedOrganRemovesOnlyItsOwnSection() {
+        Fixture x(Layout::Small);
+        QFile file(x.templateFile());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(gbk::encode(s("[肝脏]\r\n脂肪肝=脂肪肝★◎◆脂肪肝。\r\n")));
+        file.close();
+        const Editor w = x.openWindow();
+        QCOMPARE(w.organs(), kDefaultOrgans + QStringList{s("肝脏")});
+        QTreeWidgetItem* second = w.tree()->topLevelItem(3);
+        QCOMPARE(second->child(0)->text(0), s("脂肪肝"));
+        w.tree()->setCurrentItem(second->child(0));
+        QCOMPARE(w.description()->toPlainText(), s("脂肪肝"));
+        w.tree()->setCurrentItem(second);
+        w.menu(s("删除此项"));
+        QCOMPARE(w.organs(), kDefaultOrgans);
+        QCOMPARE(x.templateBytes(), app::startup::defaultTemplateBytes());
+    }
+
+    // The window's frame, title bar included, lies at the top edge of the work area.
+    void windowFrameStartsAtTheTopEdge_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("client");
+        QTest::newRow("no frame") << QRect(0, 0, 1280, 1024) << QMargins() << QRect(163, 0, 954, 365);
+        QTest::newRow("title bar") << QRect(0, 0, 1280, 1024) << QMargins(4, 28, 4, 4) << QRect(163, 28, 954, 365);
+        QTest::newRow("panel above") << QRect(0, 32, 1280, 992) << QMargins(1, 24, 1, 1) << QRect(163, 56, 954, 365);
+    }
+    void windowFrameStartsAtTheTopEdge() {
+        QFETCH(QRect, area);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, client);
+        QCOMPARE(templateWindowGeometry(area, QSize(954, 365), frame), client);
+        Fixture x(Layout::Small);
+        x.f.window->show();
+        QWidget* window = x.openWindow().tree()->window();
+        QCOMPARE(window->frameGeometry().top(), window->screen()->availableGeometry().top());
     }
 
     void hintsFollowTheState() {
