@@ -14,6 +14,7 @@ const QString kSection = QStringLiteral("pacs");
 const QString kStationKey = QStringLiteral("bzae");
 const QString kPatientIdPrefixKey = QStringLiteral("hzqz");
 const QString kPatientNumberKey = QStringLiteral("hzxh");
+const QString kStationPortKey = QStringLiteral("bzdk");
 
 // Each server's keys: the prefix followed by dz (host), dk (port) and ae (AE title).
 struct PeerKeys {
@@ -54,6 +55,7 @@ PacsSettings readPacsSettings(const QString& settingsFile) {
     PacsSettings settings;
     settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
     settings.patientIdPrefix = file.value(kSection, kPatientIdPrefixKey).trimmed();
+    settings.stationPort = file.value(kSection, kStationPortKey).trimmed().toInt();
     for (const PeerKeys& keys : kPeers) {
         Peer& peer = settings.*keys.peer;
         peer.host = file.value(kSection, key(keys, "dz")).trimmed();
@@ -65,6 +67,11 @@ PacsSettings readPacsSettings(const QString& settingsFile) {
 
 bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings) {
     bool written = ini::writeValue(settingsFile, kSection, kStationKey, settings.stationAeTitle.trimmed());
+    written = ini::writeValue(settingsFile,
+                              kSection,
+                              kStationPortKey,
+                              settings.stationPort > 0 ? QString::number(settings.stationPort) : QString())
+              && written;
     for (const PeerKeys& keys : kPeers) {
         const Peer& peer = settings.*keys.peer;
         written = ini::writeValue(settingsFile, kSection, key(keys, "dz"), peer.host.trimmed()) && written;

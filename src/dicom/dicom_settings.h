@@ -22,6 +22,7 @@ struct PacsSettings {
     Peer pacs;
     Peer worklist;
     QString patientIdPrefix;  // of the patient IDs this station issues; empty for the default
+    int stationPort = 0;      // where the PACS sends its storage commitment reports; 0: nowhere
 
     // The calling AE title used: the station's, or LUMESO when none is set.
     QString callingAeTitle() const;

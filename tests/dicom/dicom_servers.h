@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+
 // Debian's DCMTK servers on free localhost ports for the tests: each one is started by the
 // test and stopped when it goes out of scope. Every wait is bounded.
 
@@ -18,6 +20,33 @@ inline int freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// True once the process runs and every port takes connections, within the time given.
+inline bool listening(QProcess& process, const QList<int>& ports, int milliseconds) {
+    if (!process.waitForStarted(5000))
+        return false;
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+        const bool all = std::all_of(ports.begin(), ports.end(), [](int port) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+            return socket.waitForConnected(500);
+        });
+        if (all)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Ends the process: asked first, killed when it has not ended in the time given.
+inline void stopProcess(QProcess& process, int milliseconds) {
+    process.terminate();
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
 }
 
 class DicomServer {
@@ -30,30 +59,12 @@ public:
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.start(program, arguments + QStringList{QString::number(port_)});
     }
-    ~DicomServer() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
+    ~DicomServer() { stopProcess(process_, 3000); }
     DicomServer(const DicomServer&) = delete;
     DicomServer& operator=(const DicomServer&) = delete;
 
     // True once the port takes connections, within five seconds.
-    bool ready() {
-        if (!process_.waitForStarted(5000))
-            return false;
-        const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && process_.state() == QProcess::Running) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
-            if (socket.waitForConnected(500))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
+    bool ready() { return listening(process_, {port_}, 5000); }
     int port() const { return port_; }
 
 private:
