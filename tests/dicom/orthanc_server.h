@@ -17,13 +17,14 @@ public:
         QString aeTitle = QStringLiteral("PACS");
         QString stationAeTitle = QStringLiteral("LUMESO");
         int stationPort = 0;
+        int dicomPort = 0;  // a free port when 0
         // False: every object is taken and at once deleted again, so the commitment reports
         // each one as missing.
         bool keepsObjects = true;
     };
 
     OrthancServer(const QString& folder, const Options& options)
-        : folder_(folder), dicomPort_(freePort()), httpPort_(freePort()) {
+        : folder_(folder), dicomPort_(options.dicomPort > 0 ? options.dicomPort : freePort()), httpPort_(freePort()) {
         QJsonObject configuration{
             {QStringLiteral("Name"), QStringLiteral("test")},
             {QStringLiteral("StorageDirectory"), QDir(folder).filePath(QStringLiteral("storage"))},
