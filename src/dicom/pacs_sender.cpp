@@ -13,15 +13,15 @@ namespace {
 // How long a try waits for the report on its own association: briefly when the listener
 // will take a later one, else as long as any answer.
 constexpr int kReportWaitWithListener = 2;
+// Each call to the PACS ends within this time.
+constexpr int kTimeoutSeconds = 10;
 
 QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 
 }  // namespace
 
-PacsSender::PacsSender(records::ExamStore& store, SendQueue::ExamFinder find, SendQueue::PackageSource package,
-                       QObject* parent)
-    : QObject(parent), store_(store), queue_(store, std::move(find)), package_(std::move(package)),
-      worker_(new QObject) {
+PacsSender::PacsSender(records::ExamStore& store, SendQueue::PackageSource package, QObject* parent)
+    : QObject(parent), store_(store), queue_(store), package_(std::move(package)), worker_(new QObject) {
     wake_.setSingleShot(true);
     connect(&wake_, &QTimer::timeout, this, &PacsSender::work);
     worker_->moveToThread(&thread_);
@@ -31,6 +31,7 @@ PacsSender::PacsSender(records::ExamStore& store, SendQueue::ExamFinder find, Se
 }
 
 PacsSender::~PacsSender() {
+    cancellation_->cancel();
     listener_.reset();
     thread_.quit();
     thread_.wait();
@@ -57,7 +58,8 @@ QString PacsSender::start(const PacsSettings& settings) {
                 settings.callingAeTitle(),
                 settings.pacs.aeTitle,
                 [this](const Commitment& report) {
-                    QMetaObject::invokeMethod(this, [this, report] { reported(report); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, report] { reported(report); }, Qt::QueuedConnection);
                 },
                 &listenProblem);
     }
@@ -109,13 +111,15 @@ void PacsSender::work() {
             continue;
         }
         current_ = job->uuid;
-        const Connection connection{settings_.pacs, settings_.callingAeTitle()};
+        const Connection connection{
+            settings_.pacs, settings_.callingAeTitle(), kTimeoutSeconds, ServerRole::Pacs, cancellation_};
         const int reportWait = listener_ ? kReportWaitWithListener : connection.timeoutSeconds;
         QMetaObject::invokeMethod(
             worker_,
             [this, connection, job = *job, reportWait] {
                 const SendResult result = transmit(connection, job, reportWait);
-                QMetaObject::invokeMethod(this, [this, job, result] { finished(job, result); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, job, result] { finished(job, result); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         return;

@@ -17,9 +17,8 @@ namespace lumeso::dicom {
 class PacsSender : public QObject {
     Q_OBJECT
 public:
-    PacsSender(records::ExamStore& store, SendQueue::ExamFinder find, SendQueue::PackageSource package,
-               QObject* parent = nullptr);
-    // Waits for the try under way; every network wait is bounded.
+    PacsSender(records::ExamStore& store, SendQueue::PackageSource package, QObject* parent = nullptr);
+    // Cancels the try under way, which then ends within moments.
     ~PacsSender() override;
 
     // Works with these settings from now on: with a PACS, the tries the queue waits for are
@@ -59,6 +58,7 @@ private:
     QThread thread_;
     QObject* worker_;
     std::unique_ptr<CommitmentListener> listener_;
+    std::shared_ptr<Cancellation> cancellation_ = std::make_shared<Cancellation>();
 };
 
 }  // namespace lumeso::dicom

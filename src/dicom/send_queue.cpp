@@ -110,7 +110,7 @@ SendResult transmit(const Connection& connection, const SendJob& job, int report
     return result;
 }
 
-SendQueue::SendQueue(records::ExamStore& store, ExamFinder find) : store_(store), find_(std::move(find)) {}
+SendQueue::SendQueue(records::ExamStore& store) : store_(store) {}
 
 bool SendQueue::ensureTable() const { return sql::exec(store_.database(), kCreate); }
 
@@ -125,15 +125,16 @@ bool SendQueue::enqueue(const QString& uuid, const QDateTime& now) {
 
 bool SendQueue::retryNow(const QString& uuid, const QDateTime& now) {
     return ensureTable()
-           && sql::exec(store_.database(),
-                        QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 下次尝试 = ? WHERE 检查标识 = ? AND 状态 <> ?"),
-                        {word(SendState::Waiting), stamp(now), uuid, word(SendState::Sending)});
+           && sql::exec(
+               store_.database(),
+               QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 下次尝试 = ? WHERE 检查标识 = ? AND 状态 <> ?"),
+               {word(SendState::Waiting), stamp(now), uuid, word(SendState::Sending)});
 }
 
 bool SendQueue::dropDeleted() {
     QStringList gone;
     for (const QueuedExam& row : entries())
-        if (!find_(row.uuid))
+        if (!store_.indexOfExam(row.uuid))
             gone.append(row.uuid);
     for (const QString& uuid : std::as_const(gone))
         if (!sql::exec(store_.database(), QStringLiteral("DELETE FROM PACS发送队列 WHERE 检查标识 = ?"), {uuid}))
@@ -146,10 +147,7 @@ bool SendQueue::resume(const QDateTime& now) {
            && sql::exec(store_.database(),
                         QStringLiteral("UPDATE PACS发送队列 SET 状态 = CASE WHEN 状态 = ? THEN ? ELSE 状态 END, "
                                        "下次尝试 = ? WHERE 状态 = ? OR 下次尝试 <> ''"),
-                        {word(SendState::Sending),
-                         word(SendState::Waiting),
-                         stamp(now),
-                         word(SendState::Sending)});
+                        {word(SendState::Sending), word(SendState::Waiting), stamp(now), word(SendState::Sending)});
 }
 
 std::optional<QueuedExam> SendQueue::entry(const QString& uuid) const {
@@ -178,7 +176,7 @@ QList<PendingExam> SendQueue::pendingExams() const {
     for (const QueuedExam& row : entries()) {
         if (row.state == SendState::Archived)
             continue;
-        if (const std::optional<records::ExamRecord> exam = find_(row.uuid))
+        if (const std::optional<records::ExamRecord> exam = store_.examByUuid(row.uuid))
             pending.append({row, exam->index, exam->name, exam->time});
     }
     return pending;
@@ -209,10 +207,10 @@ std::optional<QueuedExam> SendQueue::nextDue(const QDateTime& now) const {
 std::optional<QDateTime> SendQueue::nextWake() const {
     if (!ensureTable())
         return std::nullopt;
-    QSqlQuery query = sql::run(
-        store_.database(),
-        QStringLiteral("SELECT MIN(下次尝试) FROM PACS发送队列 WHERE 下次尝试 <> '' AND 状态 <> ?"),
-        {word(SendState::Sending)});
+    QSqlQuery query =
+        sql::run(store_.database(),
+                 QStringLiteral("SELECT MIN(下次尝试) FROM PACS发送队列 WHERE 下次尝试 <> '' AND 状态 <> ?"),
+                 {word(SendState::Sending)});
     if (!query.next() || query.isNull(0))
         return std::nullopt;
     return timeOf(query.value(0).toString());
@@ -223,7 +221,7 @@ Outcome<SendJob> SendQueue::begin(const QString& uuid, const PackageSource& pack
     const std::optional<QueuedExam> queued = entry(uuid);
     if (!queued)
         return Result::failure(QStringLiteral("该检查不在发送队列中。"));
-    const std::optional<records::ExamRecord> exam = find_(uuid);
+    const std::optional<records::ExamRecord> exam = store_.examByUuid(uuid);
     if (!exam) {
         (void)sql::exec(store_.database(), QStringLiteral("DELETE FROM PACS发送队列 WHERE 检查标识 = ?"), {uuid});
         return Result::failure(QStringLiteral("该检查已不在数据库中。"));
@@ -231,15 +229,11 @@ Outcome<SendJob> SendQueue::begin(const QString& uuid, const PackageSource& pack
     const int attempts = queued->attempts + 1;
     const dicom::Outcome<ExamPackage> package = packageOf(*exam);
     if (!package) {
-        (void)sql::exec(store_.database(),
-                        QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 尝试次数 = ?, 上次尝试 = ?, 下次尝试 = ?, "
-                                       "原因 = ? WHERE 检查标识 = ?"),
-                        {word(SendState::Failed),
-                         attempts,
-                         stamp(now),
-                         retryStamp(attempts, now),
-                         package.error(),
-                         uuid});
+        (void)sql::exec(
+            store_.database(),
+            QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 尝试次数 = ?, 上次尝试 = ?, 下次尝试 = ?, "
+                           "原因 = ? WHERE 检查标识 = ?"),
+            {word(SendState::Failed), attempts, stamp(now), retryStamp(attempts, now), package.error(), uuid});
         return Result::failure(package.error());
     }
     SendJob job{uuid, *package, QString(), queued->state != SendState::Sent};
@@ -263,41 +257,38 @@ bool SendQueue::finish(const SendJob& job, const SendResult& result, const QDate
     if (!queued || queued->state != SendState::Sending || transactionOf(job.uuid) != job.transactionUid)
         return true;
     const RowAfter after = rowAfter(result);
-    return sql::exec(
-        store_.database(),
-        QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 原因 = COALESCE(?, ''), 下次尝试 = ? "
-                       "WHERE 检查标识 = ? AND 事务UID = ?"),
-        {word(after.state),
-         after.reason,
-         after.tryAgain ? retryStamp(queued->attempts, now) : QStringLiteral(""),
-         job.uuid,
-         job.transactionUid});
+    return sql::exec(store_.database(),
+                     QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 原因 = COALESCE(?, ''), 下次尝试 = ? "
+                                    "WHERE 检查标识 = ? AND 事务UID = ?"),
+                     {word(after.state),
+                      after.reason,
+                      after.tryAgain ? retryStamp(queued->attempts, now) : QStringLiteral(""),
+                      job.uuid,
+                      job.transactionUid});
 }
 
 std::optional<QString> SendQueue::recordReport(const Commitment& report) {
     if (report.transactionUid.isEmpty() || !ensureTable())
         return std::nullopt;
-    QSqlQuery query =
-        sql::run(store_.database(),
-                 QStringLiteral("SELECT 检查标识 FROM PACS发送队列 WHERE 事务UID = ? AND 状态 IN (?, ?)"),
-                 {report.transactionUid, word(SendState::Sending), word(SendState::Sent)});
+    QSqlQuery query = sql::run(store_.database(),
+                               QStringLiteral("SELECT 检查标识 FROM PACS发送队列 WHERE 事务UID = ? AND 状态 IN (?, ?)"),
+                               {report.transactionUid, word(SendState::Sending), word(SendState::Sent)});
     if (!query.next())
         return std::nullopt;
     const QString uuid = query.value(0).toString();
     const bool committed = report.state == Commitment::State::Committed;
-    if (!sql::exec(store_.database(),
-                   QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 原因 = COALESCE(?, ''), 下次尝试 = '' "
-                                  "WHERE 检查标识 = ?"),
-                   {word(committed ? SendState::Archived : SendState::Failed),
-                    committed ? QString() : report.reason,
-                    uuid}))
+    if (!sql::exec(
+            store_.database(),
+            QStringLiteral("UPDATE PACS发送队列 SET 状态 = ?, 原因 = COALESCE(?, ''), 下次尝试 = '' "
+                           "WHERE 检查标识 = ?"),
+            {word(committed ? SendState::Archived : SendState::Failed), committed ? QString() : report.reason, uuid}))
         return std::nullopt;
     return uuid;
 }
 
 QString SendQueue::transactionOf(const QString& uuid) const {
-    QSqlQuery query = sql::run(
-        store_.database(), QStringLiteral("SELECT 事务UID FROM PACS发送队列 WHERE 检查标识 = ?"), {uuid});
+    QSqlQuery query =
+        sql::run(store_.database(), QStringLiteral("SELECT 事务UID FROM PACS发送队列 WHERE 检查标识 = ?"), {uuid});
     return query.next() ? query.value(0).toString() : QString();
 }
 

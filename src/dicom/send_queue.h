@@ -81,10 +81,7 @@ public:
     // What sending an archived exam needs (its identity and record report), read now.
     using PackageSource = std::function<Outcome<ExamPackage>(const records::ExamRecord&)>;
 
-    // The archived exam with that identity; none when there is none (any more).
-    using ExamFinder = std::function<std::optional<records::ExamRecord>(const QString& uuid)>;
-
-    SendQueue(records::ExamStore& store, ExamFinder find);
+    explicit SendQueue(records::ExamStore& store);
 
     // Queues the exam, due at once. An exam already queued is due at once again, unless it
     // is being sent. False when the file did not take it.
@@ -123,7 +120,6 @@ private:
     bool ensureTable() const;
     QString transactionOf(const QString& uuid) const;
     records::ExamStore& store_;
-    ExamFinder find_;
 };
 
 }  // namespace lumeso::dicom

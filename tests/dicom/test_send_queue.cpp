@@ -20,8 +20,7 @@ report::ReportData recordReport(const records::ExamRecord& exam) {
     return report::recordReport(exam, QStringLiteral("报告"), logo, report::Paper::K16);
 }
 
-// An exam database in a folder of the test, with exams archived by name. An exam's identity
-// here is its 项目编号, which this store never gives twice.
+// An exam database in a folder of the test, with exams archived by name and known by identity.
 struct Archive {
     QTemporaryDir dir;
     records::ExamStore store;
@@ -39,27 +38,18 @@ struct Archive {
         form.description = QStringLiteral("肝脏大小形态正常。");
         const std::optional<int> index = store.archive(form);
         const std::optional<records::ExamRecord> exam = index ? store.exam(*index) : std::nullopt;
-        return exam ? QString::number(exam->number) : QString();
-    }
-    std::optional<records::ExamRecord> find(const QString& uuid) const {
-        for (const records::TreeRow& row : store.treeRows())
-            if (QString::number(row.number) == uuid)
-                return store.exam(row.index);
-        return std::nullopt;
-    }
-    dicom::SendQueue::ExamFinder finder() const {
-        return [this](const QString& uuid) { return find(uuid); };
+        return exam ? exam->uuid : QString();
     }
     dicom::SendQueue::PackageSource packager() {
         return [this](const records::ExamRecord& exam) {
-            return dicom::packageExam(store.database(), exam, recordReport(exam));
+            return dicom::packageExam(store.database(), exam, recordReport(exam), {QStringLiteral("LUMESO-"), {}});
         };
     }
     // The SOP instance UID of each exam's report, as the PACS should hold it.
     QStringList reportUids(const QStringList& uuids) {
         QStringList uids;
         for (const QString& uuid : uuids)
-            uids.append(packager()(*find(uuid))->identity.reportUid);
+            uids.append(packager()(*store.examByUuid(uuid))->identity.reportUid);
         return uids;
     }
 };
@@ -97,7 +87,7 @@ private slots:
 
         Archive archive;
         QVERIFY(archive.open());
-        dicom::SendQueue queue(archive.store, archive.finder());
+        dicom::SendQueue queue(archive.store);
         const QString first = archive.archive(QStringLiteral("甲"));
         const QString second = archive.archive(QStringLiteral("乙"));
         const QDateTime start = QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC);
@@ -153,7 +143,7 @@ private slots:
         options.stationPort = stationPort;
         QStringList exams;
         {
-            dicom::SendQueue queue(archive.store, archive.finder());
+            dicom::SendQueue queue(archive.store);
             for (const QString& name : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
                 exams.append(archive.archive(name));
                 QVERIFY(queue.enqueue(exams.last(), QDateTime::currentDateTimeUtc()));
@@ -167,7 +157,7 @@ private slots:
         OrthancServer pacs(pacsFolder.path(), options);
         QVERIFY(pacs.ready());
         QVERIFY(archive.open());
-        dicom::PacsSender sender(archive.store, archive.finder(), archive.packager());
+        dicom::PacsSender sender(archive.store, archive.packager());
         QCOMPARE(sender.start(linkedTo(pacs.dicomPort(), stationPort)), QString());
         QTRY_VERIFY_WITH_TIMEOUT(sender.queue().pendingExams().isEmpty(), 30000);
         for (const QString& uuid : exams)
@@ -185,13 +175,13 @@ private slots:
         OrthancServer::Options options;
         options.stationPort = freePort();
         options.dicomPort = freePort();
-        dicom::PacsSender sender(archive.store, archive.finder(), archive.packager());
+        dicom::PacsSender sender(archive.store, archive.packager());
         QCOMPARE(sender.start(linkedTo(options.dicomPort, options.stationPort)), QString());
 
         const QString a = archive.archive(QStringLiteral("甲"));
         QVERIFY(sender.enqueue(a));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(sender.queue(), a), SendState::Failed, 15000);
-        QVERIFY2(sender.queue().entry(a)->reason.contains(QStringLiteral("没有服务在监听")),
+        QVERIFY2(sender.queue().entry(a)->reason.contains(QStringLiteral("PACS服务器拒绝连接，请检查地址和端口。")),
                  qPrintable(sender.queue().entry(a)->reason));
         QVERIFY(sender.queue().entry(a)->nextTry.isValid());
 
@@ -212,7 +202,7 @@ private slots:
         QCOMPARE(sender.queue().entry(a)->attempts, 2);
 
         // Deleting an exam takes it out of the queue.
-        QVERIFY(archive.store.deleteSubtree(archive.find(a)->index));
+        QVERIFY(archive.store.deleteSubtree(*archive.store.indexOfExam(a)));
         sender.examsDeleted();
         QVERIFY(!sender.queue().entry(a));
         QVERIFY(sender.queue().entry(b));
@@ -230,7 +220,7 @@ private slots:
         QTemporaryDir pacsFolder;
         OrthancServer pacs(pacsFolder.path(), options);
         QVERIFY(pacs.ready());
-        dicom::PacsSender sender(archive.store, archive.finder(), archive.packager());
+        dicom::PacsSender sender(archive.store, archive.packager());
         QCOMPARE(sender.start(linkedTo(pacs.dicomPort(), stationPort)), QString());
         const QString exam = archive.archive(QStringLiteral("甲"));
         QVERIFY(sender.enqueue(exam));
