@@ -100,10 +100,24 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
                                                       accession number, procedure, time (HH:MM);
                                                       at most 1000, with a notice on stderr
   dicom send FILE INDEX --host H --port P --aet AET [--paper 16k|a4] [--title T]
-                                                      sends the exam's picture and record report
-                                                      (PDF) to the PACS; prints the SOP instance
-                                                      UIDs sent. Every dicom command also takes
-                                                      --calling AET (default LUMESO) and
+            [--id-prefix P] [--commit [--listen PORT]]
+                                                      queues the exam, then sends its picture and
+                                                      record report (PDF) to the PACS and asks it
+                                                      to commit them; prints the SOP instance
+                                                      UIDs sent. A failed send stays queued with
+                                                      its reason. --commit waits up to the
+                                                      timeout for the PACS's report (on the same
+                                                      association, or on PORT), then prints
+                                                      committed, or fails with the reason
+  dicom queue FILE                                    the exams not yet archived in the PACS:
+                                                      identity, 项目索引, name, state, tries,
+                                                      reason (tab-separated)
+  dicom flush FILE --host H --port P --aet AET [--paper 16k|a4] [--title T]
+            [--id-prefix P] [--commit [--listen PORT]]
+                                                      one try of every exam not yet archived, in
+                                                      queue order; prints identity, state and
+                                                      reason of each. Every dicom command also
+                                                      takes --calling AET (default LUMESO) and
                                                       --timeout SECONDS (default 10)
   help                                                this text
 

@@ -25,10 +25,10 @@ struct Archive {
     QTemporaryDir dir;
     records::ExamStore store;
 
+    QString file() const { return dir.filePath(QStringLiteral("检查.edb")); }
     bool open() {
-        const QString file = dir.filePath(QStringLiteral("检查.edb"));
-        return (QFile::exists(file) || records::ExamStore::create(file))
-               && store.open(file) == records::OpenError::None;
+        return (QFile::exists(file()) || records::ExamStore::create(file()))
+               && store.open(file()) == records::OpenError::None;
     }
     QString archive(const QString& name) {
         records::ExamForm form;
@@ -229,6 +229,63 @@ private slots:
         QCOMPARE(row.reason, QStringLiteral("PACS未确认保存此检查（PACS中找不到已发送的图像或报告），请重发。"));
         QVERIFY(!row.nextTry.isValid());
         QCOMPARE(sender.queue().pendingExams().size(), 1);
+    }
+
+    // lumeso-cli: a send that fails leaves the exam queued with its reason; flush sends
+    // what is queued; --commit waits for the report, here on the listening port.
+    void commandLine() {
+        Archive archive;
+        QVERIFY(archive.open());
+        const QStringList exams = {archive.archive(QStringLiteral("甲")), archive.archive(QStringLiteral("乙"))};
+        const QString file = archive.file();
+        const QString firstIndex = QString::number(*archive.store.indexOfExam(exams.at(0)));
+        archive.store.close();
+        const auto cli = [](const QStringList& arguments) {
+            return runProgram(QStringLiteral(LUMESO_CLI), QStringList{QStringLiteral("dicom")} + arguments);
+        };
+        const auto peer = [](int port) {
+            return QStringList{QStringLiteral("--host"),
+                               QStringLiteral("127.0.0.1"),
+                               QStringLiteral("--port"),
+                               QString::number(port),
+                               QStringLiteral("--aet"),
+                               QStringLiteral("PACS"),
+                               QStringLiteral("--timeout"),
+                               QStringLiteral("10")};
+        };
+
+        const Run down = cli(QStringList{QStringLiteral("send"), file, firstIndex} + peer(freePort()));
+        QCOMPARE(down.status, 2);
+        QVERIFY2(down.err.contains(QStringLiteral("PACS服务器拒绝连接，请检查地址和端口。")), qPrintable(down.err));
+        const Run listed = cli({QStringLiteral("queue"), file});
+        QCOMPARE(listed.status, 0);
+        const QStringList row = listed.out.trimmed().split(u'\t');
+        QCOMPARE(
+            row.mid(0, 5),
+            (QStringList{exams.at(0), firstIndex, QStringLiteral("甲"), QStringLiteral("失败"), QStringLiteral("1")}));
+        QVERIFY(row.value(5).contains(QStringLiteral("PACS服务器拒绝连接，请检查地址和端口。")));
+
+        const int stationPort = freePort();
+        OrthancServer::Options options;
+        options.stationPort = stationPort;
+        QTemporaryDir pacsFolder;
+        OrthancServer pacs(pacsFolder.path(), options);
+        QVERIFY(pacs.ready());
+        const QStringList commit = {
+            QStringLiteral("--commit"), QStringLiteral("--listen"), QString::number(stationPort)};
+        const Run sent = cli(QStringList{QStringLiteral("send"), file, firstIndex} + peer(pacs.dicomPort()) + commit);
+        QVERIFY2(sent.status == 0, qPrintable(sent.err));
+        QVERIFY2(sent.out.endsWith(QStringLiteral("\ncommitted\n")), qPrintable(sent.out));
+        QCOMPARE(cli({QStringLiteral("queue"), file}).out, QString());
+
+        // The second exam was never queued; queued now and flushed with the first archived.
+        QVERIFY(archive.open());
+        QVERIFY(dicom::SendQueue(archive.store).enqueue(exams.at(1), QDateTime::currentDateTimeUtc()));
+        archive.store.close();
+        const Run flushed = cli(QStringList{QStringLiteral("flush"), file} + peer(pacs.dicomPort()) + commit);
+        QVERIFY2(flushed.status == 0, qPrintable(flushed.err));
+        QCOMPARE(flushed.out, exams.at(1) + QStringLiteral("\t已归档\t\n"));
+        QCOMPARE(pacs.instanceUids().size(), 2);
     }
 
 private:
