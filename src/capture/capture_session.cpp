@@ -10,17 +10,28 @@ CaptureSession::CaptureSession(Places places, QSize diagnosisArea, QObject* pare
     : QObject(parent), m_places(std::move(places)), m_diagnosisArea(diagnosisArea) {
     connect(&m_source, &VideoSource::frameArrived, this, &CaptureSession::frameArrived);
     connect(&m_source, &VideoSource::failed, this, &CaptureSession::onSourceFailed);
+    connect(&m_source, &VideoSource::started, this, [this] { onStartFinished(true); });
+    connect(&m_source, &VideoSource::startFailed, this, [this] { onStartFinished(false); });
     recompute();
 }
 
-bool CaptureSession::startVideo(const QString& source, const VideoFormat& format) {
-    m_running = m_source.start(source, format);
+void CaptureSession::startVideo(const QString& source, const VideoFormat& format) {
+    m_running = false;
+    if (!m_source.open(source, format))
+        onStartFinished(false);
+}
+
+void CaptureSession::onStartFinished(bool running) {
+    m_running = running;
     refreshDeviceSize();
-    return m_running;
+    if (running)
+        emit videoStarted();
+    else
+        emit videoStartFailed();
 }
 
 bool CaptureSession::stopVideo() {
-    if (!m_running)
+    if (!m_running && !m_source.starting())
         return false;
     m_source.stop();
     m_running = false;

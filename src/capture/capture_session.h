@@ -26,9 +26,12 @@ public:
 
     VideoSource& source() { return m_source; }
 
-    // Connects to the source (as `spsb` names it) and, when that worked, refreshes the device
-    // frame size; the canvases are recomputed either way. Returns whether the video runs.
-    bool startVideo(const QString& source, const VideoFormat& format = {});
+    // Begins connecting to the source (as `spsb` names it); the video stops running until
+    // videoStarted() or videoStartFailed() follows (at once when the source cannot be
+    // opened at all). On either the device frame size is refreshed and the canvases are
+    // recomputed.
+    void startVideo(const QString& source, const VideoFormat& format = {});
+    bool videoStarting() const { return m_source.starting(); }
     // Only a running video stops; returns whether it did.
     bool stopVideo();
     bool videoRunning() const { return m_running; }
@@ -72,6 +75,8 @@ public:
     const DiagnosisImages& images() const { return m_images; }
 
 signals:
+    void videoStarted();
+    void videoStartFailed();
     void frameArrived();
     // The running video was lost (device unplugged); the running flag is already clear.
     void videoLost();
@@ -79,6 +84,7 @@ signals:
 private:
     void recompute();
     void onSourceFailed();
+    void onStartFinished(bool running);
 
     VideoSource m_source;
     Places m_places;

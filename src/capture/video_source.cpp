@@ -55,6 +55,7 @@ struct VideoSource::Pipeline {
     QImage latest;
     QString error;
     std::atomic<bool> playing{false};
+    std::atomic<bool> firstFrameSeen{false};
 
     ~Pipeline() {
         if (!pipeline)
@@ -109,6 +110,9 @@ struct VideoSource::Pipeline {
         }
         self->changed.notify_all();
         VideoSource* owner = self->owner;
+        if (!self->firstFrameSeen.exchange(true))
+            QMetaObject::invokeMethod(
+                owner, [owner, self] { owner->onFirstFrame(self); }, Qt::QueuedConnection);
         if (self->playing && !owner->m_notifyPending.exchange(true)) {
             QMetaObject::invokeMethod(
                 owner,
@@ -146,7 +150,11 @@ struct VideoSource::Pipeline {
     }
 };
 
-VideoSource::VideoSource(QObject* parent) : QObject(parent) { initialiseGStreamer(); }
+VideoSource::VideoSource(QObject* parent) : QObject(parent) {
+    initialiseGStreamer();
+    m_startDeadline.setSingleShot(true);
+    connect(&m_startDeadline, &QTimer::timeout, this, &VideoSource::giveUpStarting);
+}
 
 VideoSource::~VideoSource() = default;
 
@@ -158,7 +166,7 @@ QList<VideoFormat> VideoSource::testSignalFormats() {
             {{}, rgb, QSize(1024, 768)}};
 }
 
-bool VideoSource::start(const QString& source, const VideoFormat& format) {
+bool VideoSource::open(const QString& source, const VideoFormat& format) {
     stop();
     m_error.clear();
     m_testSignal = source == texts::kTestSignal;
@@ -228,32 +236,65 @@ bool VideoSource::start(const QString& source, const VideoFormat& format) {
     gst_object_unref(bus);
 
     pipeline->playing = true;
-    if (gst_element_set_state(pipeline->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(pipeline->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        std::lock_guard guard(pipeline->lock);
+        m_error = pipeline->error.isEmpty() ? QStringLiteral("视频源没有画面") : pipeline->error;
         pipeline->playing = false;
-    {
-        std::unique_lock guard(pipeline->lock);
-        pipeline->changed.wait_for(guard, kFirstFrameTimeout, [&] {
-            return !pipeline->latest.isNull() || !pipeline->error.isEmpty() || !pipeline->playing;
-        });
-        if (pipeline->latest.isNull() || !pipeline->playing) {
-            m_error = pipeline->error.isEmpty() ? QStringLiteral("视频源没有画面") : pipeline->error;
-            pipeline->playing = false;
-            return false;
-        }
+        return false;
     }
     m_devicePath = m_testSignal ? QString() : device;
     m_pipeline = std::move(pipeline);
+    m_starting = true;
+    m_startDeadline.start(kFirstFrameTimeout);
     return true;
 }
 
+bool VideoSource::start(const QString& source, const VideoFormat& format) {
+    if (!open(source, format))
+        return false;
+    m_starting = false;
+    m_startDeadline.stop();
+    std::unique_lock guard(m_pipeline->lock);
+    m_pipeline->changed.wait_for(guard, kFirstFrameTimeout, [this] {
+        return !m_pipeline->latest.isNull() || !m_pipeline->error.isEmpty() || !m_pipeline->playing;
+    });
+    if (!m_pipeline->latest.isNull() && m_pipeline->playing)
+        return true;
+    m_error = m_pipeline->error.isEmpty() ? QStringLiteral("视频源没有画面") : m_pipeline->error;
+    guard.unlock();
+    stop();
+    return false;
+}
+
+void VideoSource::onFirstFrame(const Pipeline* arrived) {
+    if (!m_starting || m_pipeline.get() != arrived || !m_pipeline->playing)
+        return;
+    m_starting = false;
+    m_startDeadline.stop();
+    emit started();
+}
+
+void VideoSource::giveUpStarting() {
+    if (!m_starting)
+        return;
+    {
+        std::lock_guard guard(m_pipeline->lock);
+        m_error = m_pipeline->error.isEmpty() ? QStringLiteral("视频源没有画面") : m_pipeline->error;
+    }
+    stop();
+    emit startFailed();
+}
+
 void VideoSource::stop() {
+    m_starting = false;
+    m_startDeadline.stop();
     if (m_pipeline)
         m_pipeline->playing = false;
     m_pipeline.reset();
     m_devicePath.clear();
 }
 
-bool VideoSource::running() const { return m_pipeline && m_pipeline->playing; }
+bool VideoSource::running() const { return m_pipeline && m_pipeline->playing && !m_starting; }
 
 QString VideoSource::error() const { return m_error; }
 
@@ -278,6 +319,8 @@ void VideoSource::onFailure(const Pipeline* failing) {
     // A failure of a pipeline that was replaced or stopped meanwhile is no longer news.
     if (!m_pipeline || m_pipeline.get() != failing)
         return;
+    if (m_starting)
+        return giveUpStarting();
     {
         std::lock_guard guard(m_pipeline->lock);
         m_error = m_pipeline->error;

@@ -1,7 +1,5 @@
 #include "export/compound_file.h"
 
-#include <QSaveFile>
-
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -40,32 +38,64 @@ bool closed(GsfOutput* output) { return gsf_output_close(output) && !gsf_output_
 
 }  // namespace
 
-FileError writeCompoundFile(const QString& path, const QString& streamName,
-                            const std::function<bool(const StreamSink&)>& produce) {
+CompoundFileWriter::CompoundFileWriter(const QString& path, const QString& streamName) : file_(path) {
     static std::once_flag initialised;
     std::call_once(initialised, gsf_init);
+    if (!file_.open(QIODevice::WriteOnly))
+        return;
+    sink_ = sinkOver(file_).release();
+    if (!sink_)
+        return;
+    storage_ = gsf_outfile_msole_new(sink_);
+    stream_ = gsf_outfile_new_child(storage_, streamName.toUtf8().constData(), FALSE);
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+CompoundFileWriter::~CompoundFileWriter() {
+    // The temporary file is removed with file_, uncommitted.
+    close();
+    if (sink_)
+        g_object_unref(sink_);
+}
+
+bool CompoundFileWriter::write(const QByteArray& piece) {
+    if (!stream_ || failed_)
+        return false;
+    failed_ = !gsf_output_write(
+        stream_, static_cast<size_t>(piece.size()), reinterpret_cast<const guint8*>(piece.constData()));
+    return !failed_;
+}
+
+bool CompoundFileWriter::close() {
+    if (!stream_)
+        return false;
+    const bool streamClosed = closed(stream_);
+    g_object_unref(stream_);
+    stream_ = nullptr;
+    // Closing the storage closes the sink under it as well.
+    const bool storageClosed = closed(GSF_OUTPUT(storage_));
+    g_object_unref(storage_);
+    storage_ = nullptr;
+    return streamClosed && storageClosed && !gsf_output_error(sink_);
+}
+
+FileError CompoundFileWriter::finish() {
+    if (!stream_)
         return FileError::Create;
-    GsfPtr<GsfOutput> sink = sinkOver(file);
-    if (!sink)
-        return FileError::Create;
-    bool complete = false;
-    {
-        GsfPtr<GsfOutfile> storage(gsf_outfile_msole_new(sink.get()));
-        GsfPtr<GsfOutput> stream(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
-        const bool produced = produce([&stream](const QByteArray& piece) {
-            return gsf_output_write(
-                stream.get(), static_cast<size_t>(piece.size()), reinterpret_cast<const guint8*>(piece.constData()));
-        });
-        const bool streamClosed = closed(stream.get());
-        // Closing the storage closes the sink under it as well.
-        complete = produced && streamClosed && closed(GSF_OUTPUT(storage.get())) && !gsf_output_error(sink.get());
-    }
+    const bool complete = close() && !failed_;
     if (!complete)
         return FileError::Write;
-    return file.commit() ? FileError::None : FileError::Replace;
+    return file_.commit() ? FileError::None : FileError::Replace;
+}
+
+FileError writeCompoundFile(const QString& path, const QString& streamName,
+                            const std::function<bool(const StreamSink&)>& produce) {
+    CompoundFileWriter writer(path, streamName);
+    if (!writer.isOpen())
+        return FileError::Create;
+    // A producer that stops leaves the writer unfinished: no file is kept.
+    if (!produce([&writer](const QByteArray& piece) { return writer.write(piece); }))
+        return FileError::Write;
+    return writer.finish();
 }
 
 }  // namespace lumeso::xls

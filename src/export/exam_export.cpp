@@ -112,13 +112,6 @@ QString scopeCaption(Scope scope) {
     return scope == Scope::Everyone ? texts::exportEveryone() : texts::exportShownPatient();
 }
 
-std::optional<Scope> scopeFromCaption(const QString& caption) {
-    for (Scope scope : {Scope::Everyone, Scope::ShownPatient})
-        if (caption == scopeCaption(scope))
-            return scope;
-    return std::nullopt;
-}
-
 Scope otherScope(Scope scope) { return scope == Scope::Everyone ? Scope::ShownPatient : Scope::Everyone; }
 
 std::optional<ExportFilter> filterFor(Scope scope, QDate first, QDate second, const QString& departmentBox,
@@ -200,39 +193,114 @@ ExportStatus checkTarget(const QString& path, const QString& databasePath) {
                                                                               : ExportStatus::TargetNotWorkbook;
 }
 
+struct ExamExport::Run {
+    enum class Phase { Start, Reading, Writing, Finished };
+
+    Run(const records::ExamStore& store, ExportFilter filter, QString path)
+        : store(store), filter(std::move(filter)), path(std::move(path)),
+          book(kFontName, kFontPoints, texts::headers()) {}
+
+    void start() {
+        if (const ExportStatus target = checkTarget(path, store.path()); target != ExportStatus::Written)
+            return finish(target);
+        QVariantList values;
+        query = records::sql::run(store.database(), selectStatement(filter, values), values);
+        if (!query.isActive())
+            return finish(ExportStatus::ReadFailed);
+        phase = Phase::Reading;
+    }
+
+    void read() {
+        for (int rows = 0; rows < kProgressStep; ++rows) {
+            if (!query.next())
+                return endReading();
+            book.addRow(rowTexts(cellsOf(query)));
+        }
+    }
+
+    void endReading() {
+        if (query.lastError().isValid())
+            return finish(ExportStatus::ReadFailed);
+        if (book.rowCount() == 0)
+            return finish(ExportStatus::NothingMatches);
+        query.finish();
+        writer = std::make_unique<xls::CompoundFileWriter>(path, QStringLiteral("Workbook"));
+        if (!writer->isOpen())
+            return finish(ExportStatus::WriteFailed);
+        pieces.emplace(book);
+        phase = Phase::Writing;
+    }
+
+    void write() {
+        const QByteArray piece = pieces->next();
+        if (!piece.isEmpty()) {
+            if (!writer->write(piece))
+                finish(ExportStatus::WriteFailed);
+            return;
+        }
+        finish(writer->finish() == xls::FileError::None ? ExportStatus::Written : ExportStatus::WriteFailed);
+    }
+
+    // An unfinished writer takes its temporary file with it.
+    void finish(ExportStatus status) {
+        result = {status, book.rowCount()};
+        phase = Phase::Finished;
+        query = QSqlQuery();
+        pieces.reset();
+        writer.reset();
+    }
+
+    const records::ExamStore& store;
+    ExportFilter filter;
+    QString path;
+    xls::Workbook book;
+    QSqlQuery query;
+    std::unique_ptr<xls::CompoundFileWriter> writer;
+    std::optional<xls::Workbook::Pieces> pieces;
+    Phase phase = Phase::Start;
+    ExportResult result;
+};
+
+ExamExport::ExamExport(const records::ExamStore& store, ExportFilter filter, QString path)
+    : m_run(std::make_unique<Run>(store, std::move(filter), std::move(path))) {}
+
+ExamExport::~ExamExport() = default;
+
+bool ExamExport::step() {
+    switch (m_run->phase) {
+    case Run::Phase::Start:
+        m_run->start();
+        break;
+    case Run::Phase::Reading:
+        m_run->read();
+        break;
+    case Run::Phase::Writing:
+        m_run->write();
+        break;
+    case Run::Phase::Finished:
+        break;
+    }
+    return !finished();
+}
+
+bool ExamExport::finished() const { return m_run->phase == Run::Phase::Finished; }
+
+int ExamExport::rowsRead() const { return m_run->book.rowCount(); }
+
+void ExamExport::cancel() {
+    if (!finished())
+        m_run->finish(ExportStatus::Cancelled);
+}
+
+ExportResult ExamExport::result() const { return m_run->result; }
+
 ExportResult exportExams(const records::ExamStore& store, const ExportFilter& filter, const QString& path,
                          const ExportProgress& progress) {
-    if (const ExportStatus target = checkTarget(path, store.path()); target != ExportStatus::Written)
-        return {target};
-    const auto goOn = [&progress](int rows) { return !progress || progress(rows); };
-    QVariantList values;
-    QSqlQuery query = records::sql::run(store.database(), selectStatement(filter, values), values);
-    if (!query.isActive())
-        return {ExportStatus::ReadFailed};
-    xls::Workbook book(kFontName, kFontPoints, texts::headers());
-    while (query.next()) {
-        book.addRow(rowTexts(cellsOf(query)));
-        if (book.rowCount() % kProgressStep == 0 && !goOn(book.rowCount()))
-            return {ExportStatus::Cancelled, book.rowCount()};
-    }
-    if (query.lastError().isValid())
-        return {ExportStatus::ReadFailed};
-    const int rows = book.rowCount();
-    if (rows == 0)
-        return {ExportStatus::NothingMatches};
-    query.finish();
-
-    bool cancelled = false;
-    const xls::FileError error =
-        xls::writeCompoundFile(path, QStringLiteral("Workbook"), [&](const xls::StreamSink& sink) {
-            return book.write([&](const QByteArray& piece) {
-                cancelled = !goOn(rows);
-                return !cancelled && sink(piece);
-            });
-        });
-    if (cancelled)
-        return {ExportStatus::Cancelled, rows};
-    return {error == xls::FileError::None ? ExportStatus::Written : ExportStatus::WriteFailed, rows};
+    ExamExport run(store, filter, path);
+    while (run.step())
+        if (progress && !progress(run.rowsRead()))
+            run.cancel();
+    return run.result();
 }
 
 }  // namespace lumeso::exporting

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumeso::records {
@@ -35,7 +36,6 @@ struct ExportFilter {
 // What the export button exports; its caption names it, and its spinner switches it.
 enum class Scope { Everyone, ShownPatient };
 QString scopeCaption(Scope scope);  // "导出全员", "导出此人"
-std::optional<Scope> scopeFromCaption(const QString& caption);
 Scope otherScope(Scope scope);
 
 // The filter of a click on the export button: the two date boxes, the department box's text
@@ -97,8 +97,33 @@ using ExportProgress = std::function<bool(int rowsRead)>;
 // refused with its reason. Written stands for "may be written".
 ExportStatus checkTarget(const QString& path, const QString& databasePath);
 
-// Reads the matching exams and writes them to path. Nothing is written when no exam
-// matches, when cancelled or when reading fails.
+// One export run in small steps, so that a window can turn its event loop between them
+// and stop it there. Nothing is written when no exam matches, when stopped or when reading
+// fails; the file appears only once complete.
+class ExamExport {
+public:
+    ExamExport(const records::ExamStore& store, ExportFilter filter, QString path);
+    ~ExamExport();
+    ExamExport(const ExamExport&) = delete;
+    ExamExport& operator=(const ExamExport&) = delete;
+
+    // Reads a few hundred exams or writes one piece of the file; false once finished.
+    bool step();
+    bool finished() const;
+    int rowsRead() const;
+    // Stops where it is (a stopped export is finished, as Cancelled).
+    void cancel();
+    // Meaningful once finished.
+    ExportResult result() const;
+
+private:
+    struct Run;
+    std::unique_ptr<Run> m_run;
+};
+
+// Reads the matching exams and writes them to path, step after step, telling progress
+// between steps. Nothing is written when no exam matches, when cancelled or when reading
+// fails.
 ExportResult exportExams(const records::ExamStore& store, const ExportFilter& filter, const QString& path,
                          const ExportProgress& progress = {});
 

@@ -100,37 +100,57 @@ QByteArray Workbook::globals() const {
     return head.take();
 }
 
-bool Workbook::writeSheet(int sheet, const StreamSink& sink) const {
+int Workbook::sheetPiece(int sheet, int row, QByteArray& piece) const {
     biff8::Bytes out;
     out.reserve(kPieceSize + columns_ * biff8::kLabelSstSize);
-    biff8::bof(out, biff8::Substream::Worksheet);
     const int rows = rowsOnSheet(sheet);
-    biff8::dimensions(out, rows, columns_);
+    if (row == 0) {
+        biff8::bof(out, biff8::Substream::Worksheet);
+        biff8::dimensions(out, rows, columns_);
+    }
     const qsizetype firstCell = qsizetype{sheet} * kDataRowsPerSheet * columns_;
-    for (int row = 0; row < rows; ++row) {
+    for (; row < rows && out.size() < kPieceSize; ++row) {
         for (int column = 0; column < columns_; ++column) {
             const quint32 string = row == 0 ? header_.at(column) : cells_.at(firstCell + (row - 1) * columns_ + column);
             biff8::labelSst(out, row, column, kCellFormat, string);
         }
-        if (out.size() >= kPieceSize && !sink(out.take()))
-            return false;
     }
-    biff8::window2(out, sheet == 0);
-    biff8::eof(out);
-    return sink(out.take());
+    if (row == rows) {
+        biff8::window2(out, sheet == 0);
+        biff8::eof(out);
+    }
+    piece = out.take();
+    return row;
+}
+
+QByteArray Workbook::Pieces::next() {
+    QByteArray piece;
+    if (complete_)
+        return piece;
+    if (sheet_ < 0) {
+        piece = book_.globals();
+        sheet_ = 0;
+    } else if (sheet_ < book_.sheetCount()) {
+        row_ = book_.sheetPiece(sheet_, row_, piece);
+        if (row_ == book_.rowsOnSheet(sheet_)) {
+            ++sheet_;
+            row_ = 0;
+        }
+    } else {
+        complete_ = true;
+        if (written_ < kMinStreamSize)
+            piece = QByteArray(kMinStreamSize - written_, '\0');
+    }
+    written_ += piece.size();
+    return piece;
 }
 
 bool Workbook::write(const StreamSink& sink) const {
-    const QByteArray head = globals();
-    qsizetype written = head.size();
-    if (!sink(head))
-        return false;
-    for (int sheet = 0; sheet < sheetCount(); ++sheet) {
-        if (!writeSheet(sheet, sink))
+    Pieces pieces(*this);
+    for (QByteArray piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
+        if (!sink(piece))
             return false;
-        written += sheetSize(sheet);
-    }
-    return written >= kMinStreamSize || sink(QByteArray(kMinStreamSize - written, '\0'));
+    return true;
 }
 
 }  // namespace lumeso::xls

@@ -29,13 +29,31 @@ public:
     // The whole stream, sheets after the workbook globals, in pieces of a few ten kilobytes.
     bool write(const StreamSink& sink) const;
 
+    // The same stream handed out one piece at a time, for a writer that works in steps.
+    // The book must not change while its pieces are taken.
+    class Pieces {
+    public:
+        explicit Pieces(const Workbook& book) : book_(book) {}
+        // The next piece; empty once the stream is complete.
+        QByteArray next();
+
+    private:
+        const Workbook& book_;
+        int sheet_ = -1;  // -1 before the globals
+        int row_ = 0;     // the next row of sheet_ to write
+        qsizetype written_ = 0;
+        bool complete_ = false;
+    };
+
 private:
     quint32 intern(const QString& text);
     int sheetCount() const;
     int rowsOnSheet(int sheet) const;
     qsizetype sheetSize(int sheet) const;
     QByteArray globals() const;
-    bool writeSheet(int sheet, const StreamSink& sink) const;
+    // Rows from `row` on of the sheet until a piece is full or the sheet ends, with the
+    // sheet's opening and closing records; returns the row after the last one written.
+    int sheetPiece(int sheet, int row, QByteArray& piece) const;
 
     QString fontName_;
     int points_;

@@ -13,6 +13,8 @@ inline QString openFailed() {
 inline QString inUse() { return QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"); }
 // A write refused because the file or its folder cannot be written.
 inline QString readOnly() { return QStringLiteral("数据库是只读的，不能记录或删除。"); }
+// A write that failed for another reason: the file was left as it was.
+inline QString writeFailed() { return QStringLiteral("数据库未能写入，记录没有改动。"); }
 // A file of an earlier layout of this program that could not be brought up to date.
 inline QString notConverted() { return QStringLiteral("数据库需要更新格式，但无法写入此文件。"); }
 // A create that failed for another reason than the file being in use.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "records/texts.h"
+
+#include <QString>
+
 #include <optional>
 #include <utility>
 
@@ -10,6 +14,19 @@ enum class WriteError {
     ReadOnly,  // the store was opened read-only: nothing was tried
     Failed,    // a statement failed or the row is missing; the file is unchanged
 };
+
+// The words a window shows for a write that did not happen (empty for None).
+inline QString writeErrorMessage(WriteError error) {
+    switch (error) {
+    case WriteError::None:
+        break;
+    case WriteError::ReadOnly:
+        return texts::readOnly();
+    case WriteError::Failed:
+        return texts::writeFailed();
+    }
+    return {};
+}
 
 // The value a write of the exam store produced, or why it produced none. Reads like the
 // std::optional it replaces, so `if (const auto index = store.archive(exam))` keeps working.

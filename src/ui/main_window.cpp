@@ -106,7 +106,9 @@ void MainWindow::createViews() {
     const app::Settings& settings = m_context.settings;
     m_hints = new WindowHints(form(), settings);
     m_names = std::make_unique<NameListBoxes>(form(), settings);
-    m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs);
+    m_examForm = new ExamFormView(form(), m_context.settings, m_context.store, *m_names, m_context.dialogs, [this] {
+        return m_captureView->diagnosisPicture();
+    });
     m_loginPassword = std::make_unique<app::LoginPassword>(m_context.settings, m_context.store);
     m_loginTab = new LoginTabView(
         form(), m_context.settings, m_context.store, *m_loginPassword, m_context.dialogs, m_context.dialogFolder);
@@ -158,6 +160,7 @@ void MainWindow::createViews() {
     connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::restoreArchiveCaption);
     connect(m_captureView, &CaptureView::imagesChangedByHand, m_examForm, &ExamFormView::noteWork);
     connect(m_captureView, &CaptureView::stillCaptured, m_examForm, &ExamFormView::noteWork);
+    connect(m_captureView, &CaptureView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(this, &MainWindow::firstActivated, m_captureView, &CaptureView::startVideo);
     connect(this, &MainWindow::closing, m_captureView, &CaptureView::stopVideo);
     connect(this, &MainWindow::captureRequested, m_captureView, &CaptureView::captureStill);
@@ -172,8 +175,8 @@ void MainWindow::createViews() {
                           m_context.store,
                           m_context.dialogs,
                           QFileInfo(m_context.pictureFolder).path(),
-                          QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")));
-    m_reportActions->setPictureSources([this] { return m_captureView->diagnosisPicture(); }, {});
+                          QFileInfo(m_context.settings.file()).dir().filePath(QStringLiteral("标志图片.bmp")),
+                          [this] { return m_examForm->currentExam(); });
     m_reportActions->setShownExamSource([this] { return m_recordsTab->shownExam(); });
     connect(m_reportActions, &ReportActions::paperChosen, m_settingsTab, &SettingsTabView::setPaperA4);
     connect(this, &MainWindow::logoWindowRequested, m_reportActions, &ReportActions::openLogoWindow);
@@ -187,6 +190,7 @@ void MainWindow::createViews() {
 
     auto* personalTemplates = new PersonalTemplatesView(form(), m_context.settings, m_context.dialogs);
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);
+    connect(personalTemplates, &PersonalTemplatesView::settingNotSaved, this, &MainWindow::sayNotSaved);
 
     // The hospital link: its settings group, and on the diagnosis tab only while configured.
     auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
@@ -198,7 +202,7 @@ void MainWindow::createViews() {
             const app::Settings& settings = m_context.settings;
             return report::recordReport(exam,
                                         settings.reportTitle(),
-                                        m_reportActions->diagnosisReport().logo,
+                                        m_reportActions->pageLogo(),
                                         settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
         },
         m_context.settings.file());

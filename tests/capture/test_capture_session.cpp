@@ -18,6 +18,16 @@ struct Session {
     QTemporaryDir dir;
     CaptureSession session{{dir.filePath(QStringLiteral("临时图片.bmp")), stillFolder(dir.path())},
                            kSmallDiagnosisArea};
+
+    // Starting returns at once; whether the video runs is heard afterwards.
+    bool start(const QString& source) {
+        QSignalSpy started(&session, &CaptureSession::videoStarted);
+        QSignalSpy failed(&session, &CaptureSession::videoStartFailed);
+        session.startVideo(source);
+        if (started.isEmpty() && failed.isEmpty())
+            QTest::qWaitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 8000);
+        return !started.isEmpty() && failed.isEmpty() && session.videoRunning();
+    }
 };
 
 }  // namespace
@@ -29,8 +39,7 @@ private slots:
     // window mode takes the picture as shown at 458 x 343.
     void testSignalInBothMethods() {
         Session s;
-        QVERIFY2(s.session.startVideo(texts::kTestSignal), qPrintable(s.session.videoError()));
-        QVERIFY(s.session.videoRunning());
+        QVERIFY2(s.start(texts::kTestSignal), qPrintable(s.session.videoError()));
         QCOMPARE(s.session.deviceSize(), QSize(720, 576));
         QCOMPARE(s.session.canvases().composed, QSize(1477, 576));
         QCOMPARE(s.session.canvases().half, QSize(735, 576));
@@ -66,18 +75,21 @@ private slots:
 
     void sourcesThatDoNotExist() {
         Session s;
-        QVERIFY(!s.session.startVideo(QStringLiteral("/dev/没有这个设备")));
+        // A source that cannot be opened fails at once, without waiting.
+        QSignalSpy failed(&s.session, &CaptureSession::videoStartFailed);
+        s.session.startVideo(QStringLiteral("/dev/没有这个设备"));
+        QCOMPARE(failed.count(), 1);
         QVERIFY(!s.session.videoRunning());
         QVERIFY(!s.session.videoError().isEmpty());
         QCOMPARE(s.session.deviceSize(), kVideoLabelSize);
         QVERIFY(!s.session.stopVideo());
-        QVERIFY(!s.session.startVideo(s.dir.path()));
+        QVERIFY(!s.start(s.dir.path()));
     }
 
     // Three stills, the middle one deleted with its file, then the rest cleared keeping theirs.
     void listDeletion() {
         Session s;
-        QVERIFY(s.session.startVideo(texts::kTestSignal));
+        QVERIFY(s.start(texts::kTestSignal));
         QStringList paths;
         for (int second : {1, 2, 3})
             paths << s.session.captureStill(QDateTime(QDate(2024, 3, 5), QTime(9, 7, second))).path;

@@ -315,8 +315,6 @@ private slots:
         QCOMPARE(exporting::scopeCaption(Scope::ShownPatient), QStringLiteral("导出此人"));
         QCOMPARE(exporting::otherScope(Scope::Everyone), Scope::ShownPatient);
         QCOMPARE(exporting::otherScope(Scope::ShownPatient), Scope::Everyone);
-        QCOMPARE(exporting::scopeFromCaption(QStringLiteral("导出此人")), Scope::ShownPatient);
-        QCOMPARE(exporting::scopeFromCaption(QStringLiteral("导出")), std::nullopt);
 
         const QDate a = day("2024-05-01");
         const QDate b = day("2024-04-01");

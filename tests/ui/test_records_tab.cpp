@@ -89,6 +89,7 @@ private slots:
     void menuSnapsToThirtyPixelRows();
     void countsAreShownInANotice();
     void deletionsSelectTheNextItem();
+    void deletionRefusedByAReadOnlyStoreSaysWhy();
     void shownExamIsHeldByIdentity();
     void monthDeletionAskedFirst();
     void archivedExamJoinsTheTreeSelectedAndShown();
@@ -211,6 +212,20 @@ void RecordsTabTest::countsAreShownInANotice() {
         QCOMPARE(tab.dialogs.shown.constLast().title, s("提示"));
         QCOMPARE(tab.dialogs.lastText(), s(message));
     }
+}
+
+void RecordsTabTest::deletionRefusedByAReadOnlyStoreSaysWhy() {
+    RecordsTab tab;
+    tab.fixture.store.close();
+    QCOMPARE(tab.fixture.store.open(tab.fixture.path, records::Access::ReadOnly), records::OpenError::None);
+    tab.tree()->expandAll();
+    tab.view->selectItem(Zhang);
+    tab.trigger("删除此项");
+    QCOMPARE(tab.dialogs.shown.constLast().title, s("提示"));
+    QCOMPARE(tab.dialogs.lastText(), s("数据库是只读的，不能记录或删除。"));
+    QCOMPARE(tab.view->model().itemCount(), 10);
+    QCOMPARE(tab.view->model().text(Zhang), s("1—张三"));
+    QCOMPARE(tab.fixture.store.rowCount(), 10);
 }
 
 void RecordsTabTest::deletionsSelectTheNextItem() {

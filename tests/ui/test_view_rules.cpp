@@ -1,12 +1,17 @@
 // The rules the login tab and the exam form follow, as tables of cases.
 #include "ui/exam/requesting_doctor_rules.h"
 #include "ui/login/login_rules.h"
+#include "ui/settings/list_change_rules.h"
 
 #include <QTest>
 
 using namespace lumeso::ui;
 
 Q_DECLARE_METATYPE(lumeso::ui::LoginStep)
+Q_DECLARE_METATYPE(lumeso::ui::NameList)
+Q_DECLARE_METATYPE(lumeso::ui::ListMode)
+Q_DECLARE_METATYPE(lumeso::ui::ListStep)
+Q_DECLARE_METATYPE(lumeso::app::ListOutcome)
 
 class ViewRulesTest : public QObject {
     Q_OBJECT
@@ -18,6 +23,10 @@ private slots:
     void requestingDoctors();
     void backupReminder_data();
     void backupReminder();
+    void listStep_data();
+    void listStep();
+    void listMessage_data();
+    void listMessage();
 };
 
 void ViewRulesTest::databaseBoxText_data() {
@@ -111,6 +120,99 @@ void ViewRulesTest::backupReminder() {
     const std::optional<QDateTime> lastSuccess =
         hoursAgo < 0 ? std::nullopt : std::optional(now.addSecs(-3600LL * hoursAgo));
     QTEST(lumeso::ui::backupReminder({database, folderChosen, lastSuccess}, now), "said");
+}
+
+void ViewRulesTest::listStep_data() {
+    QTest::addColumn<NameList>("list");
+    QTest::addColumn<int>("modeItem");  // the mode box's item; -1 before any choice
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ListStep>("step");
+    const QString internal = QStringLiteral("内科");
+    const QString doctor = QStringLiteral("王医生");
+    const QString blanks = QStringLiteral(" 　");
+    using L = NameList;
+    QTest::newRow("doctor added") << L::ExaminingDoctors << 0 << QString() << doctor << ListStep::Add;
+    QTest::newRow("doctor removed") << L::ExaminingDoctors << 1 << QString() << doctor << ListStep::Remove;
+    QTest::newRow("empty doctor, a mode") << L::ExaminingDoctors << 0 << QString() << blanks << ListStep::Add;
+    QTest::newRow("doctor, no mode") << L::ExaminingDoctors << -1 << QString() << doctor << ListStep::AskForMode;
+    QTest::newRow("blank doctor, no mode")
+        << L::ExaminingDoctors << -1 << QString() << blanks << ListStep::SayEmptyName;
+    QTest::newRow("department added") << L::Departments << 0 << internal << internal << ListStep::Add;
+    QTest::newRow("department removed") << L::Departments << 1 << internal << internal << ListStep::Remove;
+    QTest::newRow("department, no mode") << L::Departments << -1 << internal << internal << ListStep::AskForMode;
+    QTest::newRow("no department, no mode") << L::Departments << -1 << QString() << QString() << ListStep::AskForMode;
+    QTest::newRow("department doctor added") << L::DepartmentDoctors << 0 << internal << doctor << ListStep::Add;
+    QTest::newRow("department doctor removed") << L::DepartmentDoctors << 1 << QString() << doctor << ListStep::Remove;
+    QTest::newRow("department doctor, no mode")
+        << L::DepartmentDoctors << -1 << internal << doctor << ListStep::AskForMode;
+    QTest::newRow("no department before no doctor")
+        << L::DepartmentDoctors << -1 << blanks << QString() << ListStep::SayEmptyDepartment;
+    QTest::newRow("department without doctor")
+        << L::DepartmentDoctors << -1 << internal << blanks << ListStep::SayEmptyName;
+}
+
+void ViewRulesTest::listStep() {
+    QFETCH(NameList, list);
+    QFETCH(int, modeItem);
+    QFETCH(QString, department);
+    QFETCH(QString, name);
+    QTEST(lumeso::ui::listStep(list, listModeAt(modeItem), department, name), "step");
+}
+
+void ViewRulesTest::listMessage_data() {
+    QTest::addColumn<NameList>("list");
+    QTest::addColumn<lumeso::app::ListOutcome>("outcome");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("said");  // empty: nothing is said
+    using L = NameList;
+    using O = lumeso::app::ListOutcome;
+    const QString notSaved = QStringLiteral("设置未能写入设置文件，请检查该文件是否可写。");
+    QTest::newRow("doctor added") << L::ExaminingDoctors << O::Added << true
+                                  << QStringLiteral("此名单已加入检查医师列表中。");
+    QTest::newRow("doctor removed") << L::ExaminingDoctors << O::Removed << true
+                                    << QStringLiteral("此名单已从列表中删除。");
+    QTest::newRow("doctor listed") << L::ExaminingDoctors << O::AlreadyListed << false
+                                   << QStringLiteral("此名单已存在于列表中，无需添加。");
+    QTest::newRow("doctor not listed") << L::ExaminingDoctors << O::NotListed << false
+                                       << QStringLiteral("此名单并不在列表中，无需删除。");
+    QTest::newRow("doctor empty") << L::ExaminingDoctors << O::EmptyName << false
+                                  << QStringLiteral("请指定具体名单再操作。");
+    QTest::newRow("doctor not saved") << L::ExaminingDoctors << O::WriteFailed << false << notSaved;
+    QTest::newRow("department added") << L::Departments << O::Added << true
+                                      << QStringLiteral("此科室已加入送检科室列表中。");
+    QTest::newRow("department removed") << L::Departments << O::Removed << true
+                                        << QStringLiteral("此科室已从送检科室列表中删除。");
+    QTest::newRow("department listed") << L::Departments << O::AlreadyListed << false
+                                       << QStringLiteral("此科室已存在于送检科室列表中，无需添加。");
+    QTest::newRow("department not listed")
+        << L::Departments << O::NotListed << false << QStringLiteral("此科室不在送检科室列表中，无需删除。");
+    QTest::newRow("department empty: nothing") << L::Departments << O::EmptyName << false << QString();
+    QTest::newRow("department not saved") << L::Departments << O::WriteFailed << false << notSaved;
+    QTest::newRow("department doctor added")
+        << L::DepartmentDoctors << O::Added << true << QStringLiteral("此名单已添加到当前科室中。");
+    QTest::newRow("department doctor removed")
+        << L::DepartmentDoctors << O::Removed << true << QStringLiteral("此名单已从当前科室中删除。");
+    QTest::newRow("department doctor twice: nothing") << L::DepartmentDoctors << O::AlreadyListed << false << QString();
+    QTest::newRow("department doctor absent: nothing") << L::DepartmentDoctors << O::NotListed << false << QString();
+    QTest::newRow("no department") << L::DepartmentDoctors << O::EmptyDepartment << false
+                                   << QStringLiteral("请选择一个科室。");
+    QTest::newRow("no department doctor")
+        << L::DepartmentDoctors << O::EmptyName << false << QStringLiteral("请选择或填写医师姓名。");
+    QTest::newRow("department doctor not saved") << L::DepartmentDoctors << O::WriteFailed << false << notSaved;
+}
+
+void ViewRulesTest::listMessage() {
+    QFETCH(NameList, list);
+    QFETCH(lumeso::app::ListOutcome, outcome);
+    QFETCH(bool, done);
+    QFETCH(QString, said);
+    const std::optional<ListMessage> message = lumeso::ui::listMessage(list, outcome);
+    QCOMPARE(message.has_value(), !said.isEmpty());
+    if (message) {
+        QCOMPARE(message->done, done);
+        QCOMPARE(message->text, said);
+    }
 }
 
 QTEST_GUILESS_MAIN(ViewRulesTest)

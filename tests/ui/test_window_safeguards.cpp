@@ -61,6 +61,23 @@ QStringList listedNames(QFileDialog& dialog) {
 class WindowSafeguardsTest : public QObject {
     Q_OBJECT
 private slots:
+    // "记录备案" that the database refuses says why, and the form keeps what was typed.
+    void archiveRefusedSaysWhy() {
+        WindowFixture f(Layout::Small);
+        f.logIn();
+        f.store.close();
+        QCOMPARE(f.store.open(f.path(s("exams.edb")), records::Access::ReadOnly), records::OpenError::None);
+        edit(f, "姓名编辑框")->setText(s("张三"));
+        edit(f, "性别编辑框")->setText(s("男"));
+        button(f, "记录备案按钮")->click();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown.first().title, s("提示"));
+        QCOMPARE(f.dialogs.lastText(), s("数据库是只读的，不能记录或删除。"));
+        QCOMPARE(button(f, "记录备案按钮")->text(), s("记录失败！"));
+        QCOMPARE(edit(f, "姓名编辑框")->text(), s("张三"));
+        QCOMPARE(f.store.rowCount(), 0);
+    }
+
     void newDatabaseOverAnExistingOne() {
         WindowFixture f(Layout::Small);
         const QString path = f.path(s("超声检查库.edb"));

@@ -128,6 +128,8 @@ void CaptureView::buildMenus() {
 void CaptureView::connectControls() {
     connect(&m_session, &capture::CaptureSession::frameArrived, this, &CaptureView::showPreview);
     connect(&m_session, &capture::CaptureSession::videoLost, this, &CaptureView::onVideoLost);
+    connect(&m_session, &capture::CaptureSession::videoStarted, this, [this] { showStartResult(true); });
+    connect(&m_session, &capture::CaptureSession::videoStartFailed, this, [this] { showStartResult(false); });
     auto* start = control<QPushButton>(roles::启动视频按钮);
     connect(start, &QPushButton::clicked, this, &CaptureView::startVideo);
     m_startButton = start;
@@ -155,8 +157,12 @@ void CaptureView::connectControls() {
 // ---- video --------------------------------------------------------------------------------
 
 void CaptureView::startVideo() {
-    const QString source = m_settings.videoSource();
-    const bool running = m_session.startVideo(source, m_format);
+    m_startingSource = m_settings.videoSource();
+    m_session.startVideo(m_startingSource, m_format);
+}
+
+void CaptureView::showStartResult(bool running) {
+    const QString& source = m_startingSource;
     // A device named in the settings that is not there is named in the failure line.
     const bool missing = !running && source.startsWith(u'/') && !QFileInfo::exists(source);
     control<QLabel>(roles::无法连接提示标签)->setText(missing ? ct::missingDevice(source) : m_cannotConnectText);
@@ -496,10 +502,8 @@ void CaptureView::setBarsVisible(bool visible) {
 }
 
 void CaptureView::toggleRegionEditing() {
-    auto* button = control<QPushButton>(roles::采集区域按钮);
-    if (button->text() == ct::kRegionConfirm) {
-        button->setText(ct::kRegionButton);
-        setBarsVisible(false);
+    if (m_editingRegion) {
+        showRegionEditing(false);
         emit hint({});
         return;
     }
@@ -507,9 +511,14 @@ void CaptureView::toggleRegionEditing() {
         m_dialogs.information(m_form.root, ct::kRegionTitle, ct::kRegionNeedsVideo);
         return;
     }
-    button->setText(ct::kRegionConfirm);
-    setBarsVisible(true);
+    showRegionEditing(true);
     emit hint(ct::kRegionHint);
+}
+
+void CaptureView::showRegionEditing(bool editing) {
+    m_editingRegion = editing;
+    control<QPushButton>(roles::采集区域按钮)->setText(editing ? ct::kRegionConfirm : ct::kRegionButton);
+    setBarsVisible(editing);
 }
 
 bool CaptureView::handleBarEvent(capture::Bar bar, QEvent* event) {
@@ -543,9 +552,7 @@ bool CaptureView::handleBarEvent(capture::Bar bar, QEvent* event) {
 
 void CaptureView::reportUnsaved(bool saved) {
     if (!saved)
-        m_dialogs.warning(m_form.root,
-                          texts::kTitleNotice,
-                          QStringLiteral("无法写入设置文件：%1").arg(QDir::toNativeSeparators(m_settings.file())));
+        emit settingNotSaved();
 }
 
 // ---- events -------------------------------------------------------------------------------

@@ -45,7 +45,9 @@ public:
     // while no image is on the form.
     QImage diagnosisPicture() const;
 
-    // First activation and "启动/停止": connects to the source named in the settings.
+    // First activation and "启动/停止": begins connecting to the source named in the
+    // settings; the video area shows the outcome when the source answers
+    // (videoRunningChanged).
     void startVideo();
     void stopVideo();
     // Capture card mode or video window mode, as chosen on the settings tab.
@@ -71,6 +73,8 @@ signals:
     void imagesChangedByHand();
     // A still was captured into the list.
     void stillCaptured();
+    // A change could not be written to the settings file.
+    void settingNotSaved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +87,7 @@ private:
         return m_form.control<T>(role);
     }
     void showVideoState(VideoState state);
+    void showStartResult(bool running);
     void showPreview();
     void onVideoLost();
     std::optional<capture::CaptureSession::Still> takeStill();
@@ -106,9 +111,11 @@ private:
     bool handleCanvasEvent(QEvent* event);
     // capture region
     void toggleRegionEditing();
+    // The bars shown and the button's caption "确认设置", or neither.
+    void showRegionEditing(bool editing);
     void setBarsVisible(bool visible);
     bool handleBarEvent(capture::Bar bar, QEvent* event);
-    // The value in memory holds for this run even when the file refused it; the user hears why.
+    // The value in memory holds for this run even when the file refused it; the user hears so.
     void reportUnsaved(bool saved);
 
     Form m_form;
@@ -124,6 +131,7 @@ private:
     QObject* m_startButton = nullptr;
     QList<QObject*> m_failureLabels;
     QString m_cannotConnectText;  // the failure line as the form has it
+    QString m_startingSource;     // the source of the last start, as the settings named it
     QHash<QObject*, capture::Bar> m_bars;
     QMenu* m_listMenu = nullptr;
     app::DesktopFolders m_desktopFolders = app::DesktopFolders::ofThisUser();
@@ -132,6 +140,7 @@ private:
     QPointer<PictureViewer> m_viewer;
     int m_armedRow = -1;  // list item a left press armed for dragging
     QPoint m_pressAt;
+    bool m_editingRegion = false;
     std::optional<capture::BarDrag> m_barDrag;
     int m_barPressedAt = 0;  // the mouse's screen coordinate along the bar's axis
 };

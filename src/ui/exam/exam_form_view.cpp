@@ -77,9 +77,9 @@ constexpr roles::Role kNameBoxes[] = {roles::送检科室组合框, roles::送�
 }  // namespace
 
 ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
-                           Dialogs& dialogs)
+                           Dialogs& dialogs, PictureSource diagnosisPicture)
     : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names), m_dialogs(dialogs),
-      m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
+      m_diagnosisPicture(std::move(diagnosisPicture)), m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
       m_remarksHeight(form.control<QPlainTextEdit>(roles::备注编辑框)->height()) {
     buildMenus();
     limitToColumns(form);
@@ -310,10 +310,6 @@ void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {
 void ExamFormView::startNewExam(bool withCapture) {
     m_work.startNew([this, withCapture] {
         emit newExamStarted(withCapture);
-        if (!withCapture) {
-            m_form.control<QLabel>(roles::诊断画板)->clear();
-            m_form.control<QLabel>(roles::模拟诊断画板)->clear();
-        }
         for (roles::Role role : kPatientFields)
             m_form.control<QLineEdit>(role)->clear();
         for (const ReportBox& report : kReportBoxes)
@@ -327,7 +323,22 @@ void ExamFormView::startNewExam(bool withCapture) {
         emit stillWanted();
 }
 
-void ExamFormView::restoreArchiveCaption() { m_archiveButton->setText(texts::kArchiveIdle); }
+void ExamFormView::restoreArchiveCaption() { showArchiveState(ArchiveState::Idle); }
+
+void ExamFormView::showArchiveState(ArchiveState state) {
+    m_archiveState = state;
+    switch (state) {
+    case ArchiveState::Idle:
+        m_archiveButton->setText(texts::kArchiveIdle);
+        break;
+    case ArchiveState::Failed:
+        m_archiveButton->setText(texts::kArchiveFailed);
+        break;
+    case ArchiveState::Done:
+        m_archiveButton->setText(texts::kArchiveDone);
+        break;
+    }
+}
 
 void ExamFormView::setDateToNow() {
     if (m_dateSetByHand)
@@ -339,7 +350,7 @@ void ExamFormView::setDateToNow() {
 
 void ExamFormView::archiveExam() {
     // "记录成功！" stays only while nothing on the form changed since the exam was filed.
-    if (m_archiveButton->text() == texts::kArchiveDone
+    if (m_archiveState == ArchiveState::Done
         && !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
         return;
     // Without a name or a sex the exam would be filed as nobody, or as a woman, unnoticed.
@@ -349,7 +360,7 @@ void ExamFormView::archiveExam() {
         return;
     setDateToNow();
     m_archiveButton->setEnabled(false);
-    m_archiveButton->setText(texts::kArchiveFailed);
+    showArchiveState(ArchiveState::Failed);
     m_archiveButton->repaint();
     fileExam();
     // Enabled again one event-loop turn later: the input queued while filing is delivered in
@@ -359,31 +370,44 @@ void ExamFormView::archiveExam() {
     });
 }
 
-void ExamFormView::fileExam() {
+records::ExamForm ExamFormView::currentExam() const {
+    const auto line = [this](roles::Role role) { return m_form.control<QLineEdit>(role)->text(); };
+    const auto label = [this](roles::Role role) { return m_form.control<QLabel>(role)->text(); };
+    const auto combo = [this](roles::Role role) { return m_form.control<QComboBox>(role)->currentText(); };
+    const auto box = [this](roles::Role role) {
+        return text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(role)->toPlainText());
+    };
     records::ExamForm exam;
     exam.date = m_form.control<QDateTimeEdit>(roles::检查日期框)->dateTime();
-    exam.name = m_form.control<QLineEdit>(roles::姓名编辑框)->text();
-    exam.sex = m_form.control<QLineEdit>(roles::性别编辑框)->text();
-    exam.age = m_form.control<QLineEdit>(roles::年龄编辑框)->text();
-    exam.ageUnit = m_form.control<QLabel>(roles::岁标签)->text();
-    exam.addressLabel = m_form.control<QLabel>(roles::地址标签)->text();
-    exam.address = m_form.control<QLineEdit>(roles::地址编辑框)->text();
-    exam.department = m_form.control<QComboBox>(roles::送检科室组合框)->currentText();
-    exam.description = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::超声所见编辑框)->toPlainText());
-    exam.conclusion = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::超声提示编辑框)->toPlainText());
-    exam.remarks = text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(roles::备注编辑框)->toPlainText());
-    exam.requestingDoctor = m_form.control<QComboBox>(roles::送检医师组合框)->currentText();
-    exam.examiningDoctor = m_form.control<QComboBox>(roles::检查医师组合框)->currentText();
-    exam.picture = m_form.control<QLabel>(roles::模拟诊断画板)->pixmap().toImage();
-    const std::optional<int> index = m_store.archive(exam);
-    if (!index)
+    exam.name = line(roles::姓名编辑框);
+    exam.sex = line(roles::性别编辑框);
+    exam.age = line(roles::年龄编辑框);
+    exam.ageUnit = label(roles::岁标签);
+    exam.addressLabel = label(roles::地址标签);
+    exam.address = line(roles::地址编辑框);
+    exam.department = combo(roles::送检科室组合框);
+    exam.description = box(roles::超声所见编辑框);
+    exam.conclusion = box(roles::超声提示编辑框);
+    exam.remarks = box(roles::备注编辑框);
+    exam.requestingDoctor = combo(roles::送检医师组合框);
+    exam.examiningDoctor = combo(roles::检查医师组合框);
+    exam.picture = m_diagnosisPicture ? m_diagnosisPicture() : QImage();
+    return exam;
+}
+
+void ExamFormView::fileExam() {
+    const records::ExamForm exam = currentExam();
+    const records::WriteResult<int> index = m_store.archive(exam);
+    if (!index) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, records::writeErrorMessage(index.error()));
         return;
+    }
     m_work.archived();
     emit examArchived(*index);
     learnNames(text::removeSpaces(exam.department),
                text::removeSpaces(exam.requestingDoctor),
                text::removeSpaces(exam.examiningDoctor));
-    m_archiveButton->setText(texts::kArchiveDone);
+    showArchiveState(ArchiveState::Done);
 }
 
 void ExamFormView::learnNames(const QString& department, const QString& requestingDoctor,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "records/exam.h"
 #include "ui/exam/requesting_doctor_rules.h"
 #include "ui/exam/unarchived_work.h"
 #include "ui/form_roles.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -33,7 +35,15 @@ class NameListBoxes;
 class ExamFormView : public QObject {
     Q_OBJECT
 public:
-    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names, Dialogs& dialogs);
+    // The composed diagnosis picture, null while no image is on the form.
+    using PictureSource = std::function<QImage()>;
+
+    ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names, Dialogs& dialogs,
+                 PictureSource diagnosisPicture);
+
+    // The form as it reads now, texts as typed with line breaks as stored, and the
+    // diagnosis picture: what "记录备案" files and "打印报告" prints.
+    records::ExamForm currentExam() const;
 
     // The point size of the three report boxes.
     void applyReportFontSize(int points);
@@ -67,6 +77,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The archive button's state, which its caption shows: filed since the last change,
+    // failing (set while filing, kept when it failed), or neither.
+    enum class ArchiveState { Idle, Failed, Done };
+    void showArchiveState(ArchiveState state);
+
     void buildMenus();
     void connectControls();
     // Routes the events of a control (for a text box, of its viewport) to handler; a handler
@@ -91,12 +106,14 @@ private:
     records::ExamStore& m_store;
     NameListBoxes& m_names;
     Dialogs& m_dialogs;
+    PictureSource m_diagnosisPicture;
     QHash<QObject*, EventHandler> m_handlers;
     QMenu* m_ageMenu = nullptr;
     QMenu* m_addressMenu = nullptr;
     QMenu* m_reportMenu = nullptr;
     QHash<QPlainTextEdit*, QAction*> m_clearActions;  // report box → its "清空" item
     QPushButton* m_archiveButton = nullptr;
+    ArchiveState m_archiveState = ArchiveState::Idle;
     int m_remarksHeight;  // the remarks box's place in the form
     QString m_rememberedDepartment;
     UnarchivedWork m_work;

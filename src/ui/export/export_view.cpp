@@ -4,8 +4,8 @@
 #include "ui/dialogs.h"
 #include "ui/export_hint.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,7 +21,7 @@ ExportView::ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, Q
       m_shownPatient(std::move(shownPatient)), m_button(form.control<QPushButton>(roles::导出按钮)),
       m_spinner(form.control<QSpinBox>(roles::调节器)), m_department(form.control<QComboBox>(roles::导出科组合框)),
       m_firstDate(form.control<QDateEdit>(roles::甲日期框)), m_secondDate(form.control<QDateEdit>(roles::乙日期框)) {
-    m_button->setText(exporting::scopeCaption(exporting::Scope::Everyone));
+    m_button->setText(exporting::scopeCaption(m_scope));
     // The spinner only gives up and down steps; it always returns to 0.
     m_spinner->setRange(-1, 1);
     m_spinner->setValue(0);
@@ -30,40 +30,84 @@ ExportView::ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, Q
     m_secondDate->setDate(today);
     connect(m_spinner, &QSpinBox::valueChanged, this, &ExportView::turnScope);
     connect(m_button, &QPushButton::clicked, this, &ExportView::exportExams);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &ExportView::step);
 }
 
-ExportView::~ExportView() = default;
+ExportView::~ExportView() {
+    if (m_export)
+        qApp->removeEventFilter(this);
+}
 
 void ExportView::turnScope(int steps) {
     if (steps == 0)
         return;
-    const exporting::Scope scope = exporting::scopeFromCaption(m_button->text()).value_or(exporting::Scope::Everyone);
-    m_button->setText(exporting::scopeCaption(exporting::otherScope(scope)));
+    m_scope = exporting::otherScope(m_scope);
+    m_button->setText(exporting::scopeCaption(m_scope));
     const QSignalBlocker quiet(m_spinner);
     m_spinner->setValue(0);
 }
 
 void ExportView::exportExams() {
-    const exporting::Scope scope = exporting::scopeFromCaption(m_button->text()).value_or(exporting::Scope::Everyone);
+    if (m_export)
+        return;
     const ShownPatient patient = m_shownPatient ? m_shownPatient() : ShownPatient{};
     const std::optional<exporting::ExportFilter> filter = exporting::filterFor(
-        scope, m_firstDate->date(), m_secondDate->date(), m_department->currentText(), patient.name, patient.sex);
+        m_scope, m_firstDate->date(), m_secondDate->date(), m_department->currentText(), patient.name, patient.sex);
     if (!filter)
         return;
     const QString path = m_dialogs.saveFileName(m_form.root, texts::saveTitle(), m_desktopFolder, texts::fileFilter());
     if (path.isEmpty())
         return;
 
-    m_cancelled = false;
+    m_path = path;
+    m_export = std::make_unique<exporting::ExamExport>(m_store, *filter, path);
     m_running.start();
-    const exporting::ExportResult result =
-        exporting::exportExams(m_store, *filter, path, [this](int rows) { return keepGoing(rows); });
+    // Until the progress window shows, the user's input is held back, so nothing starts a
+    // second export or closes the database meanwhile; then the window is modal.
+    qApp->installEventFilter(this);
+    m_stepTimer.start();
+}
+
+bool ExportView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_export && !m_progress) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ExportView::step() {
+    if (!m_export->step())
+        return finish();
+    if (!m_progress && m_running.elapsed() >= m_progressDelay)
+        showProgressWindow();
+    if (m_progress)
+        m_progress->setLabelText(texts::progressText(m_export->rowsRead()));
+}
+
+void ExportView::finish() {
+    m_stepTimer.stop();
+    qApp->removeEventFilter(this);
+    const exporting::ExportResult result = m_export->result();
+    m_export.reset();
     m_progress.reset();
     if (result.status == exporting::ExportStatus::Written)
-        emit hint(exportedHint(path, m_desktopFolder));
-    const QString message = exporting::resultMessage(result, path);
+        emit hint(exportedHint(m_path, m_desktopFolder));
+    const QString message = exporting::resultMessage(result, m_path);
     if (!message.isEmpty())
         m_dialogs.notice(m_form.root, texts::messageTitle(), message);
+    emit exportFinished();
 }
 
 void ExportView::showProgressWindow() {
@@ -71,23 +115,10 @@ void ExportView::showProgressWindow() {
     m_progress->setWindowTitle(texts::saveTitle());
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setAutoClose(false);
-    connect(m_progress.get(), &QProgressDialog::canceled, this, [this] { m_cancelled = true; });
+    // The next step finds the export stopped and ends it; the window is not destroyed
+    // while it signals.
+    connect(m_progress.get(), &QProgressDialog::canceled, this, [this] { m_export->cancel(); });
     m_progress->show();
-}
-
-bool ExportView::keepGoing(int rowsRead) {
-    if (!m_progress && m_running.elapsed() >= m_progressDelay)
-        showProgressWindow();
-    // Until the progress window shows, the window's events run without user input, so
-    // nothing starts a second export or closes the database meanwhile; then the window
-    // is modal.
-    if (m_progress) {
-        m_progress->setLabelText(texts::progressText(rowsRead));
-        QCoreApplication::processEvents();
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    return !m_cancelled;
 }
 
 }  // namespace lumeso::ui

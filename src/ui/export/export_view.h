@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -26,8 +27,9 @@ class Dialogs;
 
 // Binds the Excel export controls of the records tab: the export button, whose caption the
 // spinner beside it switches between every patient and the one shown, the department box
-// and the two date boxes. A click asks for the file and writes it; an export that takes
-// longer than a moment shows a progress window whose cancel button stops it.
+// and the two date boxes. A click asks for the file and writes it in steps between the
+// window's events; an export that takes longer than a moment shows a progress window whose
+// cancel button stops it.
 class ExportView : public QObject {
     Q_OBJECT
 public:
@@ -47,18 +49,23 @@ public:
     void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
     // The progress window while it is shown, else null.
     QProgressDialog* progressWindow() const { return m_progress.get(); }
+    bool exporting() const { return m_export != nullptr; }
 
 signals:
     // A text for the hint line: where a workbook went.
     void hint(const QString& text);
+    // An export ended: written, refused, failed or cancelled.
+    void exportFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void turnScope(int steps);
     void exportExams();
+    void step();
+    void finish();
     void showProgressWindow();
-    // Called now and then during an export: lets the window's events run; false once
-    // the user cancelled.
-    bool keepGoing(int rowsRead);
 
     Form m_form;
     records::ExamStore& m_store;
@@ -70,10 +77,13 @@ private:
     QComboBox* m_department;
     QDateEdit* m_firstDate;
     QDateEdit* m_secondDate;
+    exporting::Scope m_scope = exporting::Scope::Everyone;
     int m_progressDelay = 500;
     QElapsedTimer m_running;
+    QTimer m_stepTimer;
+    std::unique_ptr<exporting::ExamExport> m_export;
+    QString m_path;
     std::unique_ptr<QProgressDialog> m_progress;
-    bool m_cancelled = false;
 };
 
 }  // namespace lumeso::ui

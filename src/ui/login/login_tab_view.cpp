@@ -231,6 +231,9 @@ QString LoginTabView::openAndUpgrade(const QString& path, const QString& accepte
     for (roles::Role role : kDatabaseChoice)
         m_form.control<QWidget>(role)->hide();
     unlock();
+    // Said once, here: archiving and deleting will be refused with the same words.
+    if (m_store.isReadOnly())
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, records::texts::readOnly());
     return {};
 }
 

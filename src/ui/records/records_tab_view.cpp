@@ -220,7 +220,8 @@ void RecordsTabView::deleteSelected() {
     // A running search reads the rows that are about to be renumbered.
     m_search->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (const std::optional<int> next = m_store.deleteSubtree(item)) {
+    const records::WriteResult<int> next = m_store.deleteSubtree(item);
+    if (next) {
         m_model.remove(item);
         if (*next >= 0) {
             selectItem(*next);
@@ -231,6 +232,8 @@ void RecordsTabView::deleteSelected() {
         }
     }
     QApplication::restoreOverrideCursor();
+    if (!next)
+        m_dialogs.notice(m_root, texts::kTitleNotice, records::writeErrorMessage(next.error()));
 }
 
 }  // namespace lumeso::ui

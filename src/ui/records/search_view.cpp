@@ -50,7 +50,7 @@ RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::
 
     for (QLineEdit* edit : {m_name, m_requestingDoctor, m_examiningDoctor, m_keyword, m_exclusion})
         edit->installEventFilter(this);
-    m_scopeLabel->setText(records::scopeLabel(records::KeywordScope::All));
+    m_scopeLabel->setText(records::scopeLabel(m_scope));
     // The spinner only gives up and down steps; it always returns to 0.
     m_scopeSpinner->setRange(-1, 1);
     m_scopeSpinner->setValue(0);
@@ -76,14 +76,11 @@ RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::
 
 RecordSearchView::~RecordSearchView() = default;
 
-records::KeywordScope RecordSearchView::scope() const {
-    return records::scopeFromLabel(m_scopeLabel->text()).value_or(records::KeywordScope::All);
-}
-
 void RecordSearchView::turnScope(int steps) {
     if (steps == 0)
         return;
-    m_scopeLabel->setText(records::scopeLabel(steps > 0 ? records::scopeUp(scope()) : records::scopeDown(scope())));
+    m_scope = steps > 0 ? records::scopeUp(m_scope) : records::scopeDown(m_scope);
+    m_scopeLabel->setText(records::scopeLabel(m_scope));
     const QSignalBlocker quiet(m_scopeSpinner);
     m_scopeSpinner->setValue(0);
 }
@@ -106,7 +103,7 @@ void RecordSearchView::start() {
                                                                      m_examiningDoctor->text(),
                                                                      m_keyword->text(),
                                                                      m_exclusion->text(),
-                                                                     scope()});
+                                                                     m_scope});
     switch (records::checkCriteria(criteria)) {
     case records::CriteriaProblem::Empty:
         m_searchButton->setText(kSearchCaption);

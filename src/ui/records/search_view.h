@@ -44,7 +44,7 @@ public:
     void stop();
     bool running() const { return m_search != nullptr; }
 
-    records::KeywordScope scope() const;
+    records::KeywordScope scope() const { return m_scope; }
 
 signals:
     void finished();
@@ -71,6 +71,7 @@ private:
     QLineEdit* m_keyword;
     QLineEdit* m_exclusion;
     QLabel* m_scopeLabel;
+    records::KeywordScope m_scope = records::KeywordScope::All;
     QSpinBox* m_scopeSpinner;
     QPushButton* m_searchButton;
     QPushButton* m_clearButton;

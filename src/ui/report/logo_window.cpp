@@ -3,6 +3,7 @@
 #include "report/logo.h"
 #include "report/logo_offsets.h"
 #include "ui/dialogs.h"
+#include "ui/report/logo_source.h"
 #include "ui/report/step_spinner.h"
 #include "ui/window_texts.h"
 #include "ui_logo_window.h"
@@ -20,7 +21,7 @@ const QString kNotALogoPicture = QStringLiteral("所选文件不是BMP、JPEG或
 
 }  // namespace
 
-LogoWindow::LogoWindow(app::Settings& settings, report::LogoPicture& logo, Dialogs& dialogs, QString desktopFolder,
+LogoWindow::LogoWindow(app::Settings& settings, LogoSource& logo, Dialogs& dialogs, QString desktopFolder,
                        QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<::Ui::LogoWindow>()), m_settings(settings), m_logo(logo),
       m_dialogs(dialogs), m_desktopFolder(std::move(desktopFolder)) {
@@ -70,16 +71,7 @@ void LogoWindow::connectRow(const Row& row) {
 }
 
 void LogoWindow::openWindow() {
-    switch (m_settings.logoChoice()) {
-    case app::LogoChoice::Custom:
-        m_logo.loadCustom();
-        break;
-    case app::LogoChoice::BuiltIn:
-        m_logo.loadBuiltIn();
-        break;
-    case app::LogoChoice::None:
-        break;
-    }
+    m_logo.reload();
     showChoice();
     const app::LogoOffsets& offsets = m_settings.logoOffsets();
     for (const Row& row : m_rows) {
@@ -101,10 +93,11 @@ void LogoWindow::showChoice() {
 }
 
 void LogoWindow::showPicture() {
-    if (m_settings.logoChoice() == app::LogoChoice::None || m_logo.picture().isNull())
+    const QImage& picture = m_logo.picture().picture();
+    if (m_settings.logoChoice() == app::LogoChoice::None || picture.isNull())
         m_ui->标志图片框->clear();
     else
-        m_ui->标志图片框->setPixmap(QPixmap::fromImage(m_logo.picture()));
+        m_ui->标志图片框->setPixmap(QPixmap::fromImage(picture));
 }
 
 void LogoWindow::stored(bool written) {
@@ -116,19 +109,19 @@ void LogoWindow::stored(bool written) {
 
 void LogoWindow::chooseBuiltIn() {
     stored(m_settings.setLogoChoice(app::LogoChoice::BuiltIn));
-    m_logo.loadBuiltIn();
+    m_logo.reload();
     showChoice();
     emit logoChosen();
 }
 
 void LogoWindow::chooseCustom() {
-    if (!m_logo.hasCustomFile()) {
+    if (!m_logo.picture().hasCustomFile()) {
         if (!pickCustom())
             showChoice();
         return;
     }
     stored(m_settings.setLogoChoice(app::LogoChoice::Custom));
-    m_logo.loadCustom();
+    m_logo.reload();
     showChoice();
     emit logoChosen();
 }
@@ -143,13 +136,13 @@ bool LogoWindow::pickCustom() {
         showChoice();
         return false;
     }
-    if (!m_logo.adoptCustomFile(chosen)) {
+    if (!m_logo.picture().adoptCustomFile(chosen)) {
         m_dialogs.notice(this, texts::kTitleNotice, kUnreadable);
         showChoice();
         return false;
     }
     stored(m_settings.setLogoChoice(app::LogoChoice::Custom));
-    m_logo.loadCustom();
+    m_logo.reload();
     showChoice();
     emit logoChosen();
     return true;

@@ -10,10 +10,6 @@
 class QLineEdit;
 class QPushButton;
 
-namespace lumeso::report {
-class LogoPicture;
-}
-
 namespace Ui {
 class LogoWindow;
 }
@@ -21,6 +17,7 @@ class LogoWindow;
 namespace lumeso::ui {
 
 class Dialogs;
+class LogoSource;
 class StepSpinner;
 
 // The window "选择医疗标志": built-in or own logo, and the own logo's shift and growth in
@@ -28,7 +25,7 @@ class StepSpinner;
 class LogoWindow : public QDialog {
     Q_OBJECT
 public:
-    LogoWindow(app::Settings& settings, report::LogoPicture& logo, Dialogs& dialogs, QString desktopFolder,
+    LogoWindow(app::Settings& settings, LogoSource& logo, Dialogs& dialogs, QString desktopFolder,
                QWidget* parent = nullptr);
     ~LogoWindow() override;
 
@@ -67,7 +64,7 @@ private:
 
     std::unique_ptr<::Ui::LogoWindow> m_ui;
     app::Settings& m_settings;
-    report::LogoPicture& m_logo;
+    LogoSource& m_logo;
     Dialogs& m_dialogs;
     QString m_desktopFolder;
     QList<Row> m_rows;

@@ -1,7 +1,6 @@
 #include "ui/report/report_actions.h"
 
 #include "app/settings.h"
-#include "common/gbk.h"
 #include "records/exam_store.h"
 #include "report/export_file.h"
 #include "report/record_report.h"
@@ -13,13 +12,10 @@
 #include "ui/window_texts.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace lumeso::ui {
@@ -32,39 +28,14 @@ const QString kPrint16K = QStringLiteral("用16开纸打印");
 const QString kPrintA4 = QStringLiteral("用A4纸打印");
 const QString kExportFailed = QStringLiteral("报告未能导出到桌面，请检查桌面文件夹是否可以写入。");
 
-QImage labelPicture(const QLabel* label) { return label->pixmap().toImage(); }
-
-report::LogoKind logoKind(app::LogoChoice choice) {
-    switch (choice) {
-    case app::LogoChoice::BuiltIn:
-        return report::LogoKind::BuiltIn;
-    case app::LogoChoice::Custom:
-        return report::LogoKind::Custom;
-    case app::LogoChoice::None:
-        break;
-    }
-    return report::LogoKind::None;
-}
-
 }  // namespace
 
 ReportActions::ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
-                             QString desktopFolder, QString logoFile)
+                             QString desktopFolder, QString logoFile, ExamFormSource examForm)
     : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs),
-      m_desktopFolder(std::move(desktopFolder)), m_logo(std::move(logoFile)),
+      m_desktopFolder(std::move(desktopFolder)), m_logo(settings, std::move(logoFile)), m_examForm(std::move(examForm)),
       m_diagnosisButton(form.control<QPushButton>(roles::打印诊断报告按钮)),
       m_recordButton(form.control<QPushButton>(roles::打印记录报告按钮)) {
-    switch (settings.logoChoice()) {
-    case app::LogoChoice::BuiltIn:
-        m_logo.loadBuiltIn();
-        break;
-    case app::LogoChoice::Custom:
-        m_logo.loadCustom();
-        break;
-    case app::LogoChoice::None:
-        break;
-    }
-    setPictureSources({}, {});
     buildMenu();
     connectSingleClicks(m_diagnosisButton, this, [this] { printDiagnosisReport(); });
     connectSingleClicks(m_recordButton, this, [this] { printRecordReport(); });
@@ -74,13 +45,6 @@ ReportActions::ReportActions(Form form, app::Settings& settings, records::ExamSt
 }
 
 ReportActions::~ReportActions() = default;
-
-void ReportActions::setPictureSources(PictureSource printed, PictureSource exported) {
-    const QLabel* composed = m_form.control<QLabel>(roles::模拟诊断画板);
-    const QLabel* shown = m_form.control<QLabel>(roles::诊断画板);
-    m_printedPicture = printed ? std::move(printed) : PictureSource([composed] { return labelPicture(composed); });
-    m_exportedPicture = exported ? std::move(exported) : PictureSource([shown] { return labelPicture(shown); });
-}
 
 void ReportActions::setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
 
@@ -127,43 +91,11 @@ bool ReportActions::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-report::Logo ReportActions::logoForPage() const {
-    const app::LogoOffsets& offsets = m_settings.logoOffsets();
-    const report::LogoKind kind = logoKind(m_settings.logoChoice());
-    return {kind,
-            offsets.horizontal,
-            offsets.vertical,
-            offsets.widthIncrease,
-            offsets.heightIncrease,
-            kind == report::LogoKind::None ? QImage() : m_logo.picture()};
-}
-
 report::ReportData ReportActions::diagnosisReport() const {
-    const auto line = [this](roles::Role role) { return m_form.control<QLineEdit>(role)->text(); };
-    const auto combo = [this](roles::Role role) { return m_form.control<QComboBox>(role)->currentText(); };
-    const auto label = [this](roles::Role role) { return m_form.control<QLabel>(role)->text(); };
-    const auto box = [this](roles::Role role) {
-        return text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(role)->toPlainText());
-    };
-    report::ReportData data;
-    data.kind = report::ReportKind::Diagnosis;
-    data.paper = m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16;
-    data.title = m_settings.reportTitle();
-    data.name = line(roles::姓名编辑框);
-    data.sex = line(roles::性别编辑框);
-    data.age = line(roles::年龄编辑框) + label(roles::岁标签);
-    data.addressCaption = label(roles::地址标签);
-    data.address = line(roles::地址编辑框);
-    data.department = combo(roles::送检科室组合框);
-    data.findings = box(roles::超声所见编辑框);
-    data.impression = box(roles::超声提示编辑框);
-    data.remarks = box(roles::备注编辑框);
-    data.examDate = m_form.control<QDateTimeEdit>(roles::检查日期框)->date();
-    data.requestingDoctor = combo(roles::送检医师组合框);
-    data.examiningDoctor = combo(roles::检查医师组合框);
-    data.picture = m_printedPicture();
-    data.logo = logoForPage();
-    return data;
+    return report::diagnosisReport(m_examForm(),
+                                   m_settings.reportTitle(),
+                                   pageLogo(),
+                                   m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
 }
 
 report::ReportData ReportActions::recordReport() const {
@@ -173,7 +105,7 @@ report::ReportData ReportActions::recordReport() const {
         const report::ViewCaptions captions{m_form.control<QLineEdit>(roles::记录性别编辑框)->text(),
                                             m_form.control<QLabel>(roles::记录岁标签)->text(),
                                             m_form.control<QLabel>(roles::记录地址标签)->text()};
-        return report::recordReport(*exam, m_settings.reportTitle(), logoForPage(), paper, captions);
+        return report::recordReport(*exam, m_settings.reportTitle(), pageLogo(), paper, captions);
     }
     // Nothing shown: the emptied record view, dated today.
     report::ReportData data;
@@ -182,7 +114,7 @@ report::ReportData ReportActions::recordReport() const {
     data.title = m_settings.reportTitle();
     data.addressCaption = m_form.control<QLabel>(roles::记录地址标签)->text();
     data.examDate = QDate::currentDate();
-    data.logo = logoForPage();
+    data.logo = pageLogo();
     return data;
 }
 
@@ -196,8 +128,9 @@ void ReportActions::printDiagnosisReport() { print(diagnosisReport()); }
 void ReportActions::printRecordReport() { print(recordReport()); }
 
 QString ReportActions::exportImageToDesktop() {
+    // The picture as the diagnosis canvas shows it.
     report::ReportData data = diagnosisReport();
-    data.picture = m_exportedPicture();
+    data.picture = m_form.control<QLabel>(roles::诊断画板)->pixmap().toImage();
     return report::exportImage(m_desktopFolder, data);
 }
 

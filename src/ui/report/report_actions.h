@@ -1,9 +1,10 @@
 #pragma once
 
-#include "report/logo.h"
+#include "records/exam.h"
 #include "report/print_queue.h"
 #include "report/report_data.h"
 #include "ui/form_roles.h"
+#include "ui/report/logo_source.h"
 
 #include <QImage>
 #include <QObject>
@@ -35,21 +36,21 @@ class LogoWindow;
 class ReportActions : public QObject {
     Q_OBJECT
 public:
-    // The diagnosis picture as printed (the composed picture) and as exported (as displayed).
-    using PictureSource = std::function<QImage()>;
+    // The exam form as it reads now, its picture the composed diagnosis picture.
+    using ExamFormSource = std::function<records::ExamForm()>;
     // The identity of the exam the record view shows; none while it is empty.
     using ShownExamSource = std::function<std::optional<QString>()>;
 
     ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
-                  QString desktopFolder, QString logoFile);
+                  QString desktopFolder, QString logoFile, ExamFormSource examForm);
     ~ReportActions() override;
 
-    // By default the pictures are those the two diagnosis canvases show.
-    void setPictureSources(PictureSource printed, PictureSource exported);
     void setShownExamSource(ShownExamSource shownExam);
 
     report::ReportData diagnosisReport() const;
     report::ReportData recordReport() const;
+    // The medical logo every page carries, as the settings choose it.
+    report::Logo pageLogo() const { return m_logo.pageLogo(); }
 
     void printDiagnosisReport();
     void printRecordReport();
@@ -61,7 +62,6 @@ public:
     void openLogoWindow();
     QMenu* printMenu() const { return m_menu; }
     LogoWindow* logoWindow() const { return m_logoWindow; }
-    const report::LogoPicture& logo() const { return m_logo; }
 
 signals:
     // "用16开纸打印" / "用A4纸打印": the settings tab stores and shows the choice.
@@ -78,18 +78,16 @@ private:
     void buildMenu();
     void popUpMenu(bool withExport, QPoint globalPos);
     void print(const report::ReportData& data);
-    report::Logo logoForPage() const;
 
     Form m_form;
     app::Settings& m_settings;
     records::ExamStore& m_store;
     Dialogs& m_dialogs;
     QString m_desktopFolder;
-    report::LogoPicture m_logo;
+    LogoSource m_logo;
     LogoWindow* m_logoWindow = nullptr;
     report::PrintQueue m_printQueue;
-    PictureSource m_printedPicture;
-    PictureSource m_exportedPicture;
+    ExamFormSource m_examForm;
     ShownExamSource m_shownExam;
     QPushButton* m_diagnosisButton;
     QPushButton* m_recordButton;

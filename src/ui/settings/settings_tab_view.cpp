@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/gbk_byte_limit.h"
 #include "ui/name_list_boxes.h"
+#include "ui/settings/list_change_rules.h"
 #include "ui/window_texts.h"
 
 #include <QActionGroup>
@@ -19,27 +20,6 @@
 namespace lumeso::ui {
 
 namespace {
-
-const QString kAdd = QStringLiteral("增加");
-const QString kDelete = QStringLiteral("删除");
-
-// With no mode chosen nothing changes; only an empty name is still pointed out.
-std::optional<app::ListChange> withoutMode(const QString& name) {
-    if (!text::removeSpaces(name).isEmpty())
-        return std::nullopt;
-    return app::ListChange{app::ListOutcome::EmptyName, {}, false};
-}
-
-std::optional<app::ListChange> withoutMode(const QString& department, const QString& doctor) {
-    if (text::removeSpaces(department).isEmpty())
-        return app::ListChange{app::ListOutcome::EmptyDepartment, {}, false};
-    return withoutMode(doctor);
-}
-
-// "确定" pressed with a name but without 增加 or 删除 chosen.
-void askForMode(Dialogs& dialogs, QWidget* root) {
-    dialogs.notice(root, texts::kTitleNotice, texts::kChooseAddOrDelete);
-}
 
 QStringList withoutEmpty(QStringList names) {
     names.removeAll(QString());
@@ -179,71 +159,77 @@ void SettingsTabView::showCaptureCardMode(bool captureCard) {
     (captureCard ? m_captureCardAction : m_videoWindowAction)->setChecked(true);
 }
 
-void SettingsTabView::report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages) {
-    if (!change)
-        return;
-    if (change->outcome == app::ListOutcome::NotEncodable) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(change->unencodable));
+void SettingsTabView::report(NameList list, const app::ListChange& change) {
+    if (change.outcome == app::ListOutcome::NotEncodable) {
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(change.unencodable));
         return;
     }
-    const auto message = messages.find(change->outcome);
-    if (message == messages.end())
+    const std::optional<ListMessage> message = listMessage(list, change.outcome);
+    if (!message)
         return;
-    if (message->second.done)
-        m_dialogs.information(m_form.root, texts::kTitleDone, message->second.text);
+    if (message->done)
+        m_dialogs.information(m_form.root, texts::kTitleDone, message->text);
     else
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, message->second.text);
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, message->text);
+}
+
+std::optional<app::ListChange> SettingsTabView::changeList(NameList list, roles::Role modeBox,
+                                                           const QString& department, const QString& name,
+                                                           const std::function<app::ListChange()>& add,
+                                                           const std::function<app::ListChange()>& remove) {
+    const ListMode mode = listModeAt(m_form.control<QComboBox>(modeBox)->currentIndex());
+    switch (listStep(list, mode, department, name)) {
+    case ListStep::Add:
+        return add();
+    case ListStep::Remove:
+        return remove();
+    case ListStep::AskForMode:
+        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kChooseAddOrDelete);
+        break;
+    case ListStep::SayEmptyName:
+        report(list, {app::ListOutcome::EmptyName});
+        break;
+    case ListStep::SayEmptyDepartment:
+        report(list, {app::ListOutcome::EmptyDepartment});
+        break;
+    }
+    return std::nullopt;
 }
 
 void SettingsTabView::changeExaminingDoctors() {
-    static const OutcomeMessages messages{
-        {app::ListOutcome::Added, {true, texts::kDoctorAdded}},
-        {app::ListOutcome::Removed, {true, texts::kDoctorRemoved}},
-        {app::ListOutcome::AlreadyListed, {false, texts::kDoctorExists}},
-        {app::ListOutcome::NotListed, {false, texts::kDoctorAbsent}},
-        {app::ListOutcome::EmptyName, {false, texts::kNameMissing}},
-        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
-    };
     const QString name = m_form.control<QComboBox>(roles::超声医师设置组合框)->currentText();
-    const std::optional<app::ListChange> change = [&]() -> std::optional<app::ListChange> {
-        switch (m_form.control<QComboBox>(roles::超声增删组合框)->currentIndex()) {
-        case 0:
-            return m_settings.addExaminingDoctor(name);
-        case 1:
-            return m_settings.removeExaminingDoctor(name);
-        default:
-            return withoutMode(name);
-        }
-    }();
+    const std::optional<app::ListChange> change = changeList(
+        NameList::ExaminingDoctors,
+        roles::超声增删组合框,
+        {},
+        name,
+        [&] { return m_settings.addExaminingDoctor(name); },
+        [&] { return m_settings.removeExaminingDoctor(name); });
     if (!change)
-        return askForMode(m_dialogs, m_form.root);
+        return;
     if (change->outcome == app::ListOutcome::Added)
         m_names.addExaminingDoctor(text::removeSpaces(name));
     for (qsizetype position : change->removedPositions)
         m_names.removeExaminingDoctor(static_cast<int>(position));
-    report(change, messages);
+    report(NameList::ExaminingDoctors, *change);
 }
 
 void SettingsTabView::changeDepartments() {
-    // An empty department does nothing.
-    static const OutcomeMessages messages{
-        {app::ListOutcome::Added, {true, texts::kDepartmentAdded}},
-        {app::ListOutcome::Removed, {true, texts::kDepartmentRemoved}},
-        {app::ListOutcome::AlreadyListed, {false, texts::kDepartmentExists}},
-        {app::ListOutcome::NotListed, {false, texts::kDepartmentAbsent}},
-        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
-    };
     const QString department = m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText();
-    const QString mode = m_form.control<QComboBox>(roles::送检科室增删组合框)->currentText();
-    if (mode != kAdd && mode != kDelete)
-        return askForMode(m_dialogs, m_form.root);
-    const app::ListChange change =
-        mode == kAdd ? m_settings.addDepartment(department) : m_settings.removeDepartment(department);
-    if (change.outcome == app::ListOutcome::Added)
+    const std::optional<app::ListChange> change = changeList(
+        NameList::Departments,
+        roles::送检科室增删组合框,
+        department,
+        department,
+        [&] { return m_settings.addDepartment(department); },
+        [&] { return m_settings.removeDepartment(department); });
+    if (!change)
+        return;
+    if (change->outcome == app::ListOutcome::Added)
         m_names.addDepartment(text::removeSpaces(department));
-    for (qsizetype position : change.removedPositions)
+    for (qsizetype position : change->removedPositions)
         m_names.removeDepartment(static_cast<int>(position));
-    report(change, messages);
+    report(NameList::Departments, *change);
 }
 
 void SettingsTabView::onDepartmentChosen(int item) {
@@ -257,27 +243,17 @@ void SettingsTabView::onDepartmentChosen(int item) {
 }
 
 void SettingsTabView::changeDepartmentDoctors() {
-    // Adding a doctor who is there, or deleting one who is not, does nothing.
-    static const OutcomeMessages messages{
-        {app::ListOutcome::Added, {true, texts::kDepartmentDoctorAdded}},
-        {app::ListOutcome::Removed, {true, texts::kDepartmentDoctorRemoved}},
-        {app::ListOutcome::EmptyDepartment, {false, texts::kChooseDepartment}},
-        {app::ListOutcome::EmptyName, {false, texts::kChooseDoctor}},
-        {app::ListOutcome::WriteFailed, {false, texts::kSettingsNotSaved}},
-    };
     const QString department = m_form.control<QComboBox>(roles::送检科室选择组合框)->currentText();
     const QString doctor = m_form.control<QComboBox>(roles::送检医师选择组合框)->currentText();
-    const QString mode = m_form.control<QComboBox>(roles::送检医师增删组合框)->currentText();
-    const std::optional<app::ListChange> change = mode == kAdd ? m_settings.addDepartmentDoctor(department, doctor)
-                                                  : mode == kDelete
-                                                      ? m_settings.removeDepartmentDoctor(department, doctor)
-                                                      : withoutMode(department, doctor);
-    if (!change) {
-        // With a mode chosen the doctor was listed already, or not listed: nothing to say.
-        if (mode != kAdd && mode != kDelete)
-            askForMode(m_dialogs, m_form.root);
+    const std::optional<app::ListChange> change = changeList(
+        NameList::DepartmentDoctors,
+        roles::送检医师增删组合框,
+        department,
+        doctor,
+        [&] { return m_settings.addDepartmentDoctor(department, doctor); },
+        [&] { return m_settings.removeDepartmentDoctor(department, doctor); });
+    if (!change)
         return;
-    }
     const QString shownDepartment = text::removeSpaces(department);
     const QString shownDoctor = text::removeSpaces(doctor);
     // A department typed here becomes a listed department, in every box.
@@ -287,7 +263,7 @@ void SettingsTabView::changeDepartmentDoctors() {
         m_names.addRequestingDoctor(shownDepartment, shownDoctor);
     for (qsizetype copy = 0; copy < change->removedPositions.size(); ++copy)
         m_names.removeRequestingDoctor(shownDepartment, shownDoctor);
-    report(change, messages);
+    report(NameList::DepartmentDoctors, *change);
 }
 
 void SettingsTabView::changePassword() {

@@ -3,11 +3,12 @@
 #include "app/login_password.h"
 #include "app/settings.h"
 #include "ui/form_roles.h"
+#include "ui/settings/list_change_rules.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -47,14 +48,14 @@ signals:
     void captureMethodChosen(bool captureCard);
 
 private:
-    // What a list change tells the user: an information box for a change made, a notice
-    // otherwise; outcomes without a message say nothing.
-    struct OutcomeMessage {
-        bool done;
-        QString text;
-    };
-    using OutcomeMessages = std::map<app::ListOutcome, OutcomeMessage>;
-    void report(const std::optional<app::ListChange>& change, const OutcomeMessages& messages);
+    // The words for a list change: an information box for a change made, a notice
+    // otherwise; outcomes without words say nothing.
+    void report(NameList list, const app::ListChange& change);
+    // The change the list's mode box asks for; none when nothing was written (what had to
+    // be said first has been said).
+    std::optional<app::ListChange> changeList(NameList list, roles::Role modeBox, const QString& department,
+                                              const QString& name, const std::function<app::ListChange()>& add,
+                                              const std::function<app::ListChange()>& remove);
     void buildCaptureMenu();
     void connectControls();
     void changeExaminingDoctors();

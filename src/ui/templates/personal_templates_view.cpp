@@ -63,7 +63,10 @@ PersonalTemplatesView::PersonalTemplatesView(Form form, app::Settings& settings,
                                       m_file,
                                       templates::EditorKind::FolderPage,
                                       dialogs,
-                                      [this](int points) { (void)m_settings.setTemplateFolderFontSize(points); });
+                                      [this](int points) {
+                                          if (!m_settings.setTemplateFolderFontSize(points))
+                                              emit settingNotSaved();
+                                      });
     m_folder->applyFontSize(settings.templateFolderFontSize());
     connect(m_folder, &TemplateEditorView::called, this, &PersonalTemplatesView::appendToExam);
     connect(m_folder, &TemplateEditorView::fileChanged, this, [this] { keepInStep(m_folder); });
@@ -78,7 +81,8 @@ void PersonalTemplatesView::openWindow() {
     if (!m_window) {
         m_window =
             new TemplateWindow(m_form.root, m_file, m_dialogs, m_settings.templateWindowFontSize(), [this](int points) {
-                (void)m_settings.setTemplateWindowFontSize(points);
+                if (!m_settings.setTemplateWindowFontSize(points))
+                    emit settingNotSaved();
             });
         TemplateEditorView* editor = &m_window->editor();
         connect(editor, &TemplateEditorView::called, this, &PersonalTemplatesView::appendToExam);

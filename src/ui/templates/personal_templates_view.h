@@ -31,6 +31,10 @@ public:
     // The open template window, or none.
     TemplateWindow* window() const;
 
+signals:
+    // An editor's font size could not be written to the settings file.
+    void settingNotSaved();
+
 private:
     void appendToExam(const templates::Template& texts);
     void keepInStep(TemplateEditorView* changed);

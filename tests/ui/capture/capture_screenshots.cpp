@@ -1,6 +1,7 @@
 // Not a test: with the test signal, takes two stills, puts both on the diagnosis picture,
 // opens the capture region bars and archives, writing <folder>/capture-<layout>-<step>.png
 // and the archived picture, so the video area can be looked at without a capture device.
+#include "video_start.h"
 #include "window_fixture.h"
 
 #include "capture/capture_texts.h"
@@ -50,10 +51,10 @@ int main(int argc, char* argv[]) {
         f.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
         CaptureView& view = f.window->captureView();
         (void)f.settings.setVideoSource(QStringLiteral("/dev/video99"));
-        view.startVideo();
+        testing::startVideoAndWait(view);
         f.window->grab().save(name + QStringLiteral("0-no-device.png"));
         (void)f.settings.setVideoSource(capture::texts::kTestSignal);
-        view.startVideo();
+        testing::startVideoAndWait(view);
         QTest::qWait(300);
         f.window->grab().save(name + QStringLiteral("1-video.png"));
 

@@ -1,4 +1,5 @@
 #include "test_findings_panel_form.h"
+#include "video_start.h"
 #include "window_fixture.h"
 
 #include "app/settings.h"
@@ -120,6 +121,8 @@ void TestCaptureView::videoStates() {
     QCOMPARE(f.caption(), s("视频未启动"));
     QSignalSpy running(f.view.get(), &CaptureView::videoRunningChanged);
     f.view->startVideo();
+    QCOMPARE(f.caption(), s("视频未启动"));  // nothing waits for the first frame
+    QVERIFY(running.wait(8000));
     QCOMPARE(running.last().first().toBool(), true);
     QCOMPARE(f.caption(), s("视频"));
     const char* videoButtons[] = {"视频设备按钮", "视频格式按钮", "采集图像按钮", "采集区域按钮"};
@@ -144,7 +147,7 @@ void TestCaptureView::videoStates() {
     QCOMPARE(running.count(), before);
 
     start->click();
-    QCOMPARE(f.caption(), s("视频"));
+    QTRY_COMPARE(f.caption(), s("视频"));
     QVERIFY(f.view->session().videoRunning());
 
     // The source gives up (a device unplugged): the failure texts come, stills stop, the
@@ -163,7 +166,7 @@ void TestCaptureView::videoStates() {
 void TestCaptureView::noDevice() {
     QFETCH(Layout, layout);
     ViewFixture f(layout, s("/dev/没有这个设备"));
-    f.view->startVideo();
+    QVERIFY(!testing::startVideoAndWait(*f.view));
     QCOMPARE(f.caption(), s("视频未启动"));
     QVERIFY(!f.control("无法连接提示标签")->isHidden());
     QVERIFY(!f.control("无法连接原因标签")->isHidden());
@@ -205,7 +208,7 @@ void TestCaptureView::captionsStayAboveTheScrollBar() {
     ViewFixture f(layout);
     f.control<QTabWidget>("主高级选择夹")->setCurrentIndex(1);  // the diagnosis tab
     f.root->show();
-    f.view->startVideo();
+    QVERIFY(testing::startVideoAndWait(*f.view));
     for (int still = 0; still < 8; ++still)
         f.view->captureStill(false);
     QCOMPARE(f.list()->count(), 8);
@@ -224,7 +227,7 @@ void TestCaptureView::captionsStayAboveTheScrollBar() {
 void TestCaptureView::stillsAndTheirList() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
-    f.view->startVideo();
+    QVERIFY(testing::startVideoAndWait(*f.view));
     QSignalSpy hints(f.view.get(), &CaptureView::hint);
     f.control<QPushButton>("采集图像按钮")->click();
     QCOMPARE(f.list()->count(), 1);
@@ -278,7 +281,7 @@ void TestCaptureView::stillsAndTheirList() {
 void TestCaptureView::diagnosisImages() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
-    f.view->startVideo();  // 720 x 576: the composed picture is 1477 (1476) x 576
+    QVERIFY(testing::startVideoAndWait(*f.view));  // 720 x 576: the composed picture is 1477 (1476) x 576
     const QString red = f.picture("红.png", Qt::red), green = f.picture("绿.png", Qt::green),
                   blue = f.picture("蓝.png", Qt::blue);
     const int width = f.canvas()->width();
@@ -346,7 +349,7 @@ void TestCaptureView::newExam() {
     QVERIFY(f.view->session().images().earlier().isEmpty());
 
     // With the video the still becomes the only image.
-    f.view->startVideo();
+    QVERIFY(testing::startVideoAndWait(*f.view));
     f.view->startNewExam(true);
     f.view->captureStill(true);
     QCOMPARE(f.list()->count(), 1);
@@ -361,7 +364,7 @@ void TestCaptureView::newExam() {
 void TestCaptureView::captureRegion() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
-    f.view->startVideo();
+    QVERIFY(testing::startVideoAndWait(*f.view));
     auto* button = f.control<QPushButton>("采集区域按钮");
     QSignalSpy hints(f.view.get(), &CaptureView::hint);
     button->click();
@@ -462,7 +465,7 @@ void TestCaptureView::openWith() {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
 
-    f.view->startVideo();
+    QVERIFY(testing::startVideoAndWait(*f.view));
     f.view->captureStill(false);
     f.list()->setCurrentRow(0);
     QMenu* openWith = f.menu("打开方式");
@@ -496,7 +499,7 @@ void TestCaptureView::deviceAndFormatDialogs() {
     };
     f.view->openDeviceDialog();
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("spsb")), s("测试信号"));
-    QVERIFY(f.view->session().videoRunning());
+    QTRY_VERIFY(f.view->session().videoRunning());
 
     // "视频格式" lists the resolutions; 640 x 480 becomes the device size.
     f.dialogs.driveModal = [](QDialog& dialog) {
@@ -506,7 +509,7 @@ void TestCaptureView::deviceAndFormatDialogs() {
         dialog.accept();
     };
     f.view->openFormatDialog();
-    QCOMPARE(f.view->session().deviceSize(), QSize(640, 480));
+    QTRY_COMPARE(f.view->session().deviceSize(), QSize(640, 480));
     // Cancelled: nothing changes.
     f.dialogs.driveModal = [](QDialog& dialog) { dialog.reject(); };
     f.view->openFormatDialog();

@@ -1,3 +1,4 @@
+#include "video_start.h"
 #include "window_fixture.h"
 
 #include "capture/capture_texts.h"
@@ -40,7 +41,7 @@ private slots:
         f.logIn();
 
         CaptureView& view = f.window->captureView();
-        view.startVideo();
+        QVERIFY(testing::startVideoAndWait(view));
         f.control<QPushButton>(s("采集图像按钮"))->click();
         QCOMPARE(view.session().capturedFiles().size(), 1);
         const QString still = view.session().capturedFiles().first();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -60,7 +61,13 @@ struct ExportWindow : WindowFixture {
         firstDate()->setDate(QDate::fromString(s(first), Qt::ISODate));
         secondDate()->setDate(QDate::fromString(s(second), Qt::ISODate));
     }
-    void clickExport() { QTest::mouseClick(button(), Qt::LeftButton); }
+    // The export runs in steps between the window's events: the click returns at once.
+    void clickExport() {
+        QSignalSpy finished(&window->exportView(), &ExportView::exportFinished);
+        QTest::mouseClick(button(), Qt::LeftButton);
+        if (window->exportView().exporting())
+            QVERIFY(finished.wait(10000));
+    }
 
     // Names in the written workbook's rows, header first.
     QStringList exportedNames() const {
@@ -206,13 +213,19 @@ private slots:
                                                      "earlier");
         test::writeBytes(w.dialogs.pathToChoose, earlier);
         w.window->exportView().setProgressDelay(0);
+        // Looked at in every turn of the event loop while the export runs.
         bool sawProgress = false;
-        QTimer::singleShot(0, [&] {
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             QProgressDialog* progress = w.window->exportView().progressWindow();
-            sawProgress = progress && progress->isVisible() && progress->labelText().startsWith(s("正在导出"));
-            if (progress && cancel)
+            if (!progress || sawProgress)
+                return;
+            sawProgress = progress->isVisible() && progress->labelText().startsWith(s("正在导出"));
+            if (cancel)
                 QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         });
+        watch.start();
         w.clickExport();
         QVERIFY(sawProgress);
         QCOMPARE(w.window->exportView().progressWindow(), nullptr);

@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "report/print_queue.h"
 #include "report/texts.h"
+#include "ui/capture/capture_view.h"
+#include "ui/exam/exam_form_view.h"
 #include "ui/records/records_tab_view.h"
 #include "ui/report/logo_window.h"
 #include "ui/report/report_actions.h"
@@ -285,16 +287,12 @@ private slots:
         f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
         f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("随访"));
         f.control<QDateTimeEdit>(s("检查日期框"))->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        QImage shown(472, 184, QImage::Format_RGB32);
-        shown.fill(Qt::red);
-        f.control<QLabel>(s("诊断画板"))->setPixmap(QPixmap::fromImage(shown));
-        f.window->reportActions().setPictureSources(
-            [] {
-                QImage composed(944, 368, QImage::Format_RGB32);
-                composed.fill(Qt::green);
-                return composed;
-            },
-            {});
+        // The diagnosis picture: a red still put on the form.
+        QImage still(472, 184, QImage::Format_RGB32);
+        still.fill(Qt::red);
+        const QString stillFile = f.path(s("still.bmp"));
+        QVERIFY(still.save(stillFile, "BMP"));
+        f.window->captureView().putFile(stillFile, false);
 
         const report::ReportData data = f.window->reportActions().diagnosisReport();
         QCOMPARE(data.kind, report::ReportKind::Diagnosis);
@@ -311,7 +309,9 @@ private slots:
         QCOMPARE(data.remarks, s("随访"));
         QCOMPARE(data.examDate, QDate(2024, 3, 5));
         QCOMPARE(data.title, s("XX医院超声影像报告单"));
-        QCOMPARE(data.picture.size(), QSize(944, 368));
+        QVERIFY(!data.picture.isNull());
+        QCOMPARE(data.picture, f.window->captureView().diagnosisPicture());
+        QCOMPARE(f.window->examForm().currentExam().picture, data.picture);
         QCOMPARE(data.logo.kind, report::LogoKind::BuiltIn);
 
         // The export takes the picture as the canvas shows it, under the name without blanks.
