@@ -113,6 +113,7 @@ private slots:
     void viewer();
     void openWith();
     void deviceAndFormatDialogs();
+    void deviceNotSavedIsSaidAndStillUsed();
 };
 
 void TestCaptureView::videoStates() {
@@ -514,6 +515,27 @@ void TestCaptureView::deviceAndFormatDialogs() {
     f.dialogs.driveModal = [](QDialog& dialog) { dialog.reject(); };
     f.view->openFormatDialog();
     QCOMPARE(f.view->session().deviceSize(), QSize(640, 480));
+}
+
+// A source the settings file does not take holds for this run, and the window hears so
+// through the one signal every view uses.
+void TestCaptureView::deviceNotSavedIsSaidAndStillUsed() {
+    ViewFixture f(Layout::Small, s("/dev/没有这个设备"));
+    // A directory where the settings file's lock file goes: no write can take it.
+    const QString lock = f.settingsFile() + s(".lock");
+    QFile::remove(lock);
+    QVERIFY(QDir().mkdir(lock));
+    QSignalSpy notSaved(f.view.get(), &CaptureView::settingNotSaved);
+    f.dialogs.driveModal = [](QDialog& dialog) {
+        auto* sources = dialog.findChild<QListWidget*>(s("sourceList"));
+        sources->setCurrentRow(sources->count() - 1);
+        dialog.accept();
+    };
+    f.view->openDeviceDialog();
+    QCOMPARE(notSaved.count(), 1);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.settings.videoSource(), s("测试信号"));
+    QTRY_VERIFY(f.view->session().videoRunning());
 }
 
 QTEST_MAIN(TestCaptureView)

@@ -226,7 +226,10 @@ private slots:
                 QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         });
         watch.start();
-        w.clickExport();
+        QSignalSpy finished(&w.window->exportView(), &ExportView::exportFinished);
+        QTest::mouseClick(w.button(), Qt::LeftButton);
+        QVERIFY(w.window->exportView().exporting());  // the click turns no event loop itself
+        QVERIFY(finished.wait(10000));
         QVERIFY(sawProgress);
         QCOMPARE(w.window->exportView().progressWindow(), nullptr);
         QVERIFY(w.dialogs.shown.isEmpty());
