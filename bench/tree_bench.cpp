@@ -7,6 +7,7 @@
 
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/records/records_tab_view.h"
 #include "ui/records/search_view.h"
 #include "ui_main_large.h"
@@ -64,13 +65,14 @@ int main(int argc, char* argv[]) {
         Ui::window6 form;
         form.setupUi(&root);
     }
-    root.findChild<QTabWidget*>(layoutPrefix(layout) + QStringLiteral("主高级选择夹"))->setCurrentIndex(2);
+    const Form form(&root, layout);
+    form.control(roles::主高级选择夹)->setCurrentIndex(2);
     root.show();
     QApplication::processEvents();
 
     records::ExamStore store;
     SilentDialogs dialogs;
-    RecordsTabView tab(&root, layout, store, dialogs);
+    RecordsTabView tab(form, store, dialogs);
 
     QElapsedTimer total;
     total.start();
@@ -106,8 +108,7 @@ int main(int argc, char* argv[]) {
     tab.tree()->collapse(lastYear);
 
     // A keyword over all columns: the search group drives the scan between event-loop turns.
-    const QString prefix = layoutPrefix(layout);
-    root.findChild<QLineEdit*>(prefix + QStringLiteral("关键字编辑框"))->setText(QStringLiteral("胆囊结石"));
+    form.control(roles::关键字编辑框)->setText(QStringLiteral("胆囊结石"));
     QElapsedTimer sinceLastTurn;
     double longestWait = 0;
     QTimer heartbeat;
@@ -121,10 +122,10 @@ int main(int argc, char* argv[]) {
     step.restart();
     sinceLastTurn.start();
     heartbeat.start();
-    root.findChild<QPushButton*>(prefix + QStringLiteral("搜索按钮"))->click();
+    form.control(roles::搜索按钮)->click();
     loop.exec();
     heartbeat.stop();
-    const int hits = root.findChild<QTreeWidget*>(prefix + QStringLiteral("搜索结果超级列表框"))->topLevelItemCount();
+    const int hits = form.control(roles::搜索结果超级列表框)->topLevelItemCount();
     std::printf("search 胆囊结石, all columns  %9.1f ms   %d hits; longest wait of the event loop %.1f ms\n",
                 milliseconds(step),
                 hits,

@@ -24,7 +24,7 @@ namespace {
 const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 const QString kExtension = QStringLiteral(".edb");
 
-QString withNote(const QString& message) { return message + QStringLiteral("\r\n") + texts::untouched(); }
+QString withNote(const QString& message) { return message + QStringLiteral("\r\n") + texts::kUntouched; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QString problemMessage(Problem problem, const QString& folder) {
     case Problem::None:
         return {};
     case Problem::NoFolder:
-        return texts::noFolder();
+        return texts::kNoFolder;
     case Problem::FolderMissing:
         return withNote(texts::folderMissing(folder));
     case Problem::FolderReadOnly:
@@ -45,17 +45,17 @@ QString problemMessage(Problem problem, const QString& folder) {
     case Problem::WriteFailed:
         return withNote(texts::writeFailed(folder));
     case Problem::AlreadyRunning:
-        return texts::alreadyRunning();
+        return texts::kAlreadyRunning;
     case Problem::NotOpen:
-        return texts::notOpen();
+        return texts::kNotOpen;
     case Problem::NotRoomDatabase:
-        return texts::notRoomDatabase();
+        return texts::kNotRoomDatabase;
     case Problem::ReadFailed:
-        return withNote(texts::readFailed());
+        return withNote(texts::kReadFailed);
     case Problem::VerifyFailed:
-        return withNote(texts::verifyFailed());
+        return withNote(texts::kVerifyFailed);
     case Problem::Cancelled:
-        return withNote(texts::cancelled());
+        return withNote(texts::kCancelled);
     }
     return {};
 }

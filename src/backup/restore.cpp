@@ -83,13 +83,13 @@ QString RestoreOutcome::message() const {
     case RestoreProblem::None:
         return keptAs.isEmpty() ? QString() : texts::restoreKept(keptAs);
     case RestoreProblem::BackupFailsVerification:
-        return texts::restoreRefused();
+        return texts::kRestoreRefused;
     case RestoreProblem::InUse:
-        return texts::restoreInUse();
+        return texts::kRestoreInUse;
     case RestoreProblem::SameFile:
-        return texts::restoreSameFile();
+        return texts::kRestoreSameFile;
     case RestoreProblem::WriteFailed:
-        return texts::restoreFailed();
+        return texts::kRestoreFailed;
     }
     return {};
 }

@@ -127,7 +127,7 @@ bool Verification::passed() const {
 QString Verification::text() const {
     QString out;
     for (const Check& check : checks) {
-        out += check.name + QStringLiteral("：") + (check.passed ? texts::passed() : texts::failed());
+        out += check.name + QStringLiteral("：") + (check.passed ? texts::kPassed : texts::kFailed);
         if (!check.detail.isEmpty())
             out += QStringLiteral("（") + check.detail + QStringLiteral("）");
         out += u'\n';
@@ -152,29 +152,29 @@ Verification verifyCopy(const QString& path, const std::optional<Fingerprint>& e
         records::ExamStore copy;
         const records::OpenError error = copy.open(path, records::Access::ReadOnly, records::Reads::Once);
         if (error != records::OpenError::None || copy.needsUpgradeQuestion()) {
-            result.checks.append({texts::checkOpens(), false, records::openErrorMessage(error).split(u'\r').first()});
+            result.checks.append({texts::kCheckOpens, false, records::openErrorMessage(error).split(u'\r').first()});
             return result;
         }
-        result.checks.append(shown(texts::checkOpens(), {}));
+        result.checks.append(shown(texts::kCheckOpens, {}));
         const QString integrity = integrityResult(copy);
-        result.checks.append({texts::checkIntegrity(), integrity == QStringLiteral("ok"), integrity});
+        result.checks.append({texts::kCheckIntegrity, integrity == QStringLiteral("ok"), integrity});
         result.found = fingerprintOf(copy);
     }
     const QString rows = QString::number(result.found.rows);
     const QString last = lastExamText(result.found);
     if (expected) {
         result.checks.append(
-            compared(texts::checkRows(), result.found.rows == expected->rows, rows, QString::number(expected->rows)));
+            compared(texts::kCheckRows, result.found.rows == expected->rows, rows, QString::number(expected->rows)));
         const bool sameLast = result.found.lastExamIndex == expected->lastExamIndex
                               && result.found.lastExamDigest == expected->lastExamDigest;
-        result.checks.append(compared(texts::checkLastExam(), sameLast, last, lastExamText(*expected)));
+        result.checks.append(compared(texts::kCheckLastExam, sameLast, last, lastExamText(*expected)));
     } else {
-        result.checks.append(shown(texts::checkRows(), rows));
-        result.checks.append(shown(texts::checkLastExam(), last));
+        result.checks.append(shown(texts::kCheckRows, rows));
+        result.checks.append(shown(texts::kCheckLastExam, last));
     }
     result.sha256 = fileSha256(path);
     if (!expectedSha256.isEmpty())
-        result.checks.append({texts::checkChecksum(), result.sha256 == expectedSha256, {}});
+        result.checks.append({texts::kCheckChecksum, result.sha256 == expectedSha256, {}});
     return result;
 }
 
@@ -183,7 +183,7 @@ Verification verifyBackup(const QString& path) {
     if (!record) {
         Verification result = verifyCopy(path, std::nullopt);
         if (!result.checks.isEmpty() && result.checks.first().passed)
-            result.checks.append(shown(texts::checkChecksum(), texts::noRecord()));
+            result.checks.append(shown(texts::kCheckChecksum, texts::kNoRecord));
         return result;
     }
     return verifyCopy(path, record->fingerprint, record->sha256);

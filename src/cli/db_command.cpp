@@ -59,7 +59,7 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 
 // The words for a write the store refused.
 int writeFailed(records::WriteError error, const QString& failure) {
-    return fail(error == records::WriteError::ReadOnly ? records::texts::readOnly() : failure);
+    return fail(error == records::WriteError::ReadOnly ? records::texts::kReadOnly : failure);
 }
 
 // Tab-separated lines for stdout, gathered as UTF-8 and written in large blocks: the row
@@ -130,7 +130,7 @@ int create(const QStringList& a) {
     case records::CreateResult::Exists:
         return fail(QStringLiteral("文件已存在：%1（加 --force 覆盖）").arg(a.at(0)));
     case records::CreateResult::InUse:
-        return fail(records::texts::inUse());
+        return fail(records::texts::kInUse);
     case records::CreateResult::Failed:
         break;
     }

@@ -97,7 +97,7 @@ ExamCells cellsOf(const QSqlQuery& query) {
 
 QString sexCell(int code) {
     const QString text = records::sexText(code);
-    return text.isEmpty() ? texts::unknownSex() : text;
+    return text.isEmpty() ? texts::kUnknownSex : text;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ int patientSexCode(const QString& sexText) {
 }
 
 QString scopeCaption(Scope scope) {
-    return scope == Scope::Everyone ? texts::exportEveryone() : texts::exportShownPatient();
+    return scope == Scope::Everyone ? texts::kExportEveryone : texts::kExportShownPatient;
 }
 
 Scope otherScope(Scope scope) { return scope == Scope::Everyone ? Scope::ShownPatient : Scope::Everyone; }
@@ -126,7 +126,7 @@ std::optional<ExportFilter> filterFor(Scope scope, QDate first, QDate second, co
 }
 
 std::optional<QString> departmentFilter(const QString& boxText) {
-    if (boxText.isEmpty() || boxText == texts::allDepartments())
+    if (boxText.isEmpty() || boxText == texts::kAllDepartments)
         return std::nullopt;
     return text::removeSpaces(boxText);
 }
@@ -158,17 +158,17 @@ QString resultMessage(const ExportResult& result, const QString& path) {
     case ExportStatus::Cancelled:
         return {};
     case ExportStatus::NothingMatches:
-        return texts::nothingMatches();
+        return texts::kNothingMatches;
     case ExportStatus::ReadFailed:
-        return texts::readFailed();
+        return texts::kReadFailed;
     case ExportStatus::WriteFailed:
-        return texts::writeFailed() + QDir::toNativeSeparators(path);
+        return texts::kWriteFailed + QDir::toNativeSeparators(path);
     case ExportStatus::TargetIsDatabase:
-        return texts::targetIsDatabase() + QDir::toNativeSeparators(path);
+        return texts::kTargetIsDatabase + QDir::toNativeSeparators(path);
     case ExportStatus::TargetNotFile:
-        return texts::targetNotFile() + QDir::toNativeSeparators(path);
+        return texts::kTargetNotFile + QDir::toNativeSeparators(path);
     case ExportStatus::TargetNotWorkbook:
-        return texts::targetNotWorkbook() + QDir::toNativeSeparators(path);
+        return texts::kTargetNotWorkbook + QDir::toNativeSeparators(path);
     }
     return {};
 }
@@ -198,7 +198,7 @@ struct ExamExport::Run {
 
     Run(const records::ExamStore& store, ExportFilter filter, QString path)
         : store(store), filter(std::move(filter)), path(std::move(path)),
-          book(kFontName, kFontPoints, texts::headers()) {}
+          book(kFontName, kFontPoints, texts::kHeaders) {}
 
     void start() {
         if (const ExportStatus target = checkTarget(path, store.path()); target != ExportStatus::Written)

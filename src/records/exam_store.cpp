@@ -256,14 +256,14 @@ QString openErrorMessage(OpenError error) {
     case OpenError::None:
         return {};
     case OpenError::InUse:
-        return texts::inUse();
+        return texts::kInUse;
     case OpenError::NotConverted:
-        return texts::notConverted();
+        return texts::kNotConverted;
     case OpenError::Missing:
     case OpenError::NotDatabase:
     case OpenError::Damaged:
     case OpenError::NotExamTable:
-        return texts::openFailed();
+        return texts::kOpenFailed;
     }
     return {};
 }
@@ -273,10 +273,10 @@ QString createResultMessage(CreateResult result) {
     case CreateResult::Created:
         return {};
     case CreateResult::InUse:
-        return texts::inUse();
+        return texts::kInUse;
     case CreateResult::Exists:
     case CreateResult::Failed:
-        return texts::createFailed();
+        return texts::kCreateFailed;
     }
     return {};
 }
@@ -566,11 +566,11 @@ QString countMessage(const NodeCount& count) {
     const QString number = QString::number(count.count);
     switch (count.kind) {
     case NodeKind::Exam:
-        return texts::dayCount() + number;
+        return texts::kDayCount + number;
     case NodeKind::Month:
-        return texts::monthCount() + number;
+        return texts::kMonthCount + number;
     case NodeKind::Year:
-        return texts::yearCount() + number;
+        return texts::kYearCount + number;
     }
     return {};
 }

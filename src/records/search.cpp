@@ -116,9 +116,9 @@ QString problemMessage(CriteriaProblem problem) {
     case CriteriaProblem::None:
         return {};
     case CriteriaProblem::Empty:
-        return texts::nothingToSearch();
+        return texts::kNothingToSearch;
     case CriteriaProblem::Overlap:
-        return texts::exclusionOverlaps();
+        return texts::kExclusionOverlaps;
     }
     return {};
 }

@@ -6,34 +6,32 @@
 namespace lumeso::records::texts {
 
 // An open that failed: missing file or not an exam database.
-inline QString openFailed() {
-    return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
-}
+inline const QString kOpenFailed =
+    QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
 // An open or a create refused because another program holds the file.
-inline QString inUse() { return QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。"); }
+inline const QString kInUse = QStringLiteral("数据库正在被另一个程序使用，请关闭它后再试。");
 // A write refused because the file or its folder cannot be written.
-inline QString readOnly() { return QStringLiteral("数据库是只读的，不能记录或删除。"); }
+inline const QString kReadOnly = QStringLiteral("数据库是只读的，不能记录或删除。");
 // A write that failed for another reason: the file was left as it was.
-inline QString writeFailed() { return QStringLiteral("数据库未能写入，记录没有改动。"); }
+inline const QString kWriteFailed = QStringLiteral("数据库未能写入，记录没有改动。");
 // A file of an earlier layout of this program that could not be brought up to date.
-inline QString notConverted() { return QStringLiteral("数据库需要更新格式，但无法写入此文件。"); }
+inline const QString kNotConverted = QStringLiteral("数据库需要更新格式，但无法写入此文件。");
 // A create that failed for another reason than the file being in use.
-inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
+inline const QString kCreateFailed = QStringLiteral("无法新建数据库。");
 // Asked before an old table is upgraded.
-inline QString upgradeQuestion() {
-    return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
-}
+inline const QString kUpgradeQuestion =
+    QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
 // Shown while the upgrade runs.
-inline QString upgradeNotice() { return QStringLiteral(" 正在升级数据库，请勿关闭软件！"); }
+inline const QString kUpgradeNotice = QStringLiteral(" 正在升级数据库，请勿关闭软件！");
 // Count messages; the count follows as a plain decimal.
-inline QString dayCount() { return QStringLiteral("此日人数为："); }
-inline QString monthCount() { return QStringLiteral("此月人数为："); }
-inline QString yearCount() { return QStringLiteral("此年人数为："); }
+inline const QString kDayCount = QStringLiteral("此日人数为：");
+inline const QString kMonthCount = QStringLiteral("此月人数为：");
+inline const QString kYearCount = QStringLiteral("此年人数为：");
 // Asked before a month or a year is deleted.
-inline QString deleteMonthQuestion() { return QStringLiteral("此操作将会删除此月全部记录，请问是否继续？"); }
-inline QString deleteYearQuestion() { return QStringLiteral("此操作将会删除此年全部记录，请问是否继续？"); }
+inline const QString kDeleteMonthQuestion = QStringLiteral("此操作将会删除此月全部记录，请问是否继续？");
+inline const QString kDeleteYearQuestion = QStringLiteral("此操作将会删除此年全部记录，请问是否继续？");
 // Search input refusals.
-inline QString nothingToSearch() { return QStringLiteral("您还没有输入要搜索的内容呢~"); }
-inline QString exclusionOverlaps() { return QStringLiteral("排除字与搜索内容有重叠！"); }
+inline const QString kNothingToSearch = QStringLiteral("您还没有输入要搜索的内容呢~");
+inline const QString kExclusionOverlaps = QStringLiteral("排除字与搜索内容有重叠！");
 
 }  // namespace lumeso::records::texts

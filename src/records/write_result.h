@@ -21,9 +21,9 @@ inline QString writeErrorMessage(WriteError error) {
     case WriteError::None:
         break;
     case WriteError::ReadOnly:
-        return texts::readOnly();
+        return texts::kReadOnly;
     case WriteError::Failed:
-        return texts::writeFailed();
+        return texts::kWriteFailed;
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "ui/export_hint.h"
 
+#include "ui/window_texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,8 +10,8 @@ namespace lumeso::ui {
 QString exportedHint(const QString& path, const QString& desktopFolder) {
     const QFileInfo file(path);
     if (file.absoluteDir() == QDir(desktopFolder))
-        return QStringLiteral("已导出到桌面：") + file.fileName();
-    return QStringLiteral("已导出到：") + QDir::toNativeSeparators(file.absoluteFilePath());
+        return texts::kExportedToDesktop + file.fileName();
+    return texts::kExportedTo + QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
 }  // namespace lumeso::ui

@@ -58,13 +58,7 @@ int fontSizeItem(int points) {
     return -1;
 }
 
-QList<QString> fontSizeMenuCaptions() {
-    return {QStringLiteral("小五9磅"),
-            QStringLiteral("默认10磅"),
-            QStringLiteral("五号11磅"),
-            QStringLiteral("小四12磅"),
-            QStringLiteral("四号14磅")};
-}
+QList<QString> fontSizeMenuCaptions() { return texts::kFontSizeMenuCaptions; }
 
 QString paperHint(bool a4) { return a4 ? texts::kPaperHintA4 : texts::kPaperHint16K; }
 

@@ -43,7 +43,7 @@ namespace lumeso::ui {
 namespace {
 
 // Controls that exist from the start but stay out of sight until their moment.
-constexpr roles::Role kHiddenAtStart[] = {
+constexpr roles::AnyRole kHiddenAtStart[] = {
     roles::升级数据库标签,
     roles::升级提醒图片框,
     roles::疾病选择外形框,
@@ -85,19 +85,19 @@ MainWindow::MainWindow(Layout layout, WindowContext context) : m_layout(layout),
         Ui::window6 setup;
         setup.setupUi(this);
     }
+    m_form.emplace(this, layout);
     setWindowIcon(drawnIcon());
     setFixedSize(width(), clientHeight(layout));
     setWindowTitle(texts::kWindowCaption);
-    form().control<QTabWidget>(roles::主高级选择夹)->setCurrentIndex(LoginTab);
+    form().control(roles::主高级选择夹)->setCurrentIndex(LoginTab);
     hideAtStart();
     // The diagnosis picture takes dropped picture files.
-    form().control<QLabel>(roles::诊断画板)->setAcceptDrops(true);
+    form().control(roles::诊断画板)->setAcceptDrops(true);
     createViews();
     setWorkTabsEnabled(false);
     auto* hotKey = new GlobalHotKey(this);
     connect(hotKey, &GlobalHotKey::activated, this, &MainWindow::onHotKey);
-    connect(
-        form().control<QTabWidget>(roles::主高级选择夹), &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+    connect(form().control(roles::主高级选择夹), &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
 }
 
 MainWindow::~MainWindow() = default;
@@ -113,10 +113,10 @@ void MainWindow::createViews() {
     m_loginTab = new LoginTabView(
         form(), m_context.settings, m_context.store, *m_loginPassword, m_context.dialogs, m_context.dialogFolder);
     m_settingsTab = new SettingsTabView(form(), m_context.settings, *m_loginPassword, m_context.dialogs, *m_names);
-    m_findingsView = new FindingsPanelView(this, m_layout, m_findings, [&settings] {
+    m_findingsView = new FindingsPanelView(form(), m_findings, [&settings] {
         return settings.colourReport() ? findings::ReportType::Colour : findings::ReportType::BMode;
     });
-    m_recordsTab = new RecordsTabView(this, m_layout, m_context.store, m_context.dialogs);
+    m_recordsTab = new RecordsTabView(form(), m_context.store, m_context.dialogs);
     connect(m_findingsView, &FindingsPanelView::findingsChanged, m_examForm, &ExamFormView::noteWork);
 
     connect(m_examForm, &ExamFormView::newExamStarted, this, &MainWindow::newExamStarted);
@@ -207,8 +207,10 @@ void MainWindow::createViews() {
         },
         m_context.settings.file());
     hospitalLink->setShownExamSource([this] { return m_recordsTab->shownExam(); });
-    hospitalLink->setFormAccess(
-        {[this] { return m_examForm->holdsUnarchivedWork(); }, [this] { m_examForm->startNewExam(false); }});
+    hospitalLink->setFormAccess({[this] { return m_examForm->holdsUnarchivedWork(); },
+                                 [this] { m_examForm->startNewExam(false); },
+                                 [this](const QString& unit) { m_examForm->chooseAgeUnit(unit); },
+                                 [this](const QString& label) { m_examForm->chooseAddressLabel(label); }});
     hospitalLink->applySettings(pacsSettings->settings());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
@@ -230,8 +232,8 @@ void MainWindow::createViews() {
 }
 
 void MainWindow::hideAtStart() {
-    for (roles::Role role : kHiddenAtStart)
-        form().control<QWidget>(role)->hide();
+    for (auto role : kHiddenAtStart)
+        form().widget(role)->hide();
 }
 
 bool MainWindow::databaseOpen() const { return m_loginTab->databaseOpen(); }
@@ -269,7 +271,7 @@ void MainWindow::remindOfPictureFolder(QTime now) {
 }
 
 void MainWindow::onHotKey() {
-    auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);
+    auto* tabs = form().control(roles::主高级选择夹);
     if (!m_videoRunning || !tabs->isTabEnabled(DiagnosisTab) || m_captureScheduled)
         return;
     if (tabs->currentIndex() == DiagnosisTab) {
@@ -288,14 +290,14 @@ void MainWindow::onHotKey() {
 void MainWindow::showHint(const QString& text) { m_hints->show(text); }
 
 void MainWindow::setWorkTabsEnabled(bool enabled) {
-    auto* tabs = form().control<QTabWidget>(roles::主高级选择夹);
+    auto* tabs = form().control(roles::主高级选择夹);
     for (int tab = DiagnosisTab; tab <= KnowledgeTab; ++tab)
         tabs->setTabEnabled(tab, enabled);
 }
 
 void MainWindow::onUnlocked() {
     setWorkTabsEnabled(true);
-    form().control<QTabWidget>(roles::主高级选择夹)->setCurrentIndex(DiagnosisTab);
+    form().control(roles::主高级选择夹)->setCurrentIndex(DiagnosisTab);
 }
 
 void MainWindow::onTabChanged(int tab) {
@@ -308,7 +310,7 @@ void MainWindow::onTabChanged(int tab) {
         }
         break;
     case RecordsTab:
-        form().control<QWidget>(roles::搜索结果超级列表框)->setFocus();
+        form().control(roles::搜索结果超级列表框)->setFocus();
         break;
     case SettingsTab:
         m_settingsTab->showStoredPaper();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "findings/findings_panel.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QString>
 #include <QTime>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace lumeso::app {
 class LoginPassword;
@@ -49,7 +50,7 @@ struct WindowContext {
 // Adding an area view: give it a folder src/ui/<area>/ (its sources added to lumeso_ui or a
 // small static library of its own), construct it in MainWindow::createViews from the
 // WindowContext and form(), let it reach controls only through roles:: constants (Form in
-// ui/form_roles.h), and let it talk to the other views through signals wired in
+// ui/form.h), and let it talk to the other views through signals wired in
 // createViews (its hints through showHint).
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -63,7 +64,7 @@ public:
     ~MainWindow() override;
 
     Layout layout() const { return m_layout; }
-    Form form() { return {this, m_layout}; }
+    const Form& form() const { return *m_form; }
 
     // The status hint line; unchanged when it already shows that text.
     void showHint(const QString& text);
@@ -124,6 +125,8 @@ private:
     void requestCapture();
 
     Layout m_layout;
+    // Made once the layout's form is set up.
+    std::optional<Form> m_form;
     WindowContext m_context;
     findings::FindingsPanel m_findings;
     std::unique_ptr<NameListBoxes> m_names;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QList>
 #include <QString>

@@ -43,7 +43,7 @@ PasswordDialog::PasswordDialog(Dialogs& dialogs, QWidget* parent) : QDialog(pare
     place<QLabel>(this, "再次确认标签", texts::kConfirmLabel, {16, 72, 70, 22});
     m_password = passwordBox(this, "新密码编辑框", {90, 42, 190, 24});
     m_confirmation = passwordBox(this, "新密码确认编辑框", {90, 70, 190, 24});
-    auto* ok = place<QPushButton>(this, "确认登录密码按钮", QStringLiteral("确定"), {200, 100, 80, 26});
+    auto* ok = place<QPushButton>(this, "确认登录密码按钮", texts::kPasswordOk, {200, 100, 80, 26});
     ok->setDefault(true);
     ok->setFocus();
     m_password->installEventFilter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The fixed texts of the main window: captions, menus, hints and messages. The exam store's
 // messages are in records/texts.h.
@@ -33,6 +34,7 @@ inline const QString kNoPasswordChoice = QStringLiteral("不设登录密码");
 inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");
 inline const QString kPasswordLabel = QStringLiteral("输入密码：");
 inline const QString kConfirmLabel = QStringLiteral("再次确认：");
+inline const QString kPasswordOk = QStringLiteral("确定");
 inline const QString kDesktopFolderFull = QStringLiteral("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。"
                                                          "\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。");
 inline const QString kPaperHintA4 =
@@ -82,11 +84,47 @@ inline const QString kAgeMenu = QStringLiteral("年龄单位右键");
 inline const QString kAddressMenu = QStringLiteral("地址标识右键");
 inline const QString kReportMenu = QStringLiteral("报告右键");
 inline const QString kFontSizeMenu = QStringLiteral("字体大小");
+// Its items, in the order of the report font sizes.
+inline const QStringList kFontSizeMenuCaptions = {QStringLiteral("小五9磅"),
+                                                  QStringLiteral("默认10磅"),
+                                                  QStringLiteral("五号11磅"),
+                                                  QStringLiteral("小四12磅"),
+                                                  QStringLiteral("四号14磅")};
 inline const QString kClear = QStringLiteral("清空");
 inline const QString kCaptureMenu = QStringLiteral("采集方式右键");
 inline const QString kCaptureCard = QStringLiteral("通过采集卡取图");
 inline const QString kCaptureVideoWindow = QStringLiteral("通过视频框取图");
 inline const QString kMale = QStringLiteral("男");
 inline const QString kFemale = QStringLiteral("女");
+
+// The records tab: the tree menu, the search buttons while idle and while searching, and the
+// result list's columns.
+inline const QString kCountDay = QStringLiteral("统计此日人数");
+inline const QString kCountMonth = QStringLiteral("统计此月人数");
+inline const QString kCountYear = QStringLiteral("统计此年人数");
+inline const QString kDeleteExam = QStringLiteral("删除此项");
+inline const QString kDeleteMonth = QStringLiteral("删除此月全部记录");
+inline const QString kDeleteYear = QStringLiteral("删除此年全部记录");
+inline const QString kSearchCaption = QStringLiteral("搜索");
+inline const QString kSearchingCaption = QStringLiteral("正搜索中…");
+inline const QString kClearCaption = QStringLiteral("清空");
+inline const QString kStopCaption = QStringLiteral("停止搜索");
+inline const QStringList kResultColumns = {
+    QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"), QStringLiteral("序号")};
+
+// The hint line after an export: the file's name when it went to the desktop, else its path.
+inline const QString kExportedToDesktop = QStringLiteral("已导出到桌面：");
+inline const QString kExportedTo = QStringLiteral("已导出到：");
+
+// The print buttons' menu and the logo window.
+inline const QString kExportImage = QStringLiteral("导出报告到桌面");
+inline const QString kExportPdf = QStringLiteral("导出PDF到桌面");
+inline const QString kPrint16K = QStringLiteral("用16开纸打印");
+inline const QString kPrintA4 = QStringLiteral("用A4纸打印");
+inline const QString kExportFailed = QStringLiteral("报告未能导出到桌面，请检查桌面文件夹是否可以写入。");
+inline const QString kBrowseLogoTitle = QStringLiteral("浏览自选标志");
+inline const QString kBrowseLogoFilter = QStringLiteral("标志图片（*.bmp、*.jpg、*.gif）|*.bmp;*.jpg;*.gif;*.jpeg");
+inline const QString kLogoUnreadable = QStringLiteral("无法读取所选的标志图片文件。");
+inline const QString kNotALogoPicture = QStringLiteral("所选文件不是BMP、JPEG或GIF图片，标志未更改。");
 
 }  // namespace lumeso::ui::texts

@@ -24,8 +24,6 @@ using namespace lumeso::ui::testing;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
-
 // Writes the hospital link's settings before the window reads them.
 std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort) {
     return [pacsPort, worklistPort](const QString& file) {
@@ -79,19 +77,18 @@ void chooseFromWorklist(WindowFixture& f) {
         dialog.accept();
     };
     const int shown = f.dialogs.shown.size();
-    f.control<QPushButton>(s("工作列表按钮"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.control<QPushButton>(s("工作列表按钮"))->isEnabled(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control<QLineEdit>(s("姓名编辑框"))->text().isEmpty(),
-                             15000);
+    f.named<QPushButton>(s("工作列表按钮"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.named<QPushButton>(s("工作列表按钮"))->isEnabled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control(roles::姓名编辑框)->text().isEmpty(), 15000);
 }
 
 void typePatient(WindowFixture& f, const char* name, const char* sex) {
-    f.control<QLineEdit>(s("姓名编辑框"))->setText(s(name));
-    f.control<QLineEdit>(s("性别编辑框"))->setText(s(sex));
+    f.control(roles::姓名编辑框)->setText(s(name));
+    f.control(roles::性别编辑框)->setText(s(sex));
 }
 
 void archive(WindowFixture& f) {
-    auto* button = f.control<QPushButton>(s("记录备案按钮"));
+    auto* button = f.control(roles::记录备案按钮);
     QTRY_VERIFY(button->isEnabled());
     button->click();
     QCOMPARE(button->text(), s("记录成功！"));
@@ -111,19 +108,19 @@ private slots:
         QFETCH(Layout, layout);
         WindowFixture f(layout);
         f.logIn();
-        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
-        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
-        auto* recordSend = f.control<QPushButton>(s("发送到PACS按钮"));
+        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
+        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
+        auto* recordSend = f.named<QPushButton>(s("发送到PACS按钮"));
         QVERIFY(worklist && state && recordSend);
-        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("张三"));
-        f.control<QLineEdit>(s("性别编辑框"))->setText(s("男"));
+        f.control(roles::姓名编辑框)->setText(s("张三"));
+        f.control(roles::性别编辑框)->setText(s("男"));
         archive(f);
         QVERIFY(worklist->isHidden() && state->isHidden() && recordSend->isHidden());
 
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        f.control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::SettingsTab);
-        auto* group = f.control<QGroupBox>(s("PACS工作列表组"));
+        f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::SettingsTab);
+        auto* group = f.named<QGroupBox>(s("PACS工作列表组"));
         QVERIFY(group);
         QWidget* page = group->parentWidget();
         QVERIFY2(page->rect().contains(group->geometry()),
@@ -151,7 +148,7 @@ private slots:
         WindowFixture f(Layout::Small);
         f.logIn();
         const auto type = [&](const char* role, const QString& text) {
-            auto* box = f.control<QLineEdit>(s(role));
+            auto* box = f.named<QLineEdit>(s(role));
             QVERIFY2(box, role);
             box->setText(text);
             emit box->editingFinished();
@@ -164,20 +161,20 @@ private slots:
         QCOMPARE(stored.pacs, (dicom::Peer{QStringLiteral("127.0.0.1"), pacs.port(), QStringLiteral("PACS")}));
         QCOMPARE(stored.stationAeTitle, QStringLiteral("US_ROOM1"));
 
-        auto* test = f.control<QPushButton>(s("PACS测试连接按钮"));
+        auto* test = f.named<QPushButton>(s("PACS测试连接按钮"));
         test->click();
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
         QCOMPARE(f.dialogs.lastText(), s("连接成功：PACS（PACS）已应答。"));
         QVERIFY(test->isEnabled());
 
         type("工作列表AE编辑框", s("工作列表"));
-        auto* worklistTest = f.control<QPushButton>(s("工作列表测试连接按钮"));
+        auto* worklistTest = f.named<QPushButton>(s("工作列表测试连接按钮"));
         f.dialogs.shown.clear();
         worklistTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
         QVERIFY2(f.dialogs.lastText().contains(s("地址为空")), qPrintable(f.dialogs.lastText()));
 
-        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
         QVERIFY(worklist->isHidden());
         type("工作列表地址编辑框", QStringLiteral("127.0.0.1"));
         type("工作列表端口编辑框", QStringLiteral("4242"));
@@ -200,7 +197,7 @@ private slots:
         });
         auto f = std::make_unique<WindowFixture>(Layout::Small, linkedTo(0, silent.port()));
         f->logIn();
-        auto* worklist = f->control<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f->named<QPushButton>(s("工作列表按钮"));
         worklist->click();
         QCOMPARE(worklist->text(), s("查询中…"));
         QTRY_COMPARE_WITH_TIMEOUT(silent.connections(), 1, 5000);
@@ -235,7 +232,7 @@ private slots:
 
         WindowFixture f(Layout::Small, linkedTo(pacs.port(), worklistServer.port()));
         f.logIn();
-        auto* worklist = f.control<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
         QVERIFY(!worklist->isHidden());
         QStringList rows;
         f.dialogs.driveModal = [&rows](QDialog& dialog) {
@@ -246,20 +243,19 @@ private slots:
             dialog.accept();
         };
         worklist->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.control(roles::姓名编辑框)->text(), s("张三"), 15000);
         // By scheduled time, which the list shows first.
         QCOMPARE(rows, (QStringList{s("07:45 Early Bird"), s("09:00 张三")}));
-        QCOMPARE(f.control<QLineEdit>(s("性别编辑框"))->text(), s("男"));
-        QCOMPARE(f.control<QLineEdit>(s("年龄编辑框"))->text(),
-                 dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
-        QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("岁"));
-        QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("住院号"));
-        QCOMPARE(f.control<QLineEdit>(s("地址编辑框"))->text(), s("ADM77"));
-        QCOMPARE(f.control<QComboBox>(s("送检科室组合框"))->currentText(), s("消化内科"));
-        QCOMPARE(f.control<QComboBox>(s("送检医师组合框"))->currentText(), s("李四"));
+        QCOMPARE(f.control(roles::性别编辑框)->text(), s("男"));
+        QCOMPARE(f.control(roles::年龄编辑框)->text(), dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
+        QCOMPARE(f.control(roles::岁标签)->text(), s("岁"));
+        QCOMPARE(f.control(roles::地址标签)->text(), s("住院号"));
+        QCOMPARE(f.control(roles::地址编辑框)->text(), s("ADM77"));
+        QCOMPARE(f.control(roles::送检科室组合框)->currentText(), s("消化内科"));
+        QCOMPARE(f.control(roles::送检医师组合框)->currentText(), s("李四"));
 
         archive(f);
-        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
         // No diagnosis picture was captured: the report alone.
         const QStringList files =
@@ -281,11 +277,11 @@ private slots:
         const int port = freePort();
         WindowFixture f(Layout::Large, linkedTo(port, 0));
         f.logIn();
-        QVERIFY(f.control<QPushButton>(s("工作列表按钮"))->isHidden());
-        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("李四"));
-        f.control<QLineEdit>(s("性别编辑框"))->setText(s("女"));
+        QVERIFY(f.named<QPushButton>(s("工作列表按钮"))->isHidden());
+        f.control(roles::姓名编辑框)->setText(s("李四"));
+        f.control(roles::性别编辑框)->setText(s("女"));
         archive(f);
-        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("发送失败，重发"), 15000);
         QCOMPARE(state->toolTip(), s("PACS服务器拒绝连接，请检查地址和端口。"));
         QCOMPARE(f.store.lastExam()->name, s("李四"));
@@ -300,7 +296,7 @@ private slots:
         QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
 
         // From the records tab: the exam shown, sent again in place.
-        auto* recordSend = f.control<QPushButton>(s("发送到PACS按钮"));
+        auto* recordSend = f.named<QPushButton>(s("发送到PACS按钮"));
         QVERIFY(!recordSend->isHidden());
         f.window->recordsTab().showRecord(f.store.rowCount() - 1);
         f.dialogs.shown.clear();
@@ -318,9 +314,9 @@ private slots:
         WindowFixture f(Layout::Small, linkedTo(servers.pacs.port(), 0));
         f.logIn();
         typePatient(f, "张三", "男");
-        f.control<QPlainTextEdit>(s("超声所见编辑框"))->setPlainText(s("肝脏大小形态正常。"));
+        f.control(roles::超声所见编辑框)->setPlainText(s("肝脏大小形态正常。"));
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(f.control<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.named<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
         const int received = QDir(servers.received()).entryList(QDir::Files).size();
         RecordsTabView& records = f.window->recordsTab();
         records.showRecord(f.store.rowCount() - 1);
@@ -331,7 +327,7 @@ private slots:
         QVERIFY(page.name.isEmpty() && page.findings.isEmpty() && page.picture.isNull());
         QCOMPARE(page.examDate, QDate::currentDate());
         f.dialogs.shown.clear();
-        f.control<QPushButton>(s("发送到PACS按钮"))->click();
+        f.named<QPushButton>(s("发送到PACS按钮"))->click();
         QCOMPARE(f.dialogs.lastText(), s("请先在记录树中选择一次检查。"));
         QTest::qWait(300);
         QCOMPARE(QDir(servers.received()).entryList(QDir::Files).size(), received);
@@ -344,11 +340,11 @@ private slots:
         QVERIFY(servers.prepared && servers.pacs.ready());
         WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), 0));
         f.logIn();
-        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
         typePatient(f, "张三", "男");
         archive(f);
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
-        f.control<QPushButton>(s("新建按钮"))->click();
+        f.control(roles::新建按钮)->click();
         QVERIFY(state->isHidden() && state->text().isEmpty());
         typePatient(f, "李四", "女");
         archive(f);
@@ -367,13 +363,13 @@ private slots:
         WindowFixture f(Layout::Small, linkedTo(servers.pacs.port(), servers.worklist.port()));
         f.logIn();
         chooseFromWorklist(f);
-        QCOMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
-        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("王秀英"));
-        QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(), s("姓名或性别已修改，此检查不再关联工作列表中的患者。"));
-        f.control<QLineEdit>(s("性别编辑框"))->setText(s("女"));
-        f.control<QLineEdit>(s("地址编辑框"))->clear();
+        QCOMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
+        f.control(roles::姓名编辑框)->setText(s("王秀英"));
+        QCOMPARE(f.control(roles::提示透明标签)->text(), s("姓名或性别已修改，此检查不再关联工作列表中的患者。"));
+        f.control(roles::性别编辑框)->setText(s("女"));
+        f.control(roles::地址编辑框)->clear();
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(f.control<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.named<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
         const QStringList patients = servers.patients();
         QCOMPARE(patients.size(), 1);
         QVERIFY2(patients.at(0).startsWith(s("LUMESO-1|王秀英|")), qPrintable(patients.at(0)));
@@ -388,15 +384,15 @@ private slots:
         QVERIFY(servers.prepared && servers.worklist.ready() && servers.pacs.ready());
         WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), servers.worklist.port()));
         f.logIn();
-        auto* findings = f.control<QPlainTextEdit>(s("超声所见编辑框"));
-        auto* state = f.control<QPushButton>(s("PACS发送状态按钮"));
+        auto* findings = f.control(roles::超声所见编辑框);
+        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
         typePatient(f, "李四", "女");
         findings->setPlainText(s("李四的所见"));
         archive(f);
         QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
         f.dialogs.shown.clear();
         chooseFromWorklist(f);
-        QTRY_COMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
+        QTRY_COMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
         QVERIFY(f.dialogs.shown.isEmpty());
         QVERIFY(findings->toPlainText().isEmpty());
         QVERIFY(state->isHidden());
@@ -409,7 +405,7 @@ private slots:
         f.dialogs.answerYes = true;
         typePatient(f, "王五", "男");
         chooseFromWorklist(f);
-        QTRY_COMPARE(f.control<QLineEdit>(s("姓名编辑框"))->text(), s("张三"));
+        QTRY_COMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
         QVERIFY(findings->toPlainText().isEmpty());
     }
 

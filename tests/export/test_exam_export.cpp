@@ -116,7 +116,7 @@ struct ExportFixture : StoreFixture {
 };
 
 QList<QStringList> withHeader(const QList<QStringList>& rows) {
-    return QList<QStringList>{exporting::texts::headers()} + rows;
+    return QList<QStringList>{exporting::texts::kHeaders} + rows;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "support/sample_exams.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -23,15 +24,6 @@ struct StoreFixture {
                && store.open(path) == OpenError::None;
     }
 };
-
-inline lumeso::records::ExamForm examOn(const QString& when, const QString& name,
-                                        const QString& sex = QStringLiteral("男")) {
-    lumeso::records::ExamForm exam;
-    exam.date = lumeso::records::wallClockFromText(when);
-    exam.name = name;
-    exam.sex = sex;
-    return exam;
-}
 
 // Writes rows straight into the tables in the given order: (父项索引, 项目名称, 图片索引).
 using RawRow = std::tuple<int, QString, int>;

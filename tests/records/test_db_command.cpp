@@ -162,13 +162,13 @@ private slots:
         QCOMPARE(cli({QStringLiteral("count"), db, QStringLiteral("7")}).status, 2);
         QCOMPARE(cli({QStringLiteral("delete"), db, QStringLiteral("0")}).status, 2);
         const Run empty = cli({QStringLiteral("search"), db, QStringLiteral("--name"), QStringLiteral(" ")});
-        QCOMPARE(empty.err, lumeso::records::texts::nothingToSearch() + u'\n');
+        QCOMPARE(empty.err, lumeso::records::texts::kNothingToSearch + u'\n');
         QCOMPARE(cli({QStringLiteral("rows"), db}).out, before);
         QCOMPARE(before, QString());
 
         const Run notDatabase = cli({QStringLiteral("rows"), notImage});
         QCOMPARE(notDatabase.status, 2);
-        QCOMPARE(notDatabase.err, lumeso::records::texts::openFailed() + u'\n');
+        QCOMPARE(notDatabase.err, lumeso::records::texts::kOpenFailed + u'\n');
         QCOMPARE(readBytes(notImage), QByteArray("not a picture"));
     }
 };

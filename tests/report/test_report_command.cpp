@@ -1,5 +1,6 @@
 #include "records/exam_store.h"
 #include "support/cli_run.h"
+#include "support/sample_exams.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,18 +54,7 @@ private slots:
         lumeso::records::ExamStore store;
         QVERIFY(lumeso::records::ExamStore::create(db));
         QCOMPARE(store.open(db), lumeso::records::OpenError::None);
-        lumeso::records::ExamForm exam;
-        exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
-        exam.name = QStringLiteral("赵六");
-        exam.sex = QStringLiteral("女");
-        exam.age = QStringLiteral("33");
-        exam.ageUnit = QStringLiteral("岁");
-        exam.addressLabel = QStringLiteral("住院号");
-        exam.address = QStringLiteral("A1024");
-        exam.department = QStringLiteral("妇科");
-        exam.description = QStringLiteral("子宫大小正常。");
-        exam.conclusion = QStringLiteral("子宫未见异常");
-        exam.examiningDoctor = QStringLiteral("钱医生");
+        lumeso::records::ExamForm exam = sampleExam();
         QImage picture(472, 184, QImage::Format_RGB32);
         picture.fill(QColor(200, 0, 0));
         exam.picture = picture;
@@ -124,13 +114,9 @@ private slots:
             lumeso::records::ExamStore store;
             QVERIFY(lumeso::records::ExamStore::create(db));
             QCOMPARE(store.open(db), lumeso::records::OpenError::None);
-            lumeso::records::ExamForm exam;
-            exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+            lumeso::records::ExamForm exam = sampleExam();
             exam.name = QStringLiteral("孙七");
-            exam.age = QStringLiteral("33");
-            exam.addressLabel = QStringLiteral("住院号");
             exam.address = QStringLiteral("B2048");
-            exam.department = QStringLiteral("妇科");
             index = store.archive(exam);
             QVERIFY(index);
             QSqlQuery update(store.database());

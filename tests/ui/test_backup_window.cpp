@@ -23,21 +23,21 @@ private slots:
         QFETCH(Layout, layout);
         WindowFixture f(layout);
         f.logIn();
-        auto* reminder = f.control<QLabel>(QStringLiteral("备份提醒标签"));
+        auto* reminder = f.control(roles::备份提醒标签);
         QVERIFY(reminder->text().startsWith(QStringLiteral("数据库还没有备份：")));
 
         // A folder that is not there: words, and nothing recorded as a success.
-        auto* folderBox = f.control<QLineEdit>(QStringLiteral("备份文件夹编辑框"));
+        auto* folderBox = f.control(roles::备份文件夹编辑框);
         folderBox->setText(f.path(QStringLiteral("没有的文件夹")));
-        f.control<QPushButton>(QStringLiteral("立即备份按钮"))->click();
+        f.control(roles::立即备份按钮)->click();
         QVERIFY(f.dialogs.lastText().startsWith(QStringLiteral("备份文件夹不存在：")));
         QVERIFY(reminder->text().startsWith(QStringLiteral("数据库还没有成功备份过")));
 
         const QString folder = f.path(QStringLiteral("备份"));
         QVERIFY(QDir().mkpath(folder));
         folderBox->setText(folder);
-        f.control<QPushButton>(QStringLiteral("立即备份按钮"))->click();
-        auto* last = f.control<QLabel>(QStringLiteral("上次备份标签"));
+        f.control(roles::立即备份按钮)->click();
+        auto* last = f.control(roles::上次备份标签);
         QTRY_VERIFY_WITH_TIMEOUT(last->text().endsWith(QStringLiteral(" 备份成功")), 20000);
         QVERIFY(last->text().startsWith(QStringLiteral("上次备份：")));
         QCOMPARE(reminder->text(), QString());
@@ -65,8 +65,8 @@ private slots:
         f.logIn();
         const QString folder = f.path(QStringLiteral("备份"));
         QVERIFY(QDir().mkpath(folder));
-        f.control<QLineEdit>(QStringLiteral("备份文件夹编辑框"))->setText(folder);
-        f.control<QCheckBox>(QStringLiteral("关闭时备份选择框"))->click();
+        f.control(roles::备份文件夹编辑框)->setText(folder);
+        f.control(roles::关闭时备份选择框)->click();
         QCOMPARE(ini::readValue(f.settingsFile(), QStringLiteral("bf"), QStringLiteral("gbbf")), QStringLiteral("0"));
         f.window->show();
         QVERIFY(f.window->close());

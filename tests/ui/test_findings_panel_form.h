@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form_rules.h"
+#include "ui/form.h"
 #include "ui_main_large.h"
 #include "ui_main_small.h"
 
@@ -20,9 +20,4 @@ inline std::unique_ptr<QWidget> makeForm(lumeso::ui::Layout layout) {
         form.setupUi(root.get());
     }
     return root;
-}
-
-template <typename T>
-T* role(const QWidget& root, lumeso::ui::Layout layout, const char* name) {
-    return root.findChild<T*>(lumeso::ui::layoutPrefix(layout) + QString::fromUtf8(name));
 }

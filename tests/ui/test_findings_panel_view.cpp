@@ -26,27 +26,28 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 // A shown form of one layout with the panel bound to a fresh state.
 struct Panel {
     explicit Panel(Layout layout, findings::ReportType type = findings::ReportType::Colour)
-        : layout(layout), root(makeForm(layout)), reportType(type),
-          view(root.get(), layout, state, [this] { return reportType; }) {
-        control<QTabWidget>("主高级选择夹")->setCurrentIndex(1);  // the diagnosis tab
+        : layout(layout), root(makeForm(layout)), form(root.get(), layout), reportType(type),
+          view(form, state, [this] { return reportType; }) {
+        control(roles::主高级选择夹)->setCurrentIndex(1);  // the diagnosis tab
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
     }
     template <typename T>
-    T* control(const char* name) const {
-        return role<T>(*root, layout, name);
+    T* control(roles::Role<T> role) const {
+        return form.find(role);
     }
     QCheckBox* box(Organ organ) const { return view.organBox(organ); }
-    QListWidget* list() const { return control<QListWidget>("疾病选择列表框"); }
-    QFrame* frame() const { return control<QFrame>("疾病选择外形框"); }
+    QListWidget* list() const { return control(roles::疾病选择列表框); }
+    QFrame* frame() const { return control(roles::疾病选择外形框); }
     void rightClick(Organ organ) const { QTest::mousePress(box(organ), Qt::RightButton); }
     void setEntry(int row, bool on) const { list()->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
-    void click(const char* name) const { control<QPushButton>(name)->click(); }
-    QString text(const char* name) const { return control<QPlainTextEdit>(name)->toPlainText(); }
+    void click(roles::Role<QPushButton> role) const { control(role)->click(); }
+    QString text(roles::Role<QPlainTextEdit> role) const { return control(role)->toPlainText(); }
     bool blue(Organ organ) const { return box(organ)->palette().color(QPalette::WindowText) == QColor(0, 0, 255); }
 
     Layout layout;
     std::unique_ptr<QWidget> root;
+    Form form;
     findings::ReportType reportType;
     findings::FindingsPanel state;
     FindingsPanelView view;
@@ -87,7 +88,7 @@ void FindingsPanelViewTest::pickListRisesOverTheRightClickedBox() {
     QFETCH(int, bottomBelowTop);
     Panel panel(layout);
     if (findings::info(organ).smallPage == 1 && layout == Layout::Small)
-        panel.control<QTabWidget>("模板高级选择夹")->setCurrentIndex(1);
+        panel.control(roles::模板高级选择夹)->setCurrentIndex(1);
     panel.rightClick(organ);
     if (findings::info(organ).diseases.empty()) {
         QVERIFY(panel.frame()->isHidden());
@@ -117,7 +118,7 @@ void FindingsPanelViewTest::picksColourTheBoxAndConfirmTicksIt() {
     QCOMPARE(panel.state.selection().codes(Organ::liver), s("e"));
     QVERIFY(panel.blue(Organ::liver));
     QVERIFY(!panel.box(Organ::liver)->isChecked());
-    panel.click("确认并退出按钮");
+    panel.click(roles::确认并退出按钮);
     QVERIFY(panel.frame()->isHidden());
     QVERIFY(panel.box(Organ::liver)->isChecked());
     QVERIFY(panel.blue(Organ::liver));
@@ -130,7 +131,7 @@ void FindingsPanelViewTest::picksColourTheBoxAndConfirmTicksIt() {
     QCOMPARE(panel.list()->item(4)->checkState(), Qt::Unchecked);
     QVERIFY(!panel.blue(Organ::liver));
     // An empty selection confirms nothing.
-    panel.click("确认并退出按钮");
+    panel.click(roles::确认并退出按钮);
     QVERIFY(!panel.box(Organ::liver)->isChecked());
     // The full-width dash survives into the list.
     panel.rightClick(Organ::mid_late_pregnancy);
@@ -150,21 +151,21 @@ void FindingsPanelViewTest::anotherOrganCannotOpenWhileAListIsOpen() {
 
 void FindingsPanelViewTest::organPagesDoNotTurnWhileTheListIsOpen() {
     Panel panel(Layout::Small);
-    auto* pages = panel.control<QTabWidget>("模板高级选择夹");
+    auto* pages = panel.control(roles::模板高级选择夹);
     QCOMPARE(pages->currentIndex(), 0);
     panel.rightClick(Organ::liver);
-    panel.control<QToolButton>("图形按钮1")->click();
+    panel.control(roles::图形按钮1)->click();
     QCOMPARE(pages->currentIndex(), 0);
-    panel.click("确认并退出按钮");
-    panel.control<QToolButton>("图形按钮1")->click();
+    panel.click(roles::确认并退出按钮);
+    panel.control(roles::图形按钮1)->click();
     QCOMPARE(pages->currentIndex(), 1);
     panel.rightClick(Organ::carotid);
-    panel.control<QToolButton>("图形按钮2")->click();
+    panel.control(roles::图形按钮2)->click();
     QCOMPARE(pages->currentIndex(), 1);
-    panel.click("清空所有项按钮");
+    panel.click(roles::清空所有项按钮);
     QVERIFY(panel.frame()->isVisible());
-    panel.click("确认并退出按钮");
-    panel.control<QToolButton>("图形按钮2")->click();
+    panel.click(roles::确认并退出按钮);
+    panel.control(roles::图形按钮2)->click();
     QCOMPARE(pages->currentIndex(), 0);
 }
 
@@ -172,7 +173,7 @@ void FindingsPanelViewTest::exclusionClosesTheListAndBlackensTheOthers() {
     Panel panel(Layout::Small);
     panel.rightClick(Organ::uterus);
     panel.setEntry(0, true);
-    panel.click("确认并退出按钮");
+    panel.click(roles::确认并退出按钮);
     panel.rightClick(Organ::uterus);
     QVERIFY(panel.blue(Organ::uterus));
     panel.box(Organ::early_pregnancy)->click();
@@ -195,11 +196,11 @@ void FindingsPanelViewTest::clearButtonsReachTheState() {
     panel.box(Organ::pleural_effusion)->click();
     panel.rightClick(Organ::spleen);
     panel.setEntry(0, true);
-    panel.click("清空所有项按钮");
+    panel.click(roles::清空所有项按钮);
     QVERIFY(panel.state.selection().codes(Organ::spleen).isEmpty());
     QVERIFY(!panel.blue(Organ::spleen));
     panel.setEntry(2, true);
-    panel.click("清空选择按钮");
+    panel.click(roles::清空选择按钮);
     QVERIFY(panel.frame()->isHidden());
     for (const findings::OrganInfo& organ : findings::organs()) {
         QVERIFY(!panel.box(organ.organ)->isChecked());
@@ -215,36 +216,36 @@ void FindingsPanelViewTest::quickButtonsAppendOncePerClickAndRemarksReplace() {
     panel.box(Organ::liver)->click();
     panel.rightClick(Organ::right_kidney);
     panel.setEntry(6, true);
-    panel.click("确认并退出按钮");
+    panel.click(roles::确认并退出按钮);
     panel.box(Organ::early_mid_pregnancy)->click();
     const QString description =
         editorText(findings::generateDescription(panel.state.selection(), findings::ReportType::BMode));
     const QString conclusion = editorText(conclusion::generateConclusion(panel.state.selection()));
     QVERIFY(!description.isEmpty() && !conclusion.isEmpty());
-    panel.control<QPlainTextEdit>("超声所见编辑框")->setPlainText(s("已有"));
+    panel.control(roles::超声所见编辑框)->setPlainText(s("已有"));
     // The second click of a double click is ignored; a click after the interval appends again.
     const int doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    panel.click("快速描述按钮");
-    panel.click("快速描述按钮");
-    QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description);
-    panel.click("快速结论按钮");
-    panel.click("快速结论按钮");
-    QCOMPARE(panel.text("超声提示编辑框"), conclusion);
+    panel.click(roles::快速描述按钮);
+    panel.click(roles::快速描述按钮);
+    QCOMPARE(panel.text(roles::超声所见编辑框), s("已有") + description);
+    panel.click(roles::快速结论按钮);
+    panel.click(roles::快速结论按钮);
+    QCOMPARE(panel.text(roles::超声提示编辑框), conclusion);
     QTest::qWait(doubleClickInterval + 50);
-    panel.click("快速描述按钮");
-    panel.click("快速结论按钮");
-    QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description + description);
-    QCOMPARE(panel.text("超声提示编辑框"), conclusion + conclusion);
-    panel.control<QPlainTextEdit>("备注编辑框")->setPlainText(s("旧备注"));
-    panel.click("快速备注按钮");
-    panel.click("快速备注按钮");
-    QCOMPARE(panel.text("备注编辑框"), conclusion::quickRemarks(panel.state.selection()));
-    QVERIFY(panel.text("备注编辑框").startsWith(s("胎方位")));
+    panel.click(roles::快速描述按钮);
+    panel.click(roles::快速结论按钮);
+    QCOMPARE(panel.text(roles::超声所见编辑框), s("已有") + description + description);
+    QCOMPARE(panel.text(roles::超声提示编辑框), conclusion + conclusion);
+    panel.control(roles::备注编辑框)->setPlainText(s("旧备注"));
+    panel.click(roles::快速备注按钮);
+    panel.click(roles::快速备注按钮);
+    QCOMPARE(panel.text(roles::备注编辑框), conclusion::quickRemarks(panel.state.selection()));
+    QVERIFY(panel.text(roles::备注编辑框).startsWith(s("胎方位")));
     // Nothing ticked: the description box stays as it was.
-    panel.click("清空选择按钮");
+    panel.click(roles::清空选择按钮);
     QTest::qWait(doubleClickInterval + 50);
-    panel.click("快速描述按钮");
-    QCOMPARE(panel.text("超声所见编辑框"), s("已有") + description + description);
+    panel.click(roles::快速描述按钮);
+    QCOMPARE(panel.text(roles::超声所见编辑框), s("已有") + description + description);
 }
 
 QTEST_MAIN(FindingsPanelViewTest)

@@ -1,5 +1,6 @@
 #include "ui/export_hint.h"
 #include "ui/form_rules.h"
+#include "ui/tree_menu_position.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@ private slots:
     void reminder();
     void folderSizeCountsNestedFiles();
     void centring();
+    void treeMenusSnapToRows();
     void exportedHints();
 };
 
@@ -110,6 +112,17 @@ void FormRulesTest::folderSizeCountsNestedFiles() {
 void FormRulesTest::centring() {
     QCOMPARE(centredTop(768, 717), 384 - 359);
     QCOMPARE(centredTop(1040, 851), 520 - 426);
+}
+
+// Rows count from the tree's top edge at 100 in 30-pixel steps; above the edge they go on
+// counting down rather than folding onto the first row.
+void FormRulesTest::treeMenusSnapToRows() {
+    const struct {
+        int mouseY;
+        int menuTop;
+    } cases[] = {{100, 122}, {129, 122}, {130, 152}, {189, 182}, {99, 92}, {70, 92}, {69, 62}, {40, 62}};
+    for (const auto& c : cases)
+        QVERIFY2(treeMenuTop(c.mouseY, 100, 22) == c.menuTop, qPrintable(QString::number(c.mouseY)));
 }
 
 void FormRulesTest::exportedHints() {

@@ -24,23 +24,18 @@
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::type;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QTabWidget* tabs(const WindowFixture& f) { return f.control<QTabWidget>(s("主高级选择夹")); }
-QComboBox* combo(const WindowFixture& f, const char* role) { return f.control<QComboBox>(s(role)); }
-QLineEdit* edit(const WindowFixture& f, const char* role) { return f.control<QLineEdit>(s(role)); }
-QPushButton* button(const WindowFixture& f, const char* role) { return f.control<QPushButton>(s(role)); }
+QTabWidget* tabs(const WindowFixture& f) { return f.control(roles::主高级选择夹); }
 
 QStringList items(const QComboBox* box) {
     QStringList texts;
@@ -81,8 +76,8 @@ void logIn(WindowFixture& f) {
     const QString path = f.path(QStringLiteral("exams.edb"));
     if (!QFile::exists(path))
         QVERIFY(records::ExamStore::create(path));
-    edit(f, "数据库编辑框")->setText(path);
-    button(f, "确定登录按钮")->click();
+    f.control(roles::数据库编辑框)->setText(path);
+    f.control(roles::确定登录按钮)->click();
     QVERIFY(f.window->databaseOpen());
 }
 
@@ -136,35 +131,35 @@ void MainWindowTest::opensWithEveryControl() {
         QCOMPARE(tabs(f)->isTabEnabled(tab), tab == 0 || tab == 5);
     }
     for (const findings::OrganInfo& organ : findings::organs())
-        QCOMPARE(f.control<QCheckBox>(s(organ.control))->text(), s(organ.caption));
-    for (const char* role : {"疾病选择外形框",
-                             "疾病选择列表框",
-                             "清空所有项按钮",
-                             "确认并退出按钮",
-                             "清空选择按钮",
-                             "快速描述按钮",
-                             "快速结论按钮",
-                             "快速备注按钮",
-                             "视频分组框",
-                             "截图超级列表框",
-                             "诊断画板",
-                             "记录树型框",
-                             "搜索结果超级列表框",
-                             "知识超文本浏览框",
-                             "帮助超文本浏览框",
-                             "提示透明标签"})
-        QVERIFY(f.control<QWidget>(s(role)));
-    QVERIFY(f.control<QWidget>(s("疾病选择外形框"))->isHidden());
-    QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")});
+        QCOMPARE(f.control(roles::organBoxes[findings::number(organ.organ) - 1])->text(), s(organ.caption));
+    for (roles::AnyRole role : std::initializer_list<roles::AnyRole>{roles::疾病选择外形框,
+                                                                     roles::疾病选择列表框,
+                                                                     roles::清空所有项按钮,
+                                                                     roles::确认并退出按钮,
+                                                                     roles::清空选择按钮,
+                                                                     roles::快速描述按钮,
+                                                                     roles::快速结论按钮,
+                                                                     roles::快速备注按钮,
+                                                                     roles::视频分组框,
+                                                                     roles::截图超级列表框,
+                                                                     roles::诊断画板,
+                                                                     roles::记录树型框,
+                                                                     roles::搜索结果超级列表框,
+                                                                     roles::知识超文本浏览框,
+                                                                     roles::帮助超文本浏览框,
+                                                                     roles::提示透明标签})
+        QVERIFY(f.control(role));
+    QVERIFY(f.control(roles::疾病选择外形框)->isHidden());
+    QCOMPARE(items(f.control(roles::导出科组合框)), QStringList{s("所有科")});
     // With no settings file: 16K paper, colour report, capture card, size 10, no password.
-    QCOMPARE(combo(f, "报告纸张组合框")->currentIndex(), 0);
-    QCOMPARE(combo(f, "报告类型组合框")->currentIndex(), 0);
-    QCOMPARE(combo(f, "字体大小组合框")->currentIndex(), 1);
-    QVERIFY(f.control<QRadioButton>(s("采集卡取图单选框"))->isChecked());
-    QCOMPARE(edit(f, "登陆码编辑框")->text(), s("未设密码可直接登录"));
-    QCOMPARE(edit(f, "数据库编辑框")->text(), s("数据库未指定"));
-    QVERIFY(!f.control<QLabel>(s("首次使用提示标签"))->isHidden());
-    QCOMPARE(f.control<QLabel>(s("地址标签"))->text(), s("地址"));
+    QCOMPARE(f.control(roles::报告纸张组合框)->currentIndex(), 0);
+    QCOMPARE(f.control(roles::报告类型组合框)->currentIndex(), 0);
+    QCOMPARE(f.control(roles::字体大小组合框)->currentIndex(), 1);
+    QVERIFY(f.control(roles::采集卡取图单选框)->isChecked());
+    QCOMPARE(f.control(roles::登陆码编辑框)->text(), s("未设密码可直接登录"));
+    QCOMPARE(f.control(roles::数据库编辑框)->text(), s("数据库未指定"));
+    QVERIFY(!f.control(roles::首次使用提示标签)->isHidden());
+    QCOMPARE(f.control(roles::地址标签)->text(), s("地址"));
 }
 
 // The two forms carry the same roles; only the named layout-specific frames differ.
@@ -227,7 +222,7 @@ void MainWindowTest::controlsStandInsideWithoutOverlap() {
             }
         }
     };
-    auto* organPages = f.control<QTabWidget>(s("模板高级选择夹"));
+    auto* organPages = f.control(roles::模板高级选择夹);
     for (int tab = 0; tab < tabs(f)->count(); ++tab) {
         tabs(f)->setCurrentIndex(tab);
         for (int page = 0; page < organPages->count(); ++page) {
@@ -245,14 +240,14 @@ void MainWindowTest::addressLabelGeometry() {
     WindowFixture f(layout, [](const QString& file) {
         setSettings(file, [](app::Settings& st) { QVERIFY(st.setAddressLabelIndex(1)); });
     });
-    auto* label = f.control<QLabel>(s("地址标签"));
-    auto* address = edit(f, "地址编辑框");
+    auto* label = f.control(roles::地址标签);
+    auto* address = f.control(roles::地址编辑框);
     address->setText(s("12床"));
     QCOMPARE(label->text(), s("住院号"));
     QCOMPARE(label->width(), 36);
     QCOMPARE(address->x(), layout == Layout::Small ? 292 : 361);
     if (layout == Layout::Small)
-        QCOMPARE(combo(f, "送检科室组合框")->geometry().left(), 414);
+        QCOMPARE(f.control(roles::送检科室组合框)->geometry().left(), 414);
     if (layout == Layout::Large)
         QCOMPARE(address->width(), 90);
 
@@ -261,9 +256,9 @@ void MainWindowTest::addressLabelGeometry() {
     QCOMPARE(label->width(), 26);
     QCOMPARE(address->x(), layout == Layout::Small ? 282 : 351);
     if (layout == Layout::Small) {
-        QCOMPARE(f.control<QLabel>(s("科室标签"))->x(), 378);
-        QCOMPARE(combo(f, "送检科室组合框")->geometry(),
-                 QRect(404, combo(f, "送检科室组合框")->y(), 82, combo(f, "送检科室组合框")->height()));
+        QCOMPARE(f.control(roles::科室标签)->x(), 378);
+        QCOMPARE(f.control(roles::送检科室组合框)->geometry(),
+                 QRect(404, f.control(roles::送检科室组合框)->y(), 82, f.control(roles::送检科室组合框)->height()));
     } else {
         QCOMPARE(address->width(), 100);
     }
@@ -280,13 +275,13 @@ void MainWindowTest::departmentChoiceAndTyping() {
         });
     });
     logIn(f);
-    auto* department = combo(f, "送检科室组合框");
-    auto* doctor = combo(f, "送检医师组合框");
+    auto* department = f.control(roles::送检科室组合框);
+    auto* doctor = f.control(roles::送检医师组合框);
     QCOMPARE(items(department), (QStringList{s("内科"), s("外科")}));
     choose(department, 0);
     QCOMPARE(items(doctor), (QStringList{s("王一"), s("王二")}));
     QCOMPARE(doctor->currentIndex(), -1);
-    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(),
+    QCOMPARE(f.control(roles::提示透明标签)->text(),
              s("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     doctor->setEditText(s("王一"));
     choose(department, 0);  // the same department again: the doctor stays
@@ -311,8 +306,8 @@ void MainWindowTest::departmentChoiceAndTyping() {
 void MainWindowTest::sexBox() {
     WindowFixture f(Layout::Large);
     logIn(f);
-    auto* sex = edit(f, "性别编辑框");
-    auto* label = f.control<QLabel>(s("性别标签"));
+    auto* sex = f.control(roles::性别编辑框);
+    auto* label = f.control(roles::性别标签);
     QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(sex->text(), s("男"));
     QTest::mouseClick(label, Qt::LeftButton);
@@ -322,15 +317,15 @@ void MainWindowTest::sexBox() {
     QTest::mouseDClick(sex, Qt::LeftButton);
     QCOMPARE(sex->text(), s("女"));
     triggerMenu(f, s("年龄单位右键"), s("月"));
-    QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("月"));
+    QCOMPARE(f.control(roles::岁标签)->text(), s("月"));
 }
 
 void MainWindowTest::reportMenuAndCaptions() {
     WindowFixture f(Layout::Small);
     logIn(f);
-    auto* description = f.control<QPlainTextEdit>(s("超声所见编辑框"));
-    auto* conclusion = f.control<QPlainTextEdit>(s("超声提示编辑框"));
-    auto* remarks = f.control<QPlainTextEdit>(s("备注编辑框"));
+    auto* description = f.control(roles::超声所见编辑框);
+    auto* conclusion = f.control(roles::超声提示编辑框);
+    auto* remarks = f.control(roles::备注编辑框);
     for (QPlainTextEdit* box : {description, conclusion, remarks})
         box->setPlainText(s("文字"));
 
@@ -349,9 +344,9 @@ void MainWindowTest::reportMenuAndCaptions() {
     for (QPlainTextEdit* box : {description, conclusion, remarks})
         QCOMPARE(box->font().pointSize(), 12);
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("ztdx")), s("12"));
-    QCOMPARE(combo(f, "字体大小组合框")->currentIndex(), 3);
+    QCOMPARE(f.control(roles::字体大小组合框)->currentIndex(), 3);
 
-    QTest::mouseDClick(f.control<QLabel>(s("备注透明标签")), Qt::LeftButton);
+    QTest::mouseDClick(f.control(roles::备注透明标签), Qt::LeftButton);
     QVERIFY(remarks->toPlainText().isEmpty());
     QCOMPARE(description->toPlainText(), s("文字"));
 }
@@ -363,12 +358,12 @@ void MainWindowTest::archiveCaptionAndLearning() {
     });
     logIn(f);
     QSignalSpy archived(f.window.get(), &MainWindow::examArchived);
-    auto* archive = button(f, "记录备案按钮");
-    edit(f, "姓名编辑框")->setText(s("张 三"));
-    combo(f, "送检科室组合框")->setEditText(s("妇 科"));
-    combo(f, "送检医师组合框")->setEditText(s("赵医生"));
-    combo(f, "检查医师组合框")->setEditText(s("钱医生"));
-    f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("1、肝囊肿。\n2、胆囊结石。"));
+    auto* archive = f.control(roles::记录备案按钮);
+    f.control(roles::姓名编辑框)->setText(s("张 三"));
+    f.control(roles::送检科室组合框)->setEditText(s("妇 科"));
+    f.control(roles::送检医师组合框)->setEditText(s("赵医生"));
+    f.control(roles::检查医师组合框)->setEditText(s("钱医生"));
+    f.control(roles::超声提示编辑框)->setPlainText(s("1、肝囊肿。\n2、胆囊结石。"));
     archive->click();
     archive->click();  // pressed again while filing: ignored
     QCOMPARE(archive->text(), s("记录成功！"));
@@ -381,19 +376,19 @@ void MainWindowTest::archiveCaptionAndLearning() {
     QCOMPARE(f.window->recordsTab().selectedItem(), 2);
 
     // The new names are learned into the settings and every box that lists them.
-    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
-        QCOMPARE(items(combo(f, role)), (QStringList{s("内科"), s("妇科")}));
-    QCOMPARE(items(combo(f, "导出科组合框")), (QStringList{s("所有科"), s("内科"), s("妇科")}));
+    for (auto role : {roles::送检科室组合框, roles::送检科室设置组合框, roles::送检科室选择组合框})
+        QCOMPARE(items(f.control(role)), (QStringList{s("内科"), s("妇科")}));
+    QCOMPARE(items(f.control(roles::导出科组合框)), (QStringList{s("所有科"), s("内科"), s("妇科")}));
     QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("妇科")), s("赵医生§"));
-    QCOMPARE(items(combo(f, "检查医师组合框")), QStringList{s("钱医生")});
-    QCOMPARE(items(combo(f, "超声医师设置组合框")), QStringList{s("钱医生")});
+    QCOMPARE(items(f.control(roles::检查医师组合框)), QStringList{s("钱医生")});
+    QCOMPARE(items(f.control(roles::超声医师设置组合框)), QStringList{s("钱医生")});
     QCOMPARE(ini::readValue(f.settingsFile(), s("jcys"), s("jcysxm")), s("钱医生§"));
-    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("妇 科"));
+    QCOMPARE(f.control(roles::送检科室组合框)->currentText(), s("妇 科"));
 
     // Remarks do not restore the caption; other fields and a right press do.
-    f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("复查"));
+    f.control(roles::备注编辑框)->setPlainText(s("复查"));
     QCOMPARE(archive->text(), s("记录成功！"));
-    edit(f, "年龄编辑框")->setText(s("30"));
+    f.control(roles::年龄编辑框)->setText(s("30"));
     QCOMPARE(archive->text(), s("记录备案"));
     QTRY_VERIFY(archive->isEnabled());
     archive->click();
@@ -413,7 +408,7 @@ void MainWindowTest::archiveCaptionAndLearning() {
 void MainWindowTest::archiveAsksWithoutNameOrSex() {
     WindowFixture f(Layout::Small);
     logIn(f);
-    auto* archive = button(f, "记录备案按钮");
+    auto* archive = f.control(roles::记录备案按钮);
     const QString question = s("姓名或性别未填写，是否继续记录？");
     struct Case {
         const char* name;
@@ -421,8 +416,8 @@ void MainWindowTest::archiveAsksWithoutNameOrSex() {
         bool asked;
     };
     for (const Case& c : {Case{"", "男", true}, Case{"张三", " ", true}, Case{"张三", "女", false}}) {
-        edit(f, "姓名编辑框")->setText(s(c.name));
-        edit(f, "性别编辑框")->setText(s(c.sex));
+        f.control(roles::姓名编辑框)->setText(s(c.name));
+        f.control(roles::性别编辑框)->setText(s(c.sex));
         f.dialogs.shown.clear();
         f.dialogs.answerYes = false;
         const int rows = f.store.rowCount();
@@ -430,10 +425,10 @@ void MainWindowTest::archiveAsksWithoutNameOrSex() {
         QCOMPARE(f.dialogs.lastText() == question, c.asked);
         QCOMPARE(f.store.rowCount() == rows, c.asked);  // "否" files nothing
     }
-    edit(f, "性别编辑框")->clear();
+    f.control(roles::性别编辑框)->clear();
     f.dialogs.answerYes = true;
-    button(f, "新建按钮")->click();
-    edit(f, "姓名编辑框")->setText(s("李四"));
+    f.control(roles::新建按钮)->click();
+    f.control(roles::姓名编辑框)->setText(s("李四"));
     QTRY_VERIFY(archive->isEnabled());
     archive->click();
     QCOMPARE(f.dialogs.lastText(), question);
@@ -446,31 +441,31 @@ void MainWindowTest::newExamKeepsDepartment() {
     WindowFixture f(Layout::Small);
     logIn(f);
     QSignalSpy started(f.window.get(), &MainWindow::newExamStarted);
-    edit(f, "姓名编辑框")->setText(s("张三"));
-    edit(f, "性别编辑框")->setText(s("男"));
-    combo(f, "送检科室组合框")->setEditText(s("内科"));
-    f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
+    f.control(roles::姓名编辑框)->setText(s("张三"));
+    f.control(roles::性别编辑框)->setText(s("男"));
+    f.control(roles::送检科室组合框)->setEditText(s("内科"));
+    f.control(roles::超声提示编辑框)->setPlainText(s("未见异常"));
     triggerMenu(f, s("年龄单位右键"), s("天"));
-    auto* liver = f.control<QCheckBox>(s("肝脏选择框"));
+    auto* liver = f.control(roles::肝脏选择框);
     liver->click();
     QVERIFY(f.window->findingsPanel().ticked(findings::Organ::liver));
-    button(f, "新建按钮")->click();
+    f.control(roles::新建按钮)->click();
     QVERIFY(!f.window->findingsPanel().ticked(findings::Organ::liver));
     QVERIFY(!liver->isChecked());
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.first().first().toBool(), false);
-    QVERIFY(edit(f, "姓名编辑框")->text().isEmpty());
-    QVERIFY(edit(f, "性别编辑框")->text().isEmpty());
-    QVERIFY(f.control<QPlainTextEdit>(s("超声提示编辑框"))->toPlainText().isEmpty());
-    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("内科"));
-    QCOMPARE(f.control<QLabel>(s("岁标签"))->text(), s("天"));
+    QVERIFY(f.control(roles::姓名编辑框)->text().isEmpty());
+    QVERIFY(f.control(roles::性别编辑框)->text().isEmpty());
+    QVERIFY(f.control(roles::超声提示编辑框)->toPlainText().isEmpty());
+    QCOMPARE(f.control(roles::送检科室组合框)->currentText(), s("内科"));
+    QCOMPARE(f.control(roles::岁标签)->text(), s("天"));
 
     QSignalSpy capture(f.window.get(), &MainWindow::captureRequested);
-    QTest::mousePress(button(f, "新建按钮"), Qt::RightButton);
+    QTest::mousePress(f.control(roles::新建按钮), Qt::RightButton);
     QCOMPARE(started.last().first().toBool(), true);
     QCOMPARE(capture.count(), 0);  // no video running
     f.window->setVideoRunning(true);
-    QTest::mousePress(button(f, "新建按钮"), Qt::RightButton);
+    QTest::mousePress(f.control(roles::新建按钮), Qt::RightButton);
     QCOMPARE(capture.count(), 1);
 }
 
@@ -481,30 +476,28 @@ void MainWindowTest::closingAsksWhileTheFormHoldsUnarchivedWork() {
         bool asks;
     };
     const auto archive = [](WindowFixture& f) {
-        edit(f, "姓名编辑框")->setText(s("张三"));
-        edit(f, "性别编辑框")->setText(s("男"));
-        button(f, "记录备案按钮")->click();
-        QCOMPARE(button(f, "记录备案按钮")->text(), s("记录成功！"));
+        f.control(roles::姓名编辑框)->setText(s("张三"));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::记录备案按钮)->click();
+        QCOMPARE(f.control(roles::记录备案按钮)->text(), s("记录成功！"));
     };
     const QList<Case> cases = {
         {"nothing done", [](WindowFixture&) {}, false},
-        {"a name typed", [](WindowFixture& f) { edit(f, "姓名编辑框")->setText(s("张三")); }, true},
-        {"an organ ticked", [](WindowFixture& f) { f.control<QCheckBox>(s("肝脏选择框"))->click(); }, true},
-        {"remarks typed",
-         [](WindowFixture& f) { f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("复查")); },
-         true},
+        {"a name typed", [](WindowFixture& f) { f.control(roles::姓名编辑框)->setText(s("张三")); }, true},
+        {"an organ ticked", [](WindowFixture& f) { f.control(roles::肝脏选择框)->click(); }, true},
+        {"remarks typed", [](WindowFixture& f) { f.control(roles::备注编辑框)->setPlainText(s("复查")); }, true},
         {"typed, then 新建",
          [](WindowFixture& f) {
-             edit(f, "姓名编辑框")->setText(s("张三"));
-             f.control<QCheckBox>(s("肝脏选择框"))->click();
-             button(f, "新建按钮")->click();
+             f.control(roles::姓名编辑框)->setText(s("张三"));
+             f.control(roles::肝脏选择框)->click();
+             f.control(roles::新建按钮)->click();
          },
          false},
         {"archived", archive, false},
         {"archived, then the impression changed",
          [archive](WindowFixture& f) {
              archive(f);
-             f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
+             f.control(roles::超声提示编辑框)->setPlainText(s("未见异常"));
          },
          true},
     };
@@ -532,18 +525,19 @@ void MainWindowTest::loginWithoutPassword() {
         WindowFixture f(Layout::Small);
         logIn(f);  // the box untouched
         QCOMPARE(tabs(f)->currentIndex(), 1);
-        for (const char* role : {"数据库编辑框", "新建数据库按钮", "浏览数据库按钮", "首次使用提示标签"})
-            QVERIFY(f.control<QWidget>(s(role))->isHidden());
+        for (roles::AnyRole role : std::initializer_list<roles::AnyRole>{
+                 roles::数据库编辑框, roles::新建数据库按钮, roles::浏览数据库按钮, roles::首次使用提示标签})
+            QVERIFY(f.control(role)->isHidden());
     }
     WindowFixture f(Layout::Large);
     QVERIFY(QDir().mkpath(f.path(s("my exams"))));
     QVERIFY(records::ExamStore::create(f.path(s("my exams/exams.edb"))));
-    edit(f, "数据库编辑框")->setText(s(" ") + f.path(s("my exams/exams.edb")));  // a space inside the path
-    auto* password = edit(f, "登陆码编辑框");
+    f.control(roles::数据库编辑框)->setText(s(" ") + f.path(s("my exams/exams.edb")));  // a space inside the path
+    auto* password = f.control(roles::登陆码编辑框);
     QTest::mouseClick(password, Qt::LeftButton);
     QVERIFY(password->text().isEmpty());
     QCOMPARE(password->echoMode(), QLineEdit::Password);
-    button(f, "确定登录按钮")->click();  // an empty password
+    f.control(roles::确定登录按钮)->click();  // an empty password
     QVERIFY(f.window->databaseOpen());
     QCOMPARE(f.store.path(), f.path(s("my exams/exams.edb")));
     QVERIFY(f.dialogs.shown.isEmpty());
@@ -554,7 +548,7 @@ void MainWindowTest::loginWithoutPassword() {
 // Typed over without a click, the hint leaves the box unmasked; a click masks what it holds.
 void MainWindowTest::passwordBoxMasksEveryClick() {
     WindowFixture f(Layout::Small);
-    auto* password = edit(f, "登陆码编辑框");
+    auto* password = f.control(roles::登陆码编辑框);
     password->selectAll();
     type(password, s("ab"));
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
@@ -567,17 +561,17 @@ void MainWindowTest::loginWithPasswordAndLocking() {
     WindowFixture f(Layout::Small, [](const QString& file) {
         setSettings(file, [](app::Settings& st) { QVERIFY(st.setPassword(s("ab12"))); });
     });
-    auto* password = edit(f, "登陆码编辑框");
+    auto* password = f.control(roles::登陆码编辑框);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QVERIFY(!ini::readValue(f.settingsFile(), s("jcys"), s("dlmm")).contains(s("ab12")));
     QVERIFY(records::ExamStore::create(f.path(s("exams.edb"))));
-    edit(f, "数据库编辑框")->setText(f.path(s("exams.edb")));
+    f.control(roles::数据库编辑框)->setText(f.path(s("exams.edb")));
     password->setText(s("ab13"));
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("密码有误，请重新填写。"));
     QVERIFY(!f.window->databaseOpen());
     password->setText(s("ａ b１2"));  // full-width and spaces
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QVERIFY(f.window->databaseOpen());
     QVERIFY(password->text().isEmpty());
 
@@ -598,14 +592,14 @@ void MainWindowTest::loginWithPasswordAndLocking() {
 
 void MainWindowTest::loginRefusals() {
     WindowFixture f(Layout::Small);
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"));
     QFile notDatabase(f.path(s("notes.edb")));
     QVERIFY(notDatabase.open(QIODevice::WriteOnly));
     notDatabase.write("not a database at all, just some text that is long enough");
     notDatabase.close();
-    edit(f, "数据库编辑框")->setText(notDatabase.fileName());
-    button(f, "确定登录按钮")->click();
+    f.control(roles::数据库编辑框)->setText(notDatabase.fileName());
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.lastText(),
              s("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"));
     QCOMPARE(f.dialogs.shown.last().title, s("提示"));
@@ -631,9 +625,9 @@ void MainWindowTest::upgradeDeclinedAndAccepted() {
         db.close();
     }
     QSqlDatabase::removeDatabase(s("old"));
-    edit(f, "数据库编辑框")->setText(path);
+    f.control(roles::数据库编辑框)->setText(path);
     f.dialogs.answerYes = false;
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.shown.last().kind, s("question"));
     QCOMPARE(f.dialogs.shown.last().title, s("提示："));
     QCOMPARE(f.dialogs.lastText(),
@@ -643,12 +637,12 @@ void MainWindowTest::upgradeDeclinedAndAccepted() {
     QVERIFY(!tabs(f)->isTabEnabled(1));
 
     f.dialogs.answerYes = true;
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.shown.size(), 2);  // asked again
     QVERIFY(f.window->databaseOpen());
     QVERIFY(!f.store.needsUpgrade());
     QCOMPARE(f.store.rowCount(), 1);
-    QVERIFY(f.control<QLabel>(s("升级数据库标签"))->isHidden());
+    QVERIFY(f.control(roles::升级数据库标签)->isHidden());
 }
 
 void MainWindowTest::newDatabaseAndPasswordWindow() {
@@ -670,24 +664,24 @@ void MainWindowTest::newDatabaseAndPasswordWindow() {
         second->setText(s("abc"));
         ok->click();
     };
-    button(f, "新建数据库按钮")->click();
+    f.control(roles::新建数据库按钮)->click();
     QVERIFY(stayedOpen);
     QVERIFY(f.dialogs.fileDialogs.first().startsWith(s("新建数据库|")));
     QVERIFY(!f.dialogs.fileDialogs.first().contains(s("d:")));
     QVERIFY(QFile::exists(path));
-    QCOMPARE(edit(f, "数据库编辑框")->text(), path);
+    QCOMPARE(f.control(roles::数据库编辑框)->text(), path);
     QCOMPARE(ini::readValue(f.settingsFile(), s("sjk"), s("sjkdz")), path);
     QVERIFY(f.settings.checkPassword(s("abc")));
-    QCOMPARE(edit(f, "登陆码编辑框")->echoMode(), QLineEdit::Password);
+    QCOMPARE(f.control(roles::登陆码编辑框)->echoMode(), QLineEdit::Password);
     QVERIFY(!f.window->databaseOpen());  // the user logs in next
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QVERIFY(f.window->databaseOpen());
 
     f.dialogs.pathToChoose = f.path(s("other.edb"));
     WindowFixture browsing(Layout::Large);
     browsing.dialogs.pathToChoose = f.path(s("other.edb"));
-    button(browsing, "浏览数据库按钮")->click();
-    QCOMPARE(edit(browsing, "数据库编辑框")->text(), f.path(s("other.edb")));
+    browsing.control(roles::浏览数据库按钮)->click();
+    QCOMPARE(browsing.control(roles::数据库编辑框)->text(), f.path(s("other.edb")));
     QCOMPARE(ini::readValue(browsing.settingsFile(), s("sjk"), s("sjkdz")), f.path(s("other.edb")));
 }
 
@@ -698,9 +692,9 @@ void MainWindowTest::examiningDoctors() {
         WindowFixture f(Layout::Small);
         logIn(f);
         file = f.settingsFile();
-        auto* name = combo(f, "超声医师设置组合框");
-        auto* mode = combo(f, "超声增删组合框");
-        auto* ok = button(f, "超声医师确定按钮");
+        auto* name = f.control(roles::超声医师设置组合框);
+        auto* mode = f.control(roles::超声增删组合框);
+        auto* ok = f.control(roles::超声医师确定按钮);
         name->setEditText(s("李医生"));
         ok->click();  // no mode chosen: the user is told to choose one
         QCOMPARE(f.dialogs.lastText(), s("请先选择“增加”或“删除”，再点击确定。"));
@@ -713,7 +707,7 @@ void MainWindowTest::examiningDoctors() {
         name->setEditText(s("王医生"));
         ok->click();
         QCOMPARE(f.dialogs.lastText(), s("此名单已存在于列表中，无需添加。"));
-        QCOMPARE(items(combo(f, "检查医师组合框")), (QStringList{s("李医生"), s("王医生")}));
+        QCOMPARE(items(f.control(roles::检查医师组合框)), (QStringList{s("李医生"), s("王医生")}));
         name->setEditText(s("  "));
         ok->click();
         QCOMPARE(f.dialogs.lastText(), s("请指定具体名单再操作。"));
@@ -725,13 +719,13 @@ void MainWindowTest::examiningDoctors() {
         name->setEditText(s("李医生"));
         ok->click();
         QCOMPARE(f.dialogs.lastText(), s("此名单已从列表中删除。"));
-        QCOMPARE(items(combo(f, "检查医师组合框")), QStringList{s("王医生")});
+        QCOMPARE(items(f.control(roles::检查医师组合框)), QStringList{s("王医生")});
         QCOMPARE(items(name), QStringList{s("王医生")});
     }
     // Both names added in one run are there after a restart.
     WindowFixture restarted(Layout::Large,
                             [&](const QString& newFile) { QFile::copy(keep.filePath(s("set.dll")), newFile); });
-    QCOMPARE(items(combo(restarted, "检查医师组合框")), (QStringList{s("李医生"), s("王医生")}));
+    QCOMPARE(items(restarted.control(roles::检查医师组合框)), (QStringList{s("李医生"), s("王医生")}));
 }
 
 void MainWindowTest::departmentsInFourBoxes() {
@@ -743,10 +737,10 @@ void MainWindowTest::departmentsInFourBoxes() {
         });
     });
     logIn(f);
-    auto* name = combo(f, "送检科室设置组合框");
-    auto* mode = combo(f, "送检科室增删组合框");
-    auto* ok = button(f, "送检科室确定按钮");
-    combo(f, "送检科室组合框")->setEditText(s("急诊"));
+    auto* name = f.control(roles::送检科室设置组合框);
+    auto* mode = f.control(roles::送检科室增删组合框);
+    auto* ok = f.control(roles::送检科室确定按钮);
+    f.control(roles::送检科室组合框)->setEditText(s("急诊"));
     mode->setCurrentIndex(0);
     name->setEditText(s("外科"));
     ok->click();
@@ -754,7 +748,7 @@ void MainWindowTest::departmentsInFourBoxes() {
     name->setEditText(s("眼 科"));
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("此科室已加入送检科室列表中。"));
-    QCOMPARE(combo(f, "送检科室组合框")->currentText(), s("急诊"));  // the typed text stays
+    QCOMPARE(f.control(roles::送检科室组合框)->currentText(), s("急诊"));  // the typed text stays
 
     mode->setCurrentIndex(1);
     name->setEditText(s("口腔科"));
@@ -764,9 +758,9 @@ void MainWindowTest::departmentsInFourBoxes() {
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("此科室已从送检科室列表中删除。"));
     const QStringList expected{s("内科"), s("儿科"), s("眼科")};
-    for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
-        QCOMPARE(items(combo(f, role)), expected);
-    QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
+    for (auto role : {roles::送检科室组合框, roles::送检科室设置组合框, roles::送检科室选择组合框})
+        QCOMPARE(items(f.control(role)), expected);
+    QCOMPARE(items(f.control(roles::导出科组合框)), QStringList{s("所有科")} + expected);
     QCOMPARE(ini::keyNames(f.settingsFile(), s("sjks")), expected);
 }
 
@@ -782,34 +776,34 @@ void MainWindowTest::departmentListedTwiceAndUnsavedLists() {
     QCOMPARE(f.settings.departments(), (QStringList{s("内科"), s("外科"), s("内科"), s("儿科")}));
     logIn(f);
     const auto showsExactly = [&f](const QStringList& expected) {
-        for (const char* role : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
-            QCOMPARE(items(combo(f, role)), expected);
-        QCOMPARE(items(combo(f, "导出科组合框")), QStringList{s("所有科")} + expected);
+        for (auto role : {roles::送检科室组合框, roles::送检科室设置组合框, roles::送检科室选择组合框})
+            QCOMPARE(items(f.control(role)), expected);
+        QCOMPARE(items(f.control(roles::导出科组合框)), QStringList{s("所有科")} + expected);
     };
     showsExactly(f.settings.departments());
-    auto* name = combo(f, "送检科室设置组合框");
-    combo(f, "送检科室增删组合框")->setCurrentIndex(1);
+    auto* name = f.control(roles::送检科室设置组合框);
+    f.control(roles::送检科室增删组合框)->setCurrentIndex(1);
     name->setEditText(s("内科"));
-    button(f, "送检科室确定按钮")->click();
+    f.control(roles::送检科室确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("此科室已从送检科室列表中删除。"));
     showsExactly({s("外科"), s("儿科")});
     name->setEditText(s("外科"));
-    button(f, "送检科室确定按钮")->click();
+    f.control(roles::送检科室确定按钮)->click();
     showsExactly({s("儿科")});
 
     // The settings file turns into a folder: nothing can be written any more.
     QVERIFY(QFile::remove(f.settingsFile()));
     QVERIFY(QDir().mkpath(f.settingsFile()));
-    combo(f, "送检科室增删组合框")->setCurrentIndex(0);
+    f.control(roles::送检科室增删组合框)->setCurrentIndex(0);
     name->setEditText(s("眼科"));
-    button(f, "送检科室确定按钮")->click();
+    f.control(roles::送检科室确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
     showsExactly({s("儿科")});
-    combo(f, "超声增删组合框")->setCurrentIndex(0);
-    combo(f, "超声医师设置组合框")->setEditText(s("钱医生"));
-    button(f, "超声医师确定按钮")->click();
+    f.control(roles::超声增删组合框)->setCurrentIndex(0);
+    f.control(roles::超声医师设置组合框)->setEditText(s("钱医生"));
+    f.control(roles::超声医师确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
-    QVERIFY(items(combo(f, "检查医师组合框")).isEmpty());
+    QVERIFY(items(f.control(roles::检查医师组合框)).isEmpty());
 }
 
 void MainWindowTest::departmentDoctors() {
@@ -820,10 +814,10 @@ void MainWindowTest::departmentDoctors() {
         });
     });
     logIn(f);
-    auto* department = combo(f, "送检科室选择组合框");
-    auto* doctor = combo(f, "送检医师选择组合框");
-    auto* mode = combo(f, "送检医师增删组合框");
-    auto* ok = button(f, "送检医师确定按钮");
+    auto* department = f.control(roles::送检科室选择组合框);
+    auto* doctor = f.control(roles::送检医师选择组合框);
+    auto* mode = f.control(roles::送检医师增删组合框);
+    auto* ok = f.control(roles::送检医师确定按钮);
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("请选择一个科室。"));
     choose(department, 0);
@@ -832,16 +826,16 @@ void MainWindowTest::departmentDoctors() {
     QCOMPARE(f.dialogs.lastText(), s("请选择或填写医师姓名。"));
 
     // The exam form shows 内科: its doctor list follows; adding to 外科 leaves it alone.
-    choose(combo(f, "送检科室组合框"), 0);
+    choose(f.control(roles::送检科室组合框), 0);
     mode->setCurrentIndex(0);
     doctor->setEditText(s("王二"));
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("此名单已添加到当前科室中。"));
-    QCOMPARE(items(combo(f, "送检医师组合框")), (QStringList{s("王一"), s("王二")}));
+    QCOMPARE(items(f.control(roles::送检医师组合框)), (QStringList{s("王一"), s("王二")}));
     choose(department, 1);
     doctor->setEditText(s("张三"));
     ok->click();
-    QCOMPARE(items(combo(f, "送检医师组合框")), (QStringList{s("王一"), s("王二")}));
+    QCOMPARE(items(f.control(roles::送检医师组合框)), (QStringList{s("王一"), s("王二")}));
     QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("外科")), s("张三§"));
     const qsizetype shown = f.dialogs.shown.size();
     ok->click();  // already there: nothing
@@ -853,7 +847,7 @@ void MainWindowTest::departmentDoctors() {
     ok->click();
     QCOMPARE(f.dialogs.lastText(), s("此名单已从当前科室中删除。"));
     QCOMPARE(items(doctor), QStringList{s("王二")});
-    QCOMPARE(items(combo(f, "送检医师组合框")), QStringList{s("王二")});
+    QCOMPARE(items(f.control(roles::送检医师组合框)), QStringList{s("王二")});
     QCOMPARE(ini::readValue(f.settingsFile(), s("sjks"), s("内科")), s("王二§"));
 }
 
@@ -863,13 +857,13 @@ void MainWindowTest::passwordChange() {
         WindowFixture f(Layout::Small, [](const QString& st) {
             setSettings(st, [](app::Settings& x) { QVERIFY(x.setPassword(s("old"))); });
         });
-        edit(f, "登陆码编辑框")->setText(s("old"));
+        f.control(roles::登陆码编辑框)->setText(s("old"));
         logIn(f);
         file = f.settingsFile();
-        auto* old = edit(f, "原密码编辑框");
-        auto* fresh = edit(f, "新密码编辑框");
-        auto* again = edit(f, "再确认编辑框");
-        auto* ok = button(f, "密码修改确定按钮");
+        auto* old = f.control(roles::原密码编辑框);
+        auto* fresh = f.control(roles::新密码编辑框);
+        auto* again = f.control(roles::再确认编辑框);
+        auto* ok = f.control(roles::密码修改确定按钮);
         old->setText(s("wrong"));
         ok->click();
         QCOMPARE(f.dialogs.lastText(), s("原密码不正确，请重新输入。"));
@@ -889,46 +883,46 @@ void MainWindowTest::passwordChange() {
         QVERIFY(ini::readValue(file, s("jcys"), s("dlmm")).isEmpty());
     }
     WindowFixture restarted(Layout::Small, [&](const QString& newFile) { QFile::copy(file, newFile); });
-    QCOMPARE(edit(restarted, "登陆码编辑框")->text(), s("未设密码可直接登录"));
+    QCOMPARE(restarted.control(roles::登陆码编辑框)->text(), s("未设密码可直接登录"));
 }
 
 void MainWindowTest::reportSettings() {
     WindowFixture f(Layout::Large);
     logIn(f);
-    auto* title = edit(f, "报告单标题编辑框");
+    auto* title = f.control(roles::报告单标题编辑框);
     title->setText(s("某 医院"));
-    button(f, "报告单标题确定按钮")->click();
+    f.control(roles::报告单标题确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("报告单标题设置成功"));
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("bgdbt")), s("某医院"));
     title->setText(s("  "));
-    button(f, "报告单标题确定按钮")->click();
+    f.control(roles::报告单标题确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("报告单标题：超声影像报告单 "));
     QCOMPARE(f.settings.reportTitle(), s("超声影像报告单"));
     QCOMPARE(title->text(), s("  "));
 
-    choose(combo(f, "报告纸张组合框"), 1);
+    choose(f.control(roles::报告纸张组合框), 1);
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("bgdzz")), s("1"));
-    QCOMPARE(f.control<QLabel>(s("提示透明标签"))->text(),
+    QCOMPARE(f.control(roles::提示透明标签)->text(),
              s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
-    choose(combo(f, "报告类型组合框"), 1);
+    choose(f.control(roles::报告类型组合框), 1);
     QVERIFY(!f.settings.colourReport());
-    choose(combo(f, "字体大小组合框"), 4);
-    QCOMPARE(f.control<QPlainTextEdit>(s("备注编辑框"))->font().pointSize(), 14);
+    choose(f.control(roles::字体大小组合框), 4);
+    QCOMPARE(f.control(roles::备注编辑框)->font().pointSize(), 14);
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("ztdx")), s("14"));
 
-    f.control<QRadioButton>(s("视频框取图单选框"))->click();
+    f.control(roles::视频框取图单选框)->click();
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("cjfs")), s("1"));
     auto* method = f.window->findChild<QMenu*>(s("采集方式右键"));
     for (QAction* action : method->actions())
         QCOMPARE(action->isChecked(), action->text() == s("通过视频框取图"));
 
-    auto* templateButton = f.control<QWidget>(s("个人模板按钮"));
+    auto* templateButton = f.control(roles::个人模板按钮);
     QVERIFY(templateButton->isHidden());
-    f.control<QCheckBox>(s("显示个人模板按钮选择框"))->click();
+    f.control(roles::显示个人模板按钮选择框)->click();
     QVERIFY(!templateButton->isHidden());
     QCOMPARE(ini::readValue(f.settingsFile(), s("set"), s("xsanniu")), s("显示"));
 
-    auto* logo = f.control<QCheckBox>(s("显示标志选择框"));
+    auto* logo = f.control(roles::显示标志选择框);
     QVERIFY(logo->isChecked());
     logo->click();
     QCOMPARE(ini::readValue(f.settingsFile(), s("BZTP"), s("bztp")), s("不显"));
@@ -981,26 +975,26 @@ void MainWindowTest::failuresReachTheUser() {
     QVERIFY(records::ExamStore::create(held));
     records::ExamStore other;
     QCOMPARE(other.open(held), records::OpenError::None);
-    edit(f, "数据库编辑框")->setText(held);
-    button(f, "确定登录按钮")->click();
+    f.control(roles::数据库编辑框)->setText(held);
+    f.control(roles::确定登录按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("数据库正在被另一个程序使用，请关闭它后再试。"));
     QVERIFY(!f.window->databaseOpen());
 
     f.dialogs.pathToChoose = f.path(s("no folder/new.edb"));
-    button(f, "新建数据库按钮")->click();
+    f.control(roles::新建数据库按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("无法新建数据库。"));
-    QCOMPARE(edit(f, "数据库编辑框")->text(), held);
+    QCOMPARE(f.control(roles::数据库编辑框)->text(), held);
     QVERIFY(f.settings.databasePath().isEmpty());
 
     other.close();
-    button(f, "确定登录按钮")->click();
+    f.control(roles::确定登录按钮)->click();
     QVERIFY(f.window->databaseOpen());
-    edit(f, "新密码编辑框")->setText(s("new"));
-    edit(f, "再确认编辑框")->setText(s("new"));
-    button(f, "密码修改确定按钮")->click();
+    f.control(roles::新密码编辑框)->setText(s("new"));
+    f.control(roles::再确认编辑框)->setText(s("new"));
+    f.control(roles::密码修改确定按钮)->click();
     QCOMPARE(f.dialogs.lastText(), s("密码未能写入设置文件，原密码仍然有效。"));
     QVERIFY(!f.settings.hasPassword());
-    choose(combo(f, "报告纸张组合框"), 1);
+    choose(f.control(roles::报告纸张组合框), 1);
     QCOMPARE(f.dialogs.lastText(), s("设置未能写入设置文件，请检查该文件是否可写。"));
 }
 

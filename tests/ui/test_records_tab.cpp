@@ -21,17 +21,17 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::s;
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // Rows of the standard table, as archiving files them:
 // 0 2024年, 1 3月, 2 1—张三, 3 1—王五, 4 12—李四, 5 4月, 6 5—赵六, 7 2025年, 8 1月, 9 2—钱七.
 enum Item { Year2024, March, Zhang, Wang, Li, April, Zhao, Year2025, January, Qian };
 
 struct RecordsTab {
-    explicit RecordsTab(Layout layout = Layout::Small) : layout(layout), root(makeForm(layout)) {
+    explicit RecordsTab(Layout layout = Layout::Small)
+        : layout(layout), root(makeForm(layout)), form(root.get(), layout) {
         QVERIFY(fixture.createAndOpen());
         for (const auto& [when, name, sex] : {std::tuple{"2024-03-01 08:00:00", "张三", "男"},
                                               {"2024-03-01 09:00:00", "王五", "男"},
@@ -39,18 +39,18 @@ struct RecordsTab {
                                               {"2024-04-05 11:00:00", "赵六", "女"},
                                               {"2025-01-02 12:00:00", "钱七", "男"}})
             QVERIFY(fixture.store.archive(examOn(s(when), s(name), s(sex))));
-        view = std::make_unique<RecordsTabView>(root.get(), layout, fixture.store, dialogs);
-        role<QTabWidget>(*root, layout, "主高级选择夹")->setCurrentIndex(2);
+        view = std::make_unique<RecordsTabView>(form, fixture.store, dialogs);
+        control(roles::主高级选择夹)->setCurrentIndex(2);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
         view->loadTree();
     }
     template <typename T>
-    T* control(const char* name) const {
-        return role<T>(*root, layout, name);
+    T* control(roles::Role<T> role) const {
+        return form.find(role);
     }
     QTreeView* tree() const { return view->tree(); }
-    QString shownName() const { return control<QLineEdit>("记录姓名编辑框")->text(); }
+    QString shownName() const { return control(roles::记录姓名编辑框)->text(); }
     void click(int item) const {
         const QModelIndex index = view->model().indexOf(item);
         tree()->scrollTo(index);
@@ -68,12 +68,13 @@ struct RecordsTab {
             if (action->text() == s(menuItem))
                 action->trigger();
     }
-    QTreeWidget* results() const { return control<QTreeWidget>("搜索结果超级列表框"); }
+    QTreeWidget* results() const { return control(roles::搜索结果超级列表框); }
 
     Layout layout;
     StoreFixture fixture;
     testing::ScriptedDialogs dialogs;
     std::unique_ptr<QWidget> root;
+    Form form;
     std::unique_ptr<RecordsTabView> view;
 };
 
@@ -125,21 +126,21 @@ void RecordsTabTest::loadsRowsInStorageOrderWithNothingOpen() {
 
 void RecordsTabTest::onlyAMouseClickShowsARecord() {
     RecordsTab tab;
-    QVERIFY(tab.control<QLineEdit>("记录姓名编辑框")->isReadOnly());
-    QVERIFY(tab.control<QPlainTextEdit>("记录描述编辑框")->isReadOnly());
+    QVERIFY(tab.control(roles::记录姓名编辑框)->isReadOnly());
+    QVERIFY(tab.control(roles::记录描述编辑框)->isReadOnly());
     tab.click(Zhang);
     QCOMPARE(tab.shownName(), s("张三"));
     QCOMPARE(tab.view->shownExam(), tab.fixture.store.examUuid(Zhang));
-    QCOMPARE(tab.control<QLineEdit>("记录性别编辑框")->text(), s("男"));
+    QCOMPARE(tab.control(roles::记录性别编辑框)->text(), s("男"));
     QTest::keyClick(tab.tree(), Qt::Key_Down);
     QCOMPARE(tab.view->selectedItem(), static_cast<int>(Wang));
     QCOMPARE(tab.shownName(), s("张三"));
     tab.click(Li);
-    QCOMPARE(tab.control<QLineEdit>("记录性别编辑框")->text(), s("女"));
-    tab.control<QDateTimeEdit>("记录日期框")->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    QCOMPARE(tab.control(roles::记录性别编辑框)->text(), s("女"));
+    tab.control(roles::记录日期框)->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     tab.click(March);
     QVERIFY(tab.shownName().isEmpty());
-    QCOMPARE(tab.control<QDateTimeEdit>("记录日期框")->date(), QDate::currentDate());
+    QCOMPARE(tab.control(roles::记录日期框)->date(), QDate::currentDate());
     QCOMPARE(tab.view->shownExam(), std::nullopt);
 }
 
@@ -331,8 +332,8 @@ void RecordsTabTest::archivedExamJoinsTheTreeSelectedAndShown() {
         QCOMPARE(tab.view->model().parentOf(*index), 10);
         QCOMPARE(tab.view->selectedItem(), *index);
         QCOMPARE(tab.shownName(), s("周九"));
-        auto* label = tab.control<QLabel>("记录地址标签");
-        auto* address = tab.control<QLineEdit>("记录地址编辑框");
+        auto* label = tab.control(roles::记录地址标签);
+        auto* address = tab.control(roles::记录地址编辑框);
         QCOMPARE(label->text(), s("部位"));
         QCOMPARE(label->width(), 26);
         QCOMPARE(address->x(), label->x() + 26);
@@ -340,7 +341,7 @@ void RecordsTabTest::archivedExamJoinsTheTreeSelectedAndShown() {
         if (layout == Layout::Large)
             QCOMPARE(address->width(), 106);
         else
-            QCOMPARE(tab.control<QLineEdit>("记录科室编辑框")->width(), 82);
+            QCOMPARE(tab.control(roles::记录科室编辑框)->width(), 82);
     }
 }
 
@@ -354,15 +355,15 @@ void RecordsTabTest::recordViewAddressRowCopiesTheExamForm() {
         const std::optional<int> index = tab.fixture.store.archive(exam);
         QVERIFY(index);
         tab.view->addArchived(*index);
-        const int shift = tab.control<QLabel>("记录地址标签")->x() - tab.control<QLabel>("地址标签")->x();
-        auto* address = tab.control<QLineEdit>("记录地址编辑框");
-        QCOMPARE(tab.control<QLabel>("记录地址标签")->width(), 36);
+        const int shift = tab.control(roles::记录地址标签)->x() - tab.control(roles::地址标签)->x();
+        auto* address = tab.control(roles::记录地址编辑框);
+        QCOMPARE(tab.control(roles::记录地址标签)->width(), 36);
         QCOMPARE(address->x(), shift + (layout == Layout::Small ? 292 : 361));
         if (layout == Layout::Small) {
-            QCOMPARE(tab.control<QLabel>("记录科室标签")->x(), shift + 388);
-            QCOMPARE(tab.control<QLineEdit>("记录科室编辑框")->geometry(), QRect(shift + 414, 6, 72, 24));
+            QCOMPARE(tab.control(roles::记录科室标签)->x(), shift + 388);
+            QCOMPARE(tab.control(roles::记录科室编辑框)->geometry(), QRect(shift + 414, 6, 72, 24));
             QCOMPARE(address->width(), 94);  // the form's own
-            QVERIFY(address->geometry().right() < tab.control<QLabel>("记录科室标签")->x());
+            QVERIFY(address->geometry().right() < tab.control(roles::记录科室标签)->x());
         } else {
             QCOMPARE(address->width(), 96);
         }
@@ -371,25 +372,27 @@ void RecordsTabTest::recordViewAddressRowCopiesTheExamForm() {
 
 void RecordsTabTest::searchRefusalsAndBoxes() {
     RecordsTab tab;
-    const std::pair<const char*, const char*> captions[] = {
-        {"搜姓名标签", "患者姓名"}, {"开单人标签", "送检医师"}, {"报告人标签", "检查医师"}, {"排除标签", "不含"}};
+    const std::pair<roles::Role<QLabel>, const char*> captions[] = {{roles::搜姓名标签, "患者姓名"},
+                                                                    {roles::开单人标签, "送检医师"},
+                                                                    {roles::报告人标签, "检查医师"},
+                                                                    {roles::排除标签, "不含"}};
     for (const auto& [role, caption] : captions)
-        QCOMPARE(tab.control<QLabel>(role)->text(), s(caption));
-    tab.control<QPushButton>("搜索按钮")->click();
+        QCOMPARE(tab.control(role)->text(), s(caption));
+    tab.control(roles::搜索按钮)->click();
     QCOMPARE(tab.dialogs.shown.constLast().title, s("提示"));
     QCOMPARE(tab.dialogs.lastText(), s("您还没有输入要搜索的内容呢~"));
-    tab.control<QLineEdit>("关键字编辑框")->setText(s("肝囊肿"));
-    tab.control<QLineEdit>("排除字编辑框")->setText(s("囊"));
-    tab.control<QPushButton>("搜索按钮")->click();
+    tab.control(roles::关键字编辑框)->setText(s("肝囊肿"));
+    tab.control(roles::排除字编辑框)->setText(s("囊"));
+    tab.control(roles::搜索按钮)->click();
     QCOMPARE(tab.dialogs.shown.constLast().title, s("错误"));
     QCOMPARE(tab.dialogs.lastText(), s("排除字与搜索内容有重叠！"));
-    QVERIFY(tab.control<QLineEdit>("排除字编辑框")->text().isEmpty());
+    QVERIFY(tab.control(roles::排除字编辑框)->text().isEmpty());
     QVERIFY(!tab.view->search().running());
-    QTest::mouseDClick(tab.control<QLineEdit>("关键字编辑框"), Qt::LeftButton);
-    QVERIFY(tab.control<QLineEdit>("关键字编辑框")->text().isEmpty());
+    QTest::mouseDClick(tab.control(roles::关键字编辑框), Qt::LeftButton);
+    QVERIFY(tab.control(roles::关键字编辑框)->text().isEmpty());
     // The spinner turns the scope: up 关键字 → 描述, down back, down again → 诊断.
-    auto* spinner = tab.control<QSpinBox>("关键字调节器");
-    auto* scope = tab.control<QLabel>("关键字标签");
+    auto* spinner = tab.control(roles::关键字调节器);
+    auto* scope = tab.control(roles::关键字标签);
     QCOMPARE(scope->text(), s("关键字"));
     spinner->stepUp();
     QCOMPARE(scope->text(), s("描述"));
@@ -410,9 +413,9 @@ void RecordsTabTest::searchStoppedHalfWayKeepsItsLines() {
     QVERIFY(database.transaction());
     writeRows(tab.fixture.store, rows);
     QVERIFY(database.commit());
-    tab.control<QLineEdit>("关键字编辑框")->setText(s("病 人"));
-    auto* search = tab.control<QPushButton>("搜索按钮");
-    auto* clear = tab.control<QPushButton>("清空搜索按钮");
+    tab.control(roles::关键字编辑框)->setText(s("病 人"));
+    auto* search = tab.control(roles::搜索按钮);
+    auto* clear = tab.control(roles::清空搜索按钮);
     search->click();
     QCOMPARE(search->text(), s("正搜索中…"));
     QCOMPARE(clear->text(), s("停止搜索"));
@@ -437,9 +440,9 @@ void RecordsTabTest::searchStoppedHalfWayKeepsItsLines() {
 
 void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {
     RecordsTab tab;
-    tab.control<QLineEdit>("搜姓名编辑框")->setText(s("李 四"));
+    tab.control(roles::搜姓名编辑框)->setText(s("李 四"));
     QSignalSpy finished(&tab.view->search(), &RecordSearchView::finished);
-    tab.control<QPushButton>("搜索按钮")->click();
+    tab.control(roles::搜索按钮)->click();
     QVERIFY(finished.count() == 1 || finished.wait(5000));
     QCOMPARE(tab.results()->topLevelItemCount(), 1);
     QTreeWidgetItem* line = tab.results()->topLevelItem(0);
@@ -452,9 +455,9 @@ void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {
     QVERIFY(!tab.tree()->isExpanded(tab.view->model().indexOf(Li)));
     QCOMPARE(tab.shownName(), s("李四"));
     // A year node found by the keyword is chosen, expanded and empties the view.
-    tab.control<QLineEdit>("搜姓名编辑框")->clear();
-    tab.control<QLineEdit>("关键字编辑框")->setText(s("2025年"));
-    tab.control<QPushButton>("搜索按钮")->click();
+    tab.control(roles::搜姓名编辑框)->clear();
+    tab.control(roles::关键字编辑框)->setText(s("2025年"));
+    tab.control(roles::搜索按钮)->click();
     QVERIFY(finished.wait(5000));
     QCOMPARE(tab.results()->topLevelItemCount(), 1);
     QCOMPARE(tab.results()->topLevelItem(0)->text(1), QString());

@@ -1,5 +1,6 @@
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "support/sample_exams.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
 #include "window_fixture.h"
@@ -19,18 +20,11 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::type;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLineEdit* edit(const WindowFixture& f, const char* role) { return f.control<QLineEdit>(s(role)); }
-QComboBox* combo(const WindowFixture& f, const char* role) { return f.control<QComboBox>(s(role)); }
-QPushButton* button(const WindowFixture& f, const char* role) { return f.control<QPushButton>(s(role)); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -67,14 +61,14 @@ private slots:
         f.logIn();
         f.store.close();
         QCOMPARE(f.store.open(f.path(s("exams.edb")), records::Access::ReadOnly), records::OpenError::None);
-        edit(f, "姓名编辑框")->setText(s("张三"));
-        edit(f, "性别编辑框")->setText(s("男"));
-        button(f, "记录备案按钮")->click();
+        f.control(roles::姓名编辑框)->setText(s("张三"));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::记录备案按钮)->click();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown.first().title, s("提示"));
         QCOMPARE(f.dialogs.lastText(), s("数据库是只读的，不能记录或删除。"));
-        QCOMPARE(button(f, "记录备案按钮")->text(), s("记录失败！"));
-        QCOMPARE(edit(f, "姓名编辑框")->text(), s("张三"));
+        QCOMPARE(f.control(roles::记录备案按钮)->text(), s("记录失败！"));
+        QCOMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
         QCOMPARE(f.store.rowCount(), 0);
     }
 
@@ -86,15 +80,13 @@ private slots:
             QVERIFY(records::ExamStore::create(path));
             QCOMPARE(store.open(path), records::OpenError::None);
             for (int day = 1; day <= 7; ++day) {
-                records::ExamForm exam;
-                exam.date = QDateTime(QDate(2026, 12, day), QTime(9, 0));
-                exam.name = s("甲");
-                QVERIFY(store.archive(exam));
+                QVERIFY(
+                    store.archive(examOn(QStringLiteral("2026-12-%1 09:00:00").arg(day, 2, 10, QChar(u'0')), s("甲"))));
             }
         }
         f.dialogs.pathToChoose = path;
         f.dialogs.answerYes = false;
-        button(f, "新建数据库按钮")->click();
+        f.control(roles::新建数据库按钮)->click();
         QCOMPARE(f.dialogs.lastOverwrite, Dialogs::Overwrite::CallerAsks);
         QCOMPARE(f.dialogs.shown.last().kind, s("question, No preselected"));
         QCOMPARE(f.dialogs.lastText(), s("“超声检查库.edb”中有 7 条检查记录，新建将删除全部记录。是否继续？"));
@@ -103,7 +95,7 @@ private slots:
 
         f.dialogs.answerYes = true;
         f.dialogs.driveModal = [](QDialog& dialog) { dialog.reject(); };
-        button(f, "新建数据库按钮")->click();
+        f.control(roles::新建数据库按钮)->click();
         QCOMPARE(records::ExamStore::examCountOf(path), 0);
         const QStringList kept = QDir(f.folder.path()).entryList({s("超声检查库.replaced-*.edb")});
         QCOMPARE(kept.size(), 1);
@@ -115,7 +107,7 @@ private slots:
         writeFile(notes, "notes");
         f.dialogs.pathToChoose = notes;
         f.dialogs.answerYes = false;
-        button(f, "新建数据库按钮")->click();
+        f.control(roles::新建数据库按钮)->click();
         QCOMPARE(f.dialogs.lastText(), s("“notes.edb”已存在，新建将替换此文件。是否继续？"));
     }
 
@@ -125,9 +117,9 @@ private slots:
                               [](const QString& file) { QVERIFY(app::Settings(file).setPassword(s("ab12"))); });
         const QString database = station.path(s("库.edb"));
         QVERIFY(records::ExamStore::create(database));
-        edit(station, "数据库编辑框")->setText(database);
-        edit(station, "登陆码编辑框")->setText(s("ab12"));
-        button(station, "确定登录按钮")->click();
+        station.control(roles::数据库编辑框)->setText(database);
+        station.control(roles::登陆码编辑框)->setText(s("ab12"));
+        station.control(roles::确定登录按钮)->click();
         QVERIFY(station.window->databaseOpen());
         station.store.close();
         WindowFixture copy(Layout::Large, [&database](const QString& file) {
@@ -135,25 +127,25 @@ private slots:
             QVERIFY(QFile::copy(database, copied));
             QVERIFY(app::Settings(file).setDatabasePath(copied));
         });
-        auto* password = edit(copy, "登陆码编辑框");
+        auto* password = copy.control(roles::登陆码编辑框);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(password->text().isEmpty());
-        button(copy, "确定登录按钮")->click();
+        copy.control(roles::确定登录按钮)->click();
         QCOMPARE(copy.dialogs.lastText(), s("密码有误，请重新填写。"));
         QVERIFY(!copy.window->databaseOpen());
         password->setText(s("ab12"));
-        button(copy, "确定登录按钮")->click();
+        copy.control(roles::确定登录按钮)->click();
         QVERIFY(copy.window->databaseOpen());
 
         // Locked again, the database's password opens it; the settings tab changes it there.
-        copy.control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(0);
+        copy.control(roles::主高级选择夹)->setCurrentIndex(0);
         password->setText(s("ab12"));
-        button(copy, "确定登录按钮")->click();
-        QCOMPARE(copy.control<QTabWidget>(s("主高级选择夹"))->currentIndex(), 1);
-        edit(copy, "原密码编辑框")->setText(s("ab12"));
-        edit(copy, "新密码编辑框")->setText(s("cd34"));
-        edit(copy, "再确认编辑框")->setText(s("cd34"));
-        button(copy, "密码修改确定按钮")->click();
+        copy.control(roles::确定登录按钮)->click();
+        QCOMPARE(copy.control(roles::主高级选择夹)->currentIndex(), 1);
+        copy.control(roles::原密码编辑框)->setText(s("ab12"));
+        copy.control(roles::新密码编辑框)->setText(s("cd34"));
+        copy.control(roles::再确认编辑框)->setText(s("cd34"));
+        copy.control(roles::密码修改确定按钮)->click();
         QCOMPARE(copy.dialogs.lastText(), s("修改密码成功"));
         QVERIFY(app::passwordMatches(copy.store.passwordHash().value(), s("cd34")));
         QVERIFY(copy.settings.checkPassword(s("cd34")));
@@ -161,35 +153,36 @@ private slots:
 
     void boxesHoldWhatTheirColumnsHold_data() {
         QTest::addColumn<Layout>("layout");
-        QTest::addColumn<QString>("role");
+        QTest::addColumn<roles::AnyRole>("role");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         const QString fifteen(15, QChar(0x5F20));
         const QString twenty(20, QChar(0x8DEF));
         for (const auto& [layout, prefix] : {std::pair{Layout::Small, "small "}, std::pair{Layout::Large, "large "}}) {
-            const auto row = [&](const char* name, const char* role, const QString& typed, const QString& kept) {
-                QTest::newRow((prefix + std::string(name)).c_str()) << layout << s(role) << typed << kept;
+            const auto row = [&](const char* name, roles::AnyRole role, const QString& typed, const QString& kept) {
+                QTest::newRow((prefix + std::string(name)).c_str()) << layout << role << typed << kept;
             };
-            row("name", "姓名编辑框", fifteen + s("张a"), fifteen);
-            row("name with letters", "姓名编辑框", s("ab") + fifteen, s("ab") + fifteen.left(14));
-            row("age", "年龄编辑框", QString(25, u'9'), QString(20, u'9'));
-            row("address", "地址编辑框", twenty + s("路"), twenty);
-            row("department", "送检科室组合框", fifteen + s("a"), fifteen);
-            row("requesting doctor", "送检医师组合框", fifteen + s("a"), fifteen);
-            row("examining doctor", "检查医师组合框", fifteen + s("a"), fifteen);
-            row("settings department", "送检科室设置组合框", fifteen + s("a"), fifteen);
+            row("name", roles::姓名编辑框, fifteen + s("张a"), fifteen);
+            row("name with letters", roles::姓名编辑框, s("ab") + fifteen, s("ab") + fifteen.left(14));
+            row("age", roles::年龄编辑框, QString(25, u'9'), QString(20, u'9'));
+            row("address", roles::地址编辑框, twenty + s("路"), twenty);
+            row("department", roles::送检科室组合框, fifteen + s("a"), fifteen);
+            row("requesting doctor", roles::送检医师组合框, fifteen + s("a"), fifteen);
+            row("examining doctor", roles::检查医师组合框, fifteen + s("a"), fifteen);
+            row("settings department", roles::送检科室设置组合框, fifteen + s("a"), fifteen);
         }
     }
     void boxesHoldWhatTheirColumnsHold() {
         QFETCH(Layout, layout);
-        QFETCH(QString, role);
+        QFETCH(roles::AnyRole, role);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         WindowFixture f(layout);
         f.logIn();  // the tabs take keys once they are enabled
-        QLineEdit* box = f.control<QLineEdit>(role);
-        if (!box)
-            box = f.control<QComboBox>(role)->lineEdit();
+        QWidget* control = f.control(role);
+        auto* box = qobject_cast<QLineEdit*>(control);
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            box = combo->lineEdit();
         QVERIFY(box);
         box->clear();
         type(box, typed);
@@ -211,8 +204,8 @@ private slots:
             QVERIFY(settings.addDepartment(s("外科")).changed());
         });
         f.logIn();
-        auto* department = combo(f, "送检科室选择组合框");
-        auto* doctor = combo(f, "送检医师选择组合框");
+        auto* department = f.control(roles::送检科室选择组合框);
+        auto* doctor = f.control(roles::送检医师选择组合框);
         department->setCurrentIndex(0);
         emit department->activated(0);
         QCOMPARE(doctor->count(), 1);
@@ -221,8 +214,8 @@ private slots:
         emit department->activated(1);
         QCOMPARE(doctor->count(), 0);
         QVERIFY(doctor->currentText().isEmpty());
-        combo(f, "送检医师增删组合框")->setCurrentIndex(0);
-        button(f, "送检医师确定按钮")->click();
+        f.control(roles::送检医师增删组合框)->setCurrentIndex(0);
+        f.control(roles::送检医师确定按钮)->click();
         QCOMPARE(f.dialogs.lastText(), s("请选择或填写医师姓名。"));
         QVERIFY(f.settings.departmentDoctors(s("外科")).isEmpty());
     }
@@ -232,10 +225,10 @@ private slots:
         f.logIn();
         f.window->show();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        auto* tabs = f.control<QTabWidget>(s("主高级选择夹"));
+        auto* tabs = f.control(roles::主高级选择夹);
         tabs->setCurrentIndex(MainWindow::SettingsTab);
-        for (const char* role : {"视频框取图单选框", "采集卡取图单选框"}) {
-            auto* radio = f.control<QRadioButton>(s(role));
+        for (auto role : {roles::视频框取图单选框, roles::采集卡取图单选框}) {
+            auto* radio = f.control(role);
             radio->setFocus();
             QVERIFY(radio->hasFocus());
             radio->click();
@@ -248,8 +241,8 @@ private slots:
     void listButtonCaptionsKeepTheirBlank() {
         QFETCH(Layout, layout);
         WindowFixture f(layout);
-        QCOMPARE(button(f, "清空不删除按钮")->text(), s(" 清空不删除图片"));
-        QCOMPARE(button(f, "清空且删除按钮")->text(), s(" 清空且删除图片"));
+        QCOMPARE(f.control(roles::清空不删除按钮)->text(), s(" 清空不删除图片"));
+        QCOMPARE(f.control(roles::清空且删除按钮)->text(), s(" 清空且删除图片"));
     }
 
     void secondStartBringsTheWindowForward() {

@@ -32,11 +32,10 @@ int main(int argc, char* argv[]) {
         fixture.store.close();
         if (!records::ExamStore::create(fixture.path(QStringLiteral("a.edb"))))
             qFatal("cannot create the sample database");
-        fixture.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(fixture.path(QStringLiteral("a.edb")));
-        fixture.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
-        fixture.control<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))
-            ->setPlainText(QStringLiteral("肝脏形态大小正常，被膜光滑连续。"));
-        auto* tabs = fixture.control<QTabWidget>(QStringLiteral("主高级选择夹"));
+        fixture.control(roles::数据库编辑框)->setText(fixture.path(QStringLiteral("a.edb")));
+        fixture.control(roles::确定登录按钮)->click();
+        fixture.control(roles::超声所见编辑框)->setPlainText(QStringLiteral("肝脏形态大小正常，被膜光滑连续。"));
+        auto* tabs = fixture.control(roles::主高级选择夹);
         for (int tab = 1; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QTest::qWait(50);

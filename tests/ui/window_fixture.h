@@ -21,6 +21,9 @@
 
 namespace lumeso::ui::testing {
 
+// Test texts are UTF-8 literals.
+inline QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
 // Answers every dialog at once and remembers what was shown.
 class ScriptedDialogs final : public Dialogs {
 public:
@@ -107,15 +110,22 @@ struct WindowFixture {
     void logIn(const QString& database = QStringLiteral("exams.edb")) {
         const QString file = path(database);
         QVERIFY(records::ExamStore::create(file, records::ExistingFile::Keep) == records::CreateResult::Created);
-        control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(file);
-        control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
+        control(roles::数据库编辑框)->setText(file);
+        control(roles::确定登录按钮)->click();
         QVERIFY(window->databaseOpen());
     }
 
-    // Tests reach controls by objectName, as the user sees them.
+    // Tests reach the form's controls by role, as the views do; null for a role this
+    // layout lacks.
     template <typename T>
-    T* control(const QString& role) const {
-        return window->findChild<T*>(layoutPrefix(window->layout()) + role);
+    T* control(roles::Role<T> role) const {
+        return window->form().find(role);
+    }
+    QWidget* control(roles::AnyRole role) const { return window->form().find(role); }
+    // Controls built outside the forms, by their objectName after the layout prefix.
+    template <typename T>
+    T* named(const QString& name) const {
+        return window->findChild<T*>(layoutPrefix(window->layout()) + name);
     }
 
     QTemporaryDir folder;
@@ -126,3 +136,5 @@ struct WindowFixture {
 };
 
 }  // namespace lumeso::ui::testing
+Q_DECLARE_METATYPE(lumeso::ui::Layout)
+Q_DECLARE_METATYPE(lumeso::ui::roles::AnyRole)

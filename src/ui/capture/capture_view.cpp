@@ -40,11 +40,10 @@ const QString kFromListFormat = QStringLiteral("application/x-lumeso-still");
 const QString kProgramFolder = QStringLiteral("/usr/bin");
 // What a list item adds around its thumbnail and caption.
 constexpr int kListItemPadding = 8;
-const QString kProgramFilter = QStringLiteral("程序（*）|*");
 
 struct BarRole {
     capture::Bar bar;
-    roles::Role role;
+    roles::Role<QLabel> role;
     Qt::CursorShape cursor;
 };
 constexpr BarRole kBars[] = {
@@ -55,9 +54,9 @@ constexpr BarRole kBars[] = {
 };
 
 // The controls that need a running video, shown and hidden together.
-constexpr roles::Role kVideoButtons[] = {
+constexpr roles::Role<QPushButton> kVideoButtons[] = {
     roles::视频设备按钮, roles::视频格式按钮, roles::采集图像按钮, roles::采集区域按钮};
-constexpr roles::Role kFailureLabels[] = {roles::无法连接提示标签, roles::无法连接原因标签};
+constexpr roles::Role<QLabel> kFailureLabels[] = {roles::无法连接提示标签, roles::无法连接原因标签};
 
 QRect toRect(const app::CaptureRegion& region) { return QRect(region.left, region.top, region.width, region.height); }
 
@@ -82,19 +81,20 @@ QByteArray fileContent(const QString& path) {
 }  // namespace
 
 CaptureView::CaptureView(Form form, app::Settings& settings, Dialogs& dialogs, const QString& stillFolder)
-    : QObject(form.root), m_form(form), m_settings(settings), m_dialogs(dialogs),
+    : QObject(form.root()), m_form(form), m_settings(settings), m_dialogs(dialogs),
       m_session({QFileInfo(settings.file()).absoluteDir().filePath(QStringLiteral("临时图片.bmp")), stillFolder},
-                form.layout == Layout::Small ? capture::kSmallDiagnosisArea : capture::kLargeDiagnosisArea),
-      m_barFrame(form.layout == Layout::Small ? capture::smallBarFrame() : capture::largeBarFrame()) {
-    m_list = control<QListWidget>(roles::截图超级列表框);
-    m_canvas = control<QLabel>(roles::诊断画板);
+                form.layout() == Layout::Small ? capture::kSmallDiagnosisArea : capture::kLargeDiagnosisArea),
+      m_barFrame(form.layout() == Layout::Small ? capture::smallBarFrame() : capture::largeBarFrame()) {
+    m_list = m_form.control(roles::截图超级列表框);
+    m_canvas = m_form.control(roles::诊断画板);
+    m_video = m_form.control(roles::视频标签);
     m_session.setRegion(toRect(settings.captureRegion()));
     m_session.setCaptureCardMode(settings.captureCardMode());
     buildMenus();
     prepareList();
     prepareBars();
     connectControls();
-    control<QLabel>(roles::视频标签)->setScaledContents(false);
+    m_video->setScaledContents(false);
 }
 
 CaptureView::~CaptureView() = default;
@@ -102,7 +102,7 @@ CaptureView::~CaptureView() = default;
 QImage CaptureView::diagnosisPicture() const { return m_session.images().composed(); }
 
 void CaptureView::buildMenus() {
-    m_listMenu = new QMenu(m_form.root);
+    m_listMenu = new QMenu(m_form.root());
     m_listMenu->setObjectName(ct::kListMenu);
     m_listMenu->addAction(ct::kViewPicture, this, [this] { showInViewer(currentFile()); });
     QMenu* openWith = m_listMenu->addMenu(ct::kOpenWith);
@@ -112,7 +112,7 @@ void CaptureView::buildMenus() {
     m_listMenu->addAction(ct::kRemoveItem, this, [this] { removeCurrentItem(false); });
     m_listMenu->addAction(ct::kRemoveItemAndFile, this, [this] { removeCurrentItem(true); });
 
-    m_canvasMenu = new QMenu(m_form.root);
+    m_canvasMenu = new QMenu(m_form.root());
     m_canvasMenu->setObjectName(ct::kDiagnosisMenu);
     m_canvasMenu->addAction(ct::kClearPictures, this, [this] {
         clearDiagnosisImages();
@@ -120,9 +120,9 @@ void CaptureView::buildMenus() {
     });
 
     // Without a video the device and format buttons are hidden; the failure labels offer both.
-    m_videoMenu = new QMenu(m_form.root);
-    m_videoMenu->addAction(control<QPushButton>(roles::视频设备按钮)->text(), this, &CaptureView::openDeviceDialog);
-    m_videoMenu->addAction(control<QPushButton>(roles::视频格式按钮)->text(), this, &CaptureView::openFormatDialog);
+    m_videoMenu = new QMenu(m_form.root());
+    m_videoMenu->addAction(m_form.control(roles::视频设备按钮)->text(), this, &CaptureView::openDeviceDialog);
+    m_videoMenu->addAction(m_form.control(roles::视频格式按钮)->text(), this, &CaptureView::openFormatDialog);
 }
 
 void CaptureView::connectControls() {
@@ -130,22 +130,22 @@ void CaptureView::connectControls() {
     connect(&m_session, &capture::CaptureSession::videoLost, this, &CaptureView::onVideoLost);
     connect(&m_session, &capture::CaptureSession::videoStarted, this, [this] { showStartResult(true); });
     connect(&m_session, &capture::CaptureSession::videoStartFailed, this, [this] { showStartResult(false); });
-    auto* start = control<QPushButton>(roles::启动视频按钮);
+    auto* start = m_form.control(roles::启动视频按钮);
     connect(start, &QPushButton::clicked, this, &CaptureView::startVideo);
     m_startButton = start;
     start->installEventFilter(this);
-    connect(control<QPushButton>(roles::采集图像按钮), &QPushButton::clicked, this, [this] {
+    connect(m_form.control(roles::采集图像按钮), &QPushButton::clicked, this, [this] {
         if (takeStill())
             emit hint(ct::kCaptureHint);
     });
-    connect(control<QPushButton>(roles::采集区域按钮), &QPushButton::clicked, this, &CaptureView::toggleRegionEditing);
-    connect(control<QPushButton>(roles::视频设备按钮), &QPushButton::clicked, this, &CaptureView::openDeviceDialog);
-    connect(control<QPushButton>(roles::视频格式按钮), &QPushButton::clicked, this, &CaptureView::openFormatDialog);
-    connect(control<QPushButton>(roles::清空且删除按钮), &QPushButton::clicked, this, [this] { clearList(true); });
-    connect(control<QPushButton>(roles::清空不删除按钮), &QPushButton::clicked, this, [this] { clearList(false); });
-    m_cannotConnectText = control<QLabel>(roles::无法连接提示标签)->text();
-    for (roles::Role role : kFailureLabels) {
-        auto* label = control<QLabel>(role);
+    connect(m_form.control(roles::采集区域按钮), &QPushButton::clicked, this, &CaptureView::toggleRegionEditing);
+    connect(m_form.control(roles::视频设备按钮), &QPushButton::clicked, this, &CaptureView::openDeviceDialog);
+    connect(m_form.control(roles::视频格式按钮), &QPushButton::clicked, this, &CaptureView::openFormatDialog);
+    connect(m_form.control(roles::清空且删除按钮), &QPushButton::clicked, this, [this] { clearList(true); });
+    connect(m_form.control(roles::清空不删除按钮), &QPushButton::clicked, this, [this] { clearList(false); });
+    m_cannotConnectText = m_form.control(roles::无法连接提示标签)->text();
+    for (auto role : kFailureLabels) {
+        auto* label = m_form.control(role);
         label->setToolTip(ct::kFailureTip);
         label->installEventFilter(this);
         m_failureLabels.append(label);
@@ -165,7 +165,7 @@ void CaptureView::showStartResult(bool running) {
     const QString& source = m_startingSource;
     // A device named in the settings that is not there is named in the failure line.
     const bool missing = !running && source.startsWith(u'/') && !QFileInfo::exists(source);
-    control<QLabel>(roles::无法连接提示标签)->setText(missing ? ct::missingDevice(source) : m_cannotConnectText);
+    m_form.control(roles::无法连接提示标签)->setText(missing ? ct::missingDevice(source) : m_cannotConnectText);
     showVideoState(running ? VideoState::Running : VideoState::NotConnected);
     if (running)
         showPreview();
@@ -186,30 +186,30 @@ void CaptureView::onVideoLost() {
 
 void CaptureView::showVideoState(VideoState state) {
     static const QString* const kCaptions[] = {&ct::kVideoRunning, &ct::kVideoNotStarted, &ct::kVideoStopped};
-    control<QGroupBox>(roles::视频分组框)->setTitle(*kCaptions[static_cast<int>(state)]);
+    m_form.control(roles::视频分组框)->setTitle(*kCaptions[static_cast<int>(state)]);
     const bool running = state == VideoState::Running;
-    for (roles::Role role : kVideoButtons)
-        control<QWidget>(role)->setVisible(running);
-    if (m_form.layout == Layout::Large)
-        control<QWidget>(roles::视频背景标签)->setVisible(running);
+    for (auto role : kVideoButtons)
+        m_form.control(role)->setVisible(running);
+    if (m_form.layout() == Layout::Large)
+        m_form.control(roles::视频背景标签)->setVisible(running);
     // A stopped video keeps its last picture in place of the failure texts.
     if (state == VideoState::Stopped)
         return;
-    for (roles::Role role : kFailureLabels)
-        control<QWidget>(role)->setVisible(!running);
-    control<QWidget>(roles::视频标签)->setVisible(running);
+    for (auto role : kFailureLabels)
+        m_form.control(role)->setVisible(!running);
+    m_video->setVisible(running);
 }
 
 void CaptureView::showPreview() {
     const QImage preview = m_session.preview();
     if (!preview.isNull())
-        control<QLabel>(roles::视频标签)->setPixmap(QPixmap::fromImage(preview));
+        m_video->setPixmap(QPixmap::fromImage(preview));
 }
 
 void CaptureView::setCaptureCardMode(bool captureCard) { m_session.setCaptureCardMode(captureCard); }
 
 void CaptureView::openDeviceDialog() {
-    VideoDeviceDialog dialog(m_settings.videoSource(), m_form.root);
+    VideoDeviceDialog dialog(m_settings.videoSource(), m_form.root());
     m_dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.chosenSource().isEmpty())
         return;
@@ -230,7 +230,7 @@ void CaptureView::openFormatDialog() {
         }
     }
     const QImage frame = m_session.source().latestFrame();
-    VideoFormatDialog dialog(formats, frame.isNull() ? m_format.size : frame.size(), m_form.root);
+    VideoFormatDialog dialog(formats, frame.isNull() ? m_format.size : frame.size(), m_form.root());
     m_dialogs.runModal(dialog);
     const std::optional<capture::VideoFormat> chosen = dialog.chosenFormat();
     if (dialog.result() != QDialog::Accepted || !chosen)
@@ -246,7 +246,7 @@ std::optional<capture::CaptureSession::Still> CaptureView::takeStill() {
         return std::nullopt;
     const capture::CaptureSession::Still still = m_session.captureStill(QDateTime::currentDateTime());
     if (!still.error.isEmpty())
-        m_dialogs.warning(m_form.root, texts::kTitleNotice, still.error);
+        m_dialogs.warning(m_form.root(), texts::kTitleNotice, still.error);
     if (still.path.isEmpty())
         return std::nullopt;
     const int side = m_list->iconSize().width();
@@ -281,7 +281,7 @@ void CaptureView::startNewExam(bool withCapture) {
 void CaptureView::prepareList() {
     // Thumbnail and caption stay above the horizontal scroll bar that more stills than fit
     // bring: the thumbnails are smaller than they would like where the list is low.
-    const int preferred = m_form.layout == Layout::Small ? 64 : 75;
+    const int preferred = m_form.layout() == Layout::Small ? 64 : 75;
     const int scrollBar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
     const int room =
         m_list->height() - 2 * m_list->frameWidth() - scrollBar - m_list->fontMetrics().height() - kListItemPadding;
@@ -344,15 +344,15 @@ void CaptureView::openWithProgram(const QStringList& command) {
         if (QProcess::startDetached(program, command.mid(1)))
             return;
     }
-    m_dialogs.notice(
-        m_form.root, texts::kTitleNotice, QStringLiteral("无法运行程序：%1").arg(QDir::toNativeSeparators(program)));
+    m_dialogs.notice(m_form.root(), texts::kTitleNotice, ct::cannotRun(QDir::toNativeSeparators(program)));
 }
 
 void CaptureView::openWithChosenProgram() {
     const QString file = currentFile();
     if (file.isEmpty())
         return;
-    const QString program = m_dialogs.openFileName(m_form.root, ct::kChooseProgram, kProgramFolder, kProgramFilter);
+    const QString program =
+        m_dialogs.openFileName(m_form.root(), ct::kChooseProgram, kProgramFolder, ct::kProgramFilter);
     if (!program.isEmpty())
         openWithProgram({program, file});
 }
@@ -364,15 +364,14 @@ void CaptureView::showInViewer(const QString& path) {
         return;
     const bool opened = !m_viewer.isNull();
     if (!opened) {
-        m_viewer = new PictureViewer(m_form.root);
+        m_viewer = new PictureViewer(m_form.root());
         m_viewer->move(0, 0);
     }
     if (m_viewer->showFile(path))
         return;
     if (!opened)
         delete m_viewer.data();
-    m_dialogs.notice(
-        m_form.root, texts::kTitleNotice, QStringLiteral("无法打开图片：%1").arg(QDir::toNativeSeparators(path)));
+    m_dialogs.notice(m_form.root(), texts::kTitleNotice, ct::cannotOpenPicture(QDir::toNativeSeparators(path)));
 }
 
 bool CaptureView::handleListEvent(QEvent* event) {
@@ -430,7 +429,7 @@ void CaptureView::showDiagnosisImages() {
     else
         m_canvas->setPixmap(QPixmap::fromImage(capture::fitImage(shown, m_canvas->contentsRect().size())));
     // The hidden full-resolution canvas carries the composed picture too.
-    auto* composed = control<QLabel>(roles::模拟诊断画板);
+    auto* composed = m_form.control(roles::模拟诊断画板);
     const QImage picture = m_session.images().composed();
     if (picture.isNull())
         composed->clear();
@@ -484,7 +483,7 @@ bool CaptureView::handleCanvasEvent(QEvent* event) {
 void CaptureView::prepareBars() {
     const QRect region = m_session.region();
     for (const BarRole& bar : kBars) {
-        auto* label = control<QLabel>(bar.role);
+        auto* label = m_form.control(bar.role);
         label->setGeometry(capture::barRect(m_barFrame, bar.bar, region));
         label->setAutoFillBackground(true);
         label->setStyleSheet(QStringLiteral("background: rgb(0, 0, 255);"));
@@ -498,7 +497,7 @@ void CaptureView::prepareBars() {
 
 void CaptureView::setBarsVisible(bool visible) {
     for (const BarRole& bar : kBars)
-        control<QWidget>(bar.role)->setVisible(visible);
+        m_form.control(bar.role)->setVisible(visible);
 }
 
 void CaptureView::toggleRegionEditing() {
@@ -508,7 +507,7 @@ void CaptureView::toggleRegionEditing() {
         return;
     }
     if (!m_session.videoRunning()) {
-        m_dialogs.information(m_form.root, ct::kRegionTitle, ct::kRegionNeedsVideo);
+        m_dialogs.information(m_form.root(), ct::kRegionTitle, ct::kRegionNeedsVideo);
         return;
     }
     showRegionEditing(true);
@@ -517,7 +516,7 @@ void CaptureView::toggleRegionEditing() {
 
 void CaptureView::showRegionEditing(bool editing) {
     m_editingRegion = editing;
-    control<QPushButton>(roles::采集区域按钮)->setText(editing ? ct::kRegionConfirm : ct::kRegionButton);
+    m_form.control(roles::采集区域按钮)->setText(editing ? ct::kRegionConfirm : ct::kRegionButton);
     setBarsVisible(editing);
 }
 
@@ -536,7 +535,7 @@ bool CaptureView::handleBarEvent(capture::Bar bar, QEvent* event) {
         return false;
     if (event->type() == QEvent::MouseMove) {
         m_barDrag->moveBy(along(event) - m_barPressedAt);
-        auto* label = control<QWidget>(kBars[static_cast<int>(bar)].role);
+        auto* label = m_form.control(kBars[static_cast<int>(bar)].role);
         label->move(vertical ? QPoint(m_barDrag->position(), label->y()) : QPoint(label->x(), m_barDrag->position()));
         m_session.setRegion(m_barDrag->region());
         return true;

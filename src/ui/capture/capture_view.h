@@ -3,7 +3,7 @@
 #include "app/desktop_applications.h"
 #include "capture/capture_session.h"
 #include "capture/region_bars.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QHash>
 #include <QImage>
@@ -82,10 +82,6 @@ protected:
 private:
     enum class VideoState { Running, NotConnected, Stopped };
 
-    template <typename T>
-    T* control(roles::Role role) const {
-        return m_form.control<T>(role);
-    }
     void showVideoState(VideoState state);
     void showStartResult(bool running);
     void showPreview();
@@ -126,6 +122,8 @@ private:
     capture::VideoFormat m_format;  // chosen in "视频格式" for this run
     QListWidget* m_list = nullptr;
     QLabel* m_canvas = nullptr;
+    // The video picture, drawn on every frame.
+    QLabel* m_video = nullptr;
     // The watched controls, kept so that events during the form's destruction need no lookup.
     QObject* m_listViewport = nullptr;
     QObject* m_startButton = nullptr;

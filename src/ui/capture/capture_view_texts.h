@@ -26,6 +26,12 @@ inline const QString kRegionHint =
     QStringLiteral("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。");
 inline const QString kViewerTitle = QStringLiteral("图片");
 inline const QString kChooseProgram = QStringLiteral("选择程序");
+inline const QString kProgramFilter = QStringLiteral("程序（*）|*");
+inline QString cannotRun(const QString& program) { return QStringLiteral("无法运行程序：%1").arg(program); }
+inline QString cannotOpenPicture(const QString& path) { return QStringLiteral("无法打开图片：%1").arg(path); }
+inline QString settingsNotWritten(const QString& file) { return QStringLiteral("无法写入设置文件：%1").arg(file); }
+// A source the settings name that the device list lacks.
+inline QString sourceNotFound(const QString& source) { return QStringLiteral("%1（未找到）").arg(source); }
 // The last item of "打开方式", after the desktop's applications: any program, by its file.
 inline const QString kOtherProgram = QStringLiteral("其他程序…");
 // The failure line when the configured device does not exist, indented as the form's own.

@@ -1,6 +1,7 @@
 #include "ui/capture/video_dialogs.h"
 
 #include "capture/capture_texts.h"
+#include "ui/capture/capture_view_texts.h"
 #include "ui_video_device_dialog.h"
 #include "ui_video_format_dialog.h"
 
@@ -27,7 +28,7 @@ VideoDeviceDialog::VideoDeviceDialog(const QString& source, QWidget* parent)
         return false;
     };
     if (!source.isEmpty() && !listed(source)) {
-        auto* missing = new QListWidgetItem(QStringLiteral("%1（未找到）").arg(source));
+        auto* missing = new QListWidgetItem(capture_texts::sourceNotFound(source));
         missing->setData(Qt::UserRole, source);
         m_ui->sourceList->insertItem(0, missing);
     }

@@ -14,51 +14,33 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 namespace lumeso::ui {
 
-namespace {
-
-// Chooses the menu item with that text, as the user's right click would.
-void chooseMenuItem(const Form& form, const QString& menuName, const QString& text) {
-    const auto* menu = form.root->findChild<QMenu*>(menuName);
-    if (!menu)
-        return;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text) {
-            action->trigger();
-            return;
-        }
-    }
-}
-
-}  // namespace
-
 HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report,
                                    QString settingsFile)
-    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_report(std::move(report)),
+    : QObject(form.root()), m_form(form), m_store(store), m_dialogs(dialogs), m_report(std::move(report)),
       m_settingsFile(std::move(settingsFile)) {
     // Beside the form's last button, in the same row.
-    auto* print = form.control<QPushButton>(roles::打印诊断报告按钮);
+    auto* print = form.control(roles::打印诊断报告按钮);
     QWidget* row = print->parentWidget();
     const int left = print->geometry().right() + 7;
     const int room = row->width() - 6 - left;
     m_worklistButton = new QPushButton(dicom_texts::kWorklistButton, row);
-    m_worklistButton->setObjectName(layoutPrefix(form.layout) + QStringLiteral("工作列表按钮"));
+    m_worklistButton->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("工作列表按钮"));
     m_worklistButton->setGeometry(left, print->y(), room * 2 / 5, print->height());
     m_sendState = new QPushButton(row);
-    m_sendState->setObjectName(layoutPrefix(form.layout) + QStringLiteral("PACS发送状态按钮"));
+    m_sendState->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("PACS发送状态按钮"));
     m_sendState->setFlat(true);
     m_sendState->setGeometry(m_worklistButton->geometry().right() + 5,
                              print->y(),
                              left + room - m_worklistButton->geometry().right() - 5,
                              print->height());
     // On the records tab, beside the record report's print button.
-    auto* printRecord = form.control<QPushButton>(roles::打印记录报告按钮);
+    auto* printRecord = form.control(roles::打印记录报告按钮);
     m_recordSend = new QPushButton(dicom_texts::kSendButton, printRecord->parentWidget());
-    m_recordSend->setObjectName(layoutPrefix(form.layout) + QStringLiteral("发送到PACS按钮"));
+    m_recordSend->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("发送到PACS按钮"));
     m_recordSend->setGeometry(printRecord->geometry().translated(printRecord->width() + 6, 0));
     connect(m_recordSend, &QPushButton::clicked, this, &HospitalLinkView::sendShownExam);
     m_worklistButton->hide();
@@ -69,8 +51,8 @@ HospitalLinkView::HospitalLinkView(Form form, records::ExamStore& store, Dialogs
         if (!m_stateExam.isEmpty() && m_sendState->text() == dicom_texts::kSendFailed)
             send(m_stateExam);
     });
-    for (roles::Role role : {roles::姓名编辑框, roles::性别编辑框})
-        connect(form.control<QLineEdit>(role), &QLineEdit::textChanged, this, &HospitalLinkView::checkChosenPatient);
+    for (auto role : {roles::姓名编辑框, roles::性别编辑框})
+        connect(form.control(role), &QLineEdit::textChanged, this, &HospitalLinkView::checkChosenPatient);
 }
 
 void HospitalLinkView::applySettings(const dicom::PacsSettings& settings) {
@@ -102,16 +84,16 @@ void HospitalLinkView::queryWorklist() {
             m_worklistButton->setEnabled(true);
             m_worklistButton->setText(dicom_texts::kWorklistButton);
             if (!answer) {
-                m_dialogs.warning(m_form.root, dicom_texts::kTitle, answer.error());
+                m_dialogs.warning(m_form.root(), dicom_texts::kTitle, answer.error());
                 return;
             }
             if (answer->items.isEmpty()) {
-                m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoItems);
+                m_dialogs.information(m_form.root(), dicom_texts::kTitle, dicom_texts::kNoItems);
                 return;
             }
             if (!answer->notice.isEmpty())
-                m_dialogs.information(m_form.root, dicom_texts::kTitle, answer->notice);
-            WorklistDialog dialog(answer->items, m_form.root);
+                m_dialogs.information(m_form.root(), dicom_texts::kTitle, answer->notice);
+            WorklistDialog dialog(answer->items, m_form.root());
             m_dialogs.runModal(dialog);
             if (dialog.result() != QDialog::Accepted)
                 return;
@@ -124,7 +106,7 @@ void HospitalLinkView::queryWorklist() {
 // when the user says so.
 void HospitalLinkView::takeItem(const dicom::WorklistItem& item) {
     if (m_examForm.holdsUnarchivedWork && m_examForm.holdsUnarchivedWork()
-        && !m_dialogs.questionDefaultNo(m_form.root, texts::kTitleAsk, texts::kReplaceUnarchived))
+        && !m_dialogs.questionDefaultNo(m_form.root(), texts::kTitleAsk, texts::kReplaceUnarchived))
         return;
     if (m_examForm.startNewExam)
         m_examForm.startNewExam();
@@ -133,16 +115,17 @@ void HospitalLinkView::takeItem(const dicom::WorklistItem& item) {
 
 void HospitalLinkView::fillForm(const dicom::WorklistItem& item) {
     m_filling = true;
-    m_form.control<QLineEdit>(roles::姓名编辑框)->setText(item.patientName);
-    m_form.control<QLineEdit>(roles::性别编辑框)->setText(item.sex);
-    m_form.control<QLineEdit>(roles::年龄编辑框)->setText(item.age.number);
-    if (!item.age.unit.isEmpty())
-        chooseMenuItem(m_form, texts::kAgeMenu, item.age.unit);
-    chooseMenuItem(m_form, texts::kAddressMenu, item.addressLabel());
-    m_form.control<QLineEdit>(roles::地址编辑框)->setText(item.addressNumber());
+    m_form.control(roles::姓名编辑框)->setText(item.patientName);
+    m_form.control(roles::性别编辑框)->setText(item.sex);
+    m_form.control(roles::年龄编辑框)->setText(item.age.number);
+    if (!item.age.unit.isEmpty() && m_examForm.chooseAgeUnit)
+        m_examForm.chooseAgeUnit(item.age.unit);
+    if (m_examForm.chooseAddressLabel)
+        m_examForm.chooseAddressLabel(item.addressLabel());
+    m_form.control(roles::地址编辑框)->setText(item.addressNumber());
     // The department first: typing it refills the requesting doctor box.
-    m_form.control<QComboBox>(roles::送检科室组合框)->setEditText(item.department);
-    m_form.control<QComboBox>(roles::送检医师组合框)->setEditText(item.requestingDoctor);
+    m_form.control(roles::送检科室组合框)->setEditText(item.department);
+    m_form.control(roles::送检医师组合框)->setEditText(item.requestingDoctor);
     m_filling = false;
     m_chosen = item;
 }
@@ -151,9 +134,8 @@ void HospitalLinkView::checkChosenPatient() {
     if (m_filling || !m_chosen)
         return;
     records::ExamRecord typed;
-    typed.name =
-        records::fitted(records::kName, text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()));
-    typed.sex = records::sexCode(m_form.control<QLineEdit>(roles::性别编辑框)->text());
+    typed.name = records::fitted(records::kName, text::removeSpaces(m_form.control(roles::姓名编辑框)->text()));
+    typed.sex = records::sexCode(m_form.control(roles::性别编辑框)->text());
     if (dicom::isSamePatient(typed, *m_chosen))
         return;
     m_chosen.reset();
@@ -197,7 +179,7 @@ void HospitalLinkView::send(const QString& examUuid) {
 void HospitalLinkView::sendShownExam() {
     const std::optional<QString> shown = m_shownExam ? m_shownExam() : std::nullopt;
     if (!shown || !m_store.indexOfExam(*shown)) {
-        m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kNoExamShown);
+        m_dialogs.information(m_form.root(), dicom_texts::kTitle, dicom_texts::kNoExamShown);
         return;
     }
     m_recordSend->setEnabled(false);
@@ -206,9 +188,9 @@ void HospitalLinkView::sendShownExam() {
         m_recordSend->setEnabled(true);
         m_recordSend->setText(dicom_texts::kSendButton);
         if (sent)
-            m_dialogs.information(m_form.root, dicom_texts::kTitle, dicom_texts::kSent);
+            m_dialogs.information(m_form.root(), dicom_texts::kTitle, dicom_texts::kSent);
         else
-            m_dialogs.warning(m_form.root, dicom_texts::kTitle, sent.error());
+            m_dialogs.warning(m_form.root(), dicom_texts::kTitle, sent.error());
     });
 }
 

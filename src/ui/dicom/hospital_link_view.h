@@ -7,7 +7,7 @@
 #include "records/exam.h"
 #include "report/report_data.h"
 #include "ui/dicom/background.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 #include <QStringList>
@@ -41,11 +41,14 @@ public:
     // The identity of the exam the record view shows; none while it is empty.
     using ShownExamSource = std::function<std::optional<QString>()>;
     void setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
-    // What a worklist choice needs of the exam form: whether it holds unarchived work, and
-    // 新建, which empties it for the patient chosen.
+    // What a worklist choice needs of the exam form: whether it holds unarchived work, 新建,
+    // which empties it for the patient chosen, and the age unit and address caption its
+    // menus choose.
     struct FormAccess {
         std::function<bool()> holdsUnarchivedWork;
         std::function<void()> startNewExam;
+        std::function<void(const QString&)> chooseAgeUnit;
+        std::function<void(const QString&)> chooseAddressLabel;
     };
     void setFormAccess(FormAccess form) { m_examForm = std::move(form); }
 

@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/dicom/dicom_texts.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -14,13 +15,13 @@
 namespace lumeso::ui {
 
 PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dialogs)
-    : QObject(form.root), m_form(form), m_settingsFile(std::move(settingsFile)), m_dialogs(dialogs),
+    : QObject(form.root()), m_form(form), m_settingsFile(std::move(settingsFile)), m_dialogs(dialogs),
       m_settings(dicom::readPacsSettings(m_settingsFile)) {
     // In the free space of the right column, between the font size group and the check boxes.
-    auto* above = form.control<QWidget>(roles::输入字体大小组);
-    auto* below = form.control<QWidget>(roles::显示个人模板按钮选择框);
+    auto* above = form.control(roles::输入字体大小组);
+    auto* below = form.control(roles::显示个人模板按钮选择框);
     m_group = new QGroupBox(dicom_texts::kGroup, above->parentWidget());
-    m_group->setObjectName(layoutPrefix(form.layout) + QStringLiteral("PACS工作列表组"));
+    m_group->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("PACS工作列表组"));
     const int top = above->geometry().bottom() + 6;
     m_group->setGeometry(above->x(), top, above->width(), below->y() - 4 - top);
 
@@ -29,7 +30,7 @@ PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dia
     grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(dicom_texts::kStation, m_group), 0, 0);
     m_station = new QLineEdit(m_settings.stationAeTitle, m_group);
-    m_station->setObjectName(layoutPrefix(form.layout) + QStringLiteral("本站AE编辑框"));
+    m_station->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("本站AE编辑框"));
     m_station->setPlaceholderText(QString::fromLatin1(dicom::kDefaultAeTitle));
     m_station->setMaxLength(16);
     grid->addWidget(m_station, 0, 1, 1, 2);
@@ -49,7 +50,7 @@ PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dia
 PacsSettingsView::PeerBoxes PacsSettingsView::addPeerRow(int row, const QString& caption, const QString& roleName,
                                                          const dicom::Peer& peer) {
     auto* grid = static_cast<QGridLayout*>(m_group->layout());
-    const QString prefix = layoutPrefix(m_form.layout) + roleName;
+    const QString prefix = layoutPrefix(m_form.layout()) + roleName;
     const auto box = [&](const QString& text, const QString& name, const QString& placeholder) {
         auto* edit = new QLineEdit(text, m_group);
         edit->setObjectName(prefix + name);
@@ -92,7 +93,7 @@ bool PacsSettingsView::store() {
                                       peer(m_pacs, m_settings.pacs, dicom::ServerRole::Pacs),
                                       peer(m_worklist, m_settings.worklist, dicom::ServerRole::Worklist)};
     if (!refused.isEmpty())
-        m_dialogs.warning(m_form.root, dicom_texts::kTitle, refused);
+        m_dialogs.warning(m_form.root(), dicom_texts::kTitle, refused);
     if (changed == m_settings)
         return refused.isEmpty();
     m_settings = changed;
@@ -119,9 +120,9 @@ void PacsSettingsView::test(PeerBoxes& boxes, const dicom::Peer& peer, const QSt
             button->setText(dicom_texts::kTest);
             if (answer)
                 m_dialogs.information(
-                    m_form.root, dicom_texts::kTitle, dicom_texts::echoAnswered(caption, peer.aeTitle));
+                    m_form.root(), dicom_texts::kTitle, dicom_texts::echoAnswered(caption, peer.aeTitle));
             else
-                m_dialogs.warning(m_form.root, dicom_texts::kTitle, answer.error());
+                m_dialogs.warning(m_form.root(), dicom_texts::kTitle, answer.error());
         });
 }
 

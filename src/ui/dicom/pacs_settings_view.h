@@ -3,7 +3,7 @@
 #include "dicom/dicom_settings.h"
 #include "dicom/link_failure.h"
 #include "ui/dicom/background.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 

@@ -27,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +44,11 @@ void limitToColumns(Form form) {
     for (const auto& [role, column] : {std::pair{roles::姓名编辑框, records::kName},
                                        std::pair{roles::年龄编辑框, records::kAge},
                                        std::pair{roles::地址编辑框, records::kAddress}})
-        GbkByteLimit::apply(form.control<QLineEdit>(role), columnBytes(column));
+        GbkByteLimit::apply(form.control(role), columnBytes(column));
     for (const auto& [role, column] : {std::pair{roles::送检科室组合框, records::kDepartment},
                                        std::pair{roles::送检医师组合框, records::kRequestingDoctor},
                                        std::pair{roles::检查医师组合框, records::kExaminingDoctor}})
-        GbkByteLimit::apply(form.control<QComboBox>(role), columnBytes(column));
+        GbkByteLimit::apply(form.control(role), columnBytes(column));
 }
 
 bool isPress(QEvent* event, Qt::MouseButton button) {
@@ -62,8 +63,8 @@ QPoint globalPos(QEvent* event) { return static_cast<QMouseEvent*>(event)->globa
 
 // Each report box with the caption label whose double click empties it.
 struct ReportBox {
-    roles::Role box;
-    roles::Role caption;
+    roles::Role<QPlainTextEdit> box;
+    roles::Role<QLabel> caption;
 };
 constexpr ReportBox kReportBoxes[] = {
     {roles::超声所见编辑框, roles::超声所见透明标签},
@@ -71,19 +72,20 @@ constexpr ReportBox kReportBoxes[] = {
     {roles::备注编辑框, roles::备注透明标签},
 };
 
-constexpr roles::Role kPatientFields[] = {roles::姓名编辑框, roles::性别编辑框, roles::年龄编辑框, roles::地址编辑框};
-constexpr roles::Role kNameBoxes[] = {roles::送检科室组合框, roles::送检医师组合框, roles::检查医师组合框};
+constexpr roles::Role<QLineEdit> kPatientFields[] = {
+    roles::姓名编辑框, roles::性别编辑框, roles::年龄编辑框, roles::地址编辑框};
+constexpr roles::Role<QComboBox> kNameBoxes[] = {roles::送检科室组合框, roles::送检医师组合框, roles::检查医师组合框};
 
 }  // namespace
 
 ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStore& store, NameListBoxes& names,
                            Dialogs& dialogs, PictureSource diagnosisPicture)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_names(names), m_dialogs(dialogs),
-      m_diagnosisPicture(std::move(diagnosisPicture)), m_archiveButton(form.control<QPushButton>(roles::记录备案按钮)),
-      m_remarksHeight(form.control<QPlainTextEdit>(roles::备注编辑框)->height()) {
+    : QObject(form.root()), m_form(form), m_settings(settings), m_store(store), m_names(names), m_dialogs(dialogs),
+      m_diagnosisPicture(std::move(diagnosisPicture)), m_archiveButton(form.control(roles::记录备案按钮)),
+      m_remarksHeight(form.control(roles::备注编辑框)->height()) {
     buildMenus();
     limitToColumns(form);
-    m_form.control<QLabel>(roles::地址标签)->setText(settings.addressLabelText());
+    m_form.control(roles::地址标签)->setText(settings.addressLabelText());
     applyAddressGeometry(settings.addressLabelText());
     applyReportFontSize(settings.reportFontSize());
     showTemplateButton(settings.templateButtonShown());
@@ -93,19 +95,19 @@ ExamFormView::ExamFormView(Form form, app::Settings& settings, records::ExamStor
 }
 
 void ExamFormView::buildMenus() {
-    m_ageMenu = new QMenu(m_form.root);
+    m_ageMenu = new QMenu(m_form.root());
     m_ageMenu->setObjectName(texts::kAgeMenu);
     QString unit;
     for (int code = 0; !(unit = records::ageUnitText(code)).isEmpty(); ++code)
-        m_ageMenu->addAction(unit, this, [this, unit] { m_form.control<QLabel>(roles::岁标签)->setText(unit); });
+        m_ageMenu->addAction(unit, this, [this, unit] { chooseAgeUnit(unit); });
 
-    m_addressMenu = new QMenu(m_form.root);
+    m_addressMenu = new QMenu(m_form.root());
     m_addressMenu->setObjectName(texts::kAddressMenu);
     const QStringList labels = app::Settings::addressLabels();
     for (int index = 0; index < labels.size(); ++index)
         m_addressMenu->addAction(labels[index], this, [this, index] { setAddressLabel(index); });
 
-    m_reportMenu = new QMenu(m_form.root);
+    m_reportMenu = new QMenu(m_form.root());
     m_reportMenu->setObjectName(texts::kReportMenu);
     QMenu* sizes = m_reportMenu->addMenu(texts::kFontSizeMenu);
     const QList<QString> captions = fontSizeMenuCaptions();
@@ -119,7 +121,7 @@ void ExamFormView::buildMenus() {
         });
     }
     for (const ReportBox& report : kReportBoxes) {
-        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        auto* box = m_form.control(report.box);
         m_clearActions.insert(box, m_reportMenu->addAction(texts::kClear, box, &QPlainTextEdit::clear));
     }
 }
@@ -141,7 +143,7 @@ bool ExamFormView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExamFormView::watchControls() {
-    auto* sex = m_form.control<QLineEdit>(roles::性别编辑框);
+    auto* sex = m_form.control(roles::性别编辑框);
     const auto sexClicks = [this, sex](QEvent* event) {
         if (isPress(event, Qt::LeftButton))
             toggleSex();
@@ -154,8 +156,8 @@ void ExamFormView::watchControls() {
             sex->setText(texts::kMale);
         return sexClicks(event);
     });
-    watch(m_form.control<QLabel>(roles::性别标签), sexClicks);
-    watch(m_form.control<QLineEdit>(roles::年龄编辑框), [](QEvent* event) {
+    watch(m_form.control(roles::性别标签), sexClicks);
+    watch(m_form.control(roles::年龄编辑框), [](QEvent* event) {
         if (isPress(event, Qt::LeftButton))
             switchNumLockOn();
         return false;
@@ -168,18 +170,18 @@ void ExamFormView::watchControls() {
             return true;
         };
     };
-    watch(m_form.control<QLabel>(roles::年龄标签), popupOnRightPress(m_ageMenu));
-    watch(m_form.control<QLabel>(roles::岁标签), popupOnRightPress(m_ageMenu));
-    watch(m_form.control<QLabel>(roles::地址标签), popupOnRightPress(m_addressMenu));
+    watch(m_form.control(roles::年龄标签), popupOnRightPress(m_ageMenu));
+    watch(m_form.control(roles::岁标签), popupOnRightPress(m_ageMenu));
+    watch(m_form.control(roles::地址标签), popupOnRightPress(m_addressMenu));
     // The department chosen before the list opened decides whether the doctor is kept.
-    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
+    auto* department = m_form.control(roles::送检科室组合框);
     watch(department->view()->window(), [this, department](QEvent* event) {
         if (event->type() == QEvent::Show)
             m_rememberedDepartment = text::removeSpaces(department->currentText());
         return false;
     });
     for (const ReportBox& report : kReportBoxes) {
-        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        auto* box = m_form.control(report.box);
         // The remarks box opens its menu on release, the other two on press.
         const bool onRelease = report.box.name == roles::备注编辑框.name;
         watch(box, [this, box, onRelease](QEvent* event) {
@@ -188,14 +190,14 @@ void ExamFormView::watchControls() {
             popupReportMenu(box, globalPos(event));
             return true;
         });
-        watch(m_form.control<QLabel>(report.caption), [box](QEvent* event) {
+        watch(m_form.control(report.caption), [box](QEvent* event) {
             if (event->type() != QEvent::MouseButtonDblClick)
                 return false;
             box->clear();
             return true;
         });
     }
-    watch(m_form.control<QPushButton>(roles::新建按钮), [this](QEvent* event) {
+    watch(m_form.control(roles::新建按钮), [this](QEvent* event) {
         if (!isPress(event, Qt::RightButton))
             return false;
         startNewExam(true);
@@ -210,10 +212,10 @@ void ExamFormView::watchControls() {
 }
 
 void ExamFormView::connectControls() {
-    auto* department = m_form.control<QComboBox>(roles::送检科室组合框);
+    auto* department = m_form.control(roles::送检科室组合框);
     connect(department, &QComboBox::activated, this, &ExamFormView::onDepartmentChosen);
     connect(department->lineEdit(), &QLineEdit::textEdited, this, &ExamFormView::onDepartmentTyped);
-    connect(m_form.control<QPushButton>(roles::新建按钮), &QPushButton::clicked, this, [this] { startNewExam(false); });
+    connect(m_form.control(roles::新建按钮), &QPushButton::clicked, this, [this] { startNewExam(false); });
     connect(m_archiveButton, &QPushButton::clicked, this, &ExamFormView::archiveExam);
     // Any change to what would be filed makes the button offer filing again, and is work
     // that closing the window would lose.
@@ -221,32 +223,31 @@ void ExamFormView::connectControls() {
         restoreArchiveCaption();
         noteWork();
     };
-    for (roles::Role role : kPatientFields)
-        connect(m_form.control<QLineEdit>(role), &QLineEdit::textChanged, this, changed);
-    for (roles::Role role : kNameBoxes)
-        connect(m_form.control<QComboBox>(role), &QComboBox::editTextChanged, this, changed);
-    connect(m_form.control<QDateTimeEdit>(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this, changed] {
+    for (auto role : kPatientFields)
+        connect(m_form.control(role), &QLineEdit::textChanged, this, changed);
+    for (auto role : kNameBoxes)
+        connect(m_form.control(role), &QComboBox::editTextChanged, this, changed);
+    connect(m_form.control(roles::检查日期框), &QDateTimeEdit::dateTimeChanged, this, [this, changed] {
         if (m_settingDate)
             return;
         m_dateSetByHand = true;
         changed();
     });
-    for (roles::Role role : {roles::超声所见编辑框, roles::超声提示编辑框})
-        connect(m_form.control<QPlainTextEdit>(role), &QPlainTextEdit::textChanged, this, changed);
-    connect(
-        m_form.control<QPlainTextEdit>(roles::备注编辑框), &QPlainTextEdit::textChanged, this, [this] { noteWork(); });
+    for (auto role : {roles::超声所见编辑框, roles::超声提示编辑框})
+        connect(m_form.control(role), &QPlainTextEdit::textChanged, this, changed);
+    connect(m_form.control(roles::备注编辑框), &QPlainTextEdit::textChanged, this, [this] { noteWork(); });
 }
 
 void ExamFormView::applyReportFontSize(int points) {
     for (const ReportBox& report : kReportBoxes) {
-        auto* box = m_form.control<QPlainTextEdit>(report.box);
+        auto* box = m_form.control(report.box);
         QFont font = box->font();
         font.setPointSize(points);
         box->setFont(font);
     }
     // The low remarks box shows whole lines only: it takes the most lines its place holds.
     // A line of Chinese text is as high as the fallback font makes it, so it is measured.
-    auto* remarks = m_form.control<QPlainTextEdit>(roles::备注编辑框);
+    auto* remarks = m_form.control(roles::备注编辑框);
     QTextDocument probe;
     probe.setDocumentLayout(new QPlainTextDocumentLayout(&probe));
     probe.setDefaultFont(remarks->font());
@@ -258,43 +259,55 @@ void ExamFormView::applyReportFontSize(int points) {
     remarks->resize(remarks->width(), chrome + static_cast<int>(std::ceil(lines * line)));
 }
 
-void ExamFormView::showTemplateButton(bool shown) { m_form.control<QWidget>(roles::个人模板按钮)->setVisible(shown); }
+void ExamFormView::showTemplateButton(bool shown) { m_form.control(roles::个人模板按钮)->setVisible(shown); }
 
 void ExamFormView::toggleSex() {
-    auto* sex = m_form.control<QLineEdit>(roles::性别编辑框);
+    auto* sex = m_form.control(roles::性别编辑框);
     sex->setText(sex->text() == texts::kMale ? texts::kFemale : texts::kMale);
+}
+
+void ExamFormView::chooseAgeUnit(const QString& unit) {
+    for (int code = 0; !records::ageUnitText(code).isEmpty(); ++code)
+        if (records::ageUnitText(code) == unit)
+            m_form.control(roles::岁标签)->setText(unit);
+}
+
+void ExamFormView::chooseAddressLabel(const QString& label) {
+    const int index = static_cast<int>(app::Settings::addressLabels().indexOf(label));
+    if (index >= 0)
+        setAddressLabel(index);
 }
 
 void ExamFormView::setAddressLabel(int index) {
     const QString label = app::Settings::addressLabelText(index);
-    m_form.control<QLabel>(roles::地址标签)->setText(label);
+    m_form.control(roles::地址标签)->setText(label);
     applyAddressGeometry(label);
     if (!m_settings.setAddressLabelIndex(index))
         emit settingNotSaved();
 }
 
 void ExamFormView::applyAddressGeometry(const QString& labelText) {
-    placeAddressRow(m_form.control<QLabel>(roles::地址标签),
-                    m_form.control<QLineEdit>(roles::地址编辑框),
-                    m_form.control<QLabel>(roles::科室标签),
-                    m_form.control<QComboBox>(roles::送检科室组合框),
-                    addressGeometry(m_form.layout, AddressRow::ExamForm, labelText));
+    placeAddressRow(m_form.control(roles::地址标签),
+                    m_form.control(roles::地址编辑框),
+                    m_form.control(roles::科室标签),
+                    m_form.control(roles::送检科室组合框),
+                    addressGeometry(m_form.layout(), AddressRow::ExamForm, labelText));
 }
 
 void ExamFormView::onDepartmentChosen(int item) {
-    const QString chosen = m_form.control<QComboBox>(roles::送检科室组合框)->itemText(item);
+    const QString chosen = m_form.control(roles::送检科室组合框)->itemText(item);
     showRequestingDoctors(chosen, afterDepartmentChosen(m_rememberedDepartment, chosen));
 }
 
 void ExamFormView::onDepartmentTyped(const QString& typed) {
-    if (m_form.control<QComboBox>(roles::送检科室组合框)->count() == 0)
+    if (m_form.control(roles::送检科室组合框)->count() == 0)
         return;
     const QString department = text::removeSpaces(typed);
     showRequestingDoctors(department, afterDepartmentTyped(department, m_settings.hasDepartment(department)));
 }
 
 void ExamFormView::showRequestingDoctors(const QString& department, RequestingDoctorList list) {
-    auto* doctor = m_form.control<QComboBox>(roles::送检医师组合框);
+    auto* doctor = m_form.control(roles::送检医师组合框);
     refillKeepingText(doctor, list.listDepartmentDoctors ? m_settings.departmentDoctors(department) : QStringList());
     if (!list.keepTypedDoctor)
         doctor->setEditText({});
@@ -310,15 +323,15 @@ void ExamFormView::popupReportMenu(QPlainTextEdit* box, QPoint globalPos) {
 void ExamFormView::startNewExam(bool withCapture) {
     m_work.startNew([this, withCapture] {
         emit newExamStarted(withCapture);
-        for (roles::Role role : kPatientFields)
-            m_form.control<QLineEdit>(role)->clear();
+        for (auto role : kPatientFields)
+            m_form.control(role)->clear();
         for (const ReportBox& report : kReportBoxes)
-            m_form.control<QPlainTextEdit>(report.box)->clear();
+            m_form.control(report.box)->clear();
         m_dateSetByHand = false;
         setDateToNow();
         restoreArchiveCaption();
     });
-    m_form.control<QLineEdit>(roles::姓名编辑框)->setFocus();
+    m_form.control(roles::姓名编辑框)->setFocus();
     if (withCapture)
         emit stillWanted();
 }
@@ -344,19 +357,19 @@ void ExamFormView::setDateToNow() {
     if (m_dateSetByHand)
         return;
     m_settingDate = true;
-    m_form.control<QDateTimeEdit>(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
+    m_form.control(roles::检查日期框)->setDateTime(QDateTime::currentDateTime());
     m_settingDate = false;
 }
 
 void ExamFormView::archiveExam() {
     // "记录成功！" stays only while nothing on the form changed since the exam was filed.
     if (m_archiveState == ArchiveState::Done
-        && !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kArchiveAgain))
+        && !m_dialogs.question(m_form.root(), texts::kTitleAsk, texts::kArchiveAgain))
         return;
     // Without a name or a sex the exam would be filed as nobody, or as a woman, unnoticed.
-    if ((text::removeSpaces(m_form.control<QLineEdit>(roles::姓名编辑框)->text()).isEmpty()
-         || text::removeSpaces(m_form.control<QLineEdit>(roles::性别编辑框)->text()).isEmpty())
-        && !m_dialogs.question(m_form.root, texts::kTitleAsk, texts::kNameOrSexMissing))
+    if ((text::removeSpaces(m_form.control(roles::姓名编辑框)->text()).isEmpty()
+         || text::removeSpaces(m_form.control(roles::性别编辑框)->text()).isEmpty())
+        && !m_dialogs.question(m_form.root(), texts::kTitleAsk, texts::kNameOrSexMissing))
         return;
     setDateToNow();
     m_archiveButton->setEnabled(false);
@@ -371,14 +384,12 @@ void ExamFormView::archiveExam() {
 }
 
 records::ExamForm ExamFormView::currentExam() const {
-    const auto line = [this](roles::Role role) { return m_form.control<QLineEdit>(role)->text(); };
-    const auto label = [this](roles::Role role) { return m_form.control<QLabel>(role)->text(); };
-    const auto combo = [this](roles::Role role) { return m_form.control<QComboBox>(role)->currentText(); };
-    const auto box = [this](roles::Role role) {
-        return text::toStoredLineBreaks(m_form.control<QPlainTextEdit>(role)->toPlainText());
-    };
+    const auto line = [this](auto role) { return m_form.control(role)->text(); };
+    const auto label = [this](auto role) { return m_form.control(role)->text(); };
+    const auto combo = [this](auto role) { return m_form.control(role)->currentText(); };
+    const auto box = [this](auto role) { return text::toStoredLineBreaks(m_form.control(role)->toPlainText()); };
     records::ExamForm exam;
-    exam.date = m_form.control<QDateTimeEdit>(roles::检查日期框)->dateTime();
+    exam.date = m_form.control(roles::检查日期框)->dateTime();
     exam.name = line(roles::姓名编辑框);
     exam.sex = line(roles::性别编辑框);
     exam.age = line(roles::年龄编辑框);
@@ -399,7 +410,7 @@ void ExamFormView::fileExam() {
     const records::ExamForm exam = currentExam();
     const records::WriteResult<int> index = m_store.archive(exam);
     if (!index) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, records::writeErrorMessage(index.error()));
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, records::writeErrorMessage(index.error()));
         return;
     }
     m_work.archived();

@@ -3,7 +3,7 @@
 #include "records/exam.h"
 #include "ui/exam/requesting_doctor_rules.h"
 #include "ui/exam/unarchived_work.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QHash>
 #include <QImage>
@@ -60,6 +60,10 @@ public:
     bool holdsUnarchivedWork() const { return m_work.pending(); }
     // Findings picked or an image captured or placed: work on the exam, as typing is.
     void noteWork() { m_work.changed(); }
+    // What the age and address menus choose, for a patient taken from elsewhere; a unit or a
+    // caption the menu does not offer leaves the form as it is.
+    void chooseAgeUnit(const QString& unit);
+    void chooseAddressLabel(const QString& label);
 
 signals:
     void newExamStarted(bool withCapture);

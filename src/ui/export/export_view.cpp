@@ -17,10 +17,10 @@ namespace texts = exporting::texts;
 
 ExportView::ExportView(Form form, records::ExamStore& store, Dialogs& dialogs, QString desktopFolder,
                        PatientSource shownPatient)
-    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_desktopFolder(std::move(desktopFolder)),
-      m_shownPatient(std::move(shownPatient)), m_button(form.control<QPushButton>(roles::导出按钮)),
-      m_spinner(form.control<QSpinBox>(roles::调节器)), m_department(form.control<QComboBox>(roles::导出科组合框)),
-      m_firstDate(form.control<QDateEdit>(roles::甲日期框)), m_secondDate(form.control<QDateEdit>(roles::乙日期框)) {
+    : QObject(form.root()), m_form(form), m_store(store), m_dialogs(dialogs), m_desktopFolder(std::move(desktopFolder)),
+      m_shownPatient(std::move(shownPatient)), m_button(form.control(roles::导出按钮)),
+      m_spinner(form.control(roles::调节器)), m_department(form.control(roles::导出科组合框)),
+      m_firstDate(form.control(roles::甲日期框)), m_secondDate(form.control(roles::乙日期框)) {
     m_button->setText(exporting::scopeCaption(m_scope));
     // The spinner only gives up and down steps; it always returns to 0.
     m_spinner->setRange(-1, 1);
@@ -56,7 +56,7 @@ void ExportView::exportExams() {
         m_scope, m_firstDate->date(), m_secondDate->date(), m_department->currentText(), patient.name, patient.sex);
     if (!filter)
         return;
-    const QString path = m_dialogs.saveFileName(m_form.root, texts::saveTitle(), m_desktopFolder, texts::fileFilter());
+    const QString path = m_dialogs.saveFileName(m_form.root(), texts::kSaveTitle, m_desktopFolder, texts::kFileFilter);
     if (path.isEmpty())
         return;
 
@@ -106,13 +106,13 @@ void ExportView::finish() {
         emit hint(exportedHint(m_path, m_desktopFolder));
     const QString message = exporting::resultMessage(result, m_path);
     if (!message.isEmpty())
-        m_dialogs.notice(m_form.root, texts::messageTitle(), message);
+        m_dialogs.notice(m_form.root(), texts::kMessageTitle, message);
     emit exportFinished();
 }
 
 void ExportView::showProgressWindow() {
-    m_progress = std::make_unique<QProgressDialog>(texts::progressText(0), texts::cancelCaption(), 0, 0, m_form.root);
-    m_progress->setWindowTitle(texts::saveTitle());
+    m_progress = std::make_unique<QProgressDialog>(texts::progressText(0), texts::kCancelCaption, 0, 0, m_form.root());
+    m_progress->setWindowTitle(texts::kSaveTitle);
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setAutoClose(false);
     // The next step finds the export stopped and ends it; the window is not destroyed

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/exam_export.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -6,6 +6,7 @@
 #include "findings/description.h"
 #include "ui/form_roles.h"
 #include "ui/single_clicks.h"
+#include "ui/text_boxes.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QToolButton>
 
 namespace lumeso::ui {
@@ -39,11 +39,10 @@ PickListOffsets pickListOffsets(Layout layout) {
 // The report boxes hold lines separated by "\n"; generated texts break lines with CR LF.
 }  // namespace
 
-FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state,
-                                     ReportTypeSource reportType)
-    : QObject(windowRoot), m_root(windowRoot), m_layout(layout), m_state(state), m_reportType(std::move(reportType)),
-      m_pickFrame(control<QFrame>(roles::疾病选择外形框)), m_pickList(control<QListWidget>(roles::疾病选择列表框)),
-      m_organPages(control<QTabWidget>(roles::模板高级选择夹)) {
+FindingsPanelView::FindingsPanelView(const Form& form, findings::FindingsPanel& state, ReportTypeSource reportType)
+    : QObject(form.root()), m_form(form), m_state(state), m_reportType(std::move(reportType)),
+      m_pickFrame(m_form.control(roles::疾病选择外形框)), m_pickList(m_form.control(roles::疾病选择列表框)),
+      m_organPages(m_form.control(roles::模板高级选择夹)) {
     for (const findings::OrganInfo& organ : findings::organs()) {
         auto* box = organBox(organ.organ);
         m_organOfBox.insert(box, organ.organ);
@@ -52,21 +51,18 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
         connect(box, &QCheckBox::clicked, this, [this, organ = organ.organ](bool on) { m_state.setTicked(organ, on); });
     }
     connect(m_pickList, &QListWidget::itemChanged, this, &FindingsPanelView::onEntryChanged);
-    connect(control<QPushButton>(roles::确认并退出按钮), &QPushButton::clicked, this, [this] {
-        m_state.confirmPickList();
-    });
-    connect(
-        control<QPushButton>(roles::清空所有项按钮), &QPushButton::clicked, this, [this] { m_state.clearPickList(); });
-    connect(control<QPushButton>(roles::清空选择按钮), &QPushButton::clicked, this, [this] { m_state.clearAll(); });
-    connectSingleClicks(control<QPushButton>(roles::快速描述按钮), this, [this] { appendDescription(); });
-    connectSingleClicks(control<QPushButton>(roles::快速结论按钮), this, [this] { appendConclusion(); });
-    connect(control<QPushButton>(roles::快速备注按钮), &QPushButton::clicked, this, &FindingsPanelView::replaceRemarks);
-    if (layout == Layout::Small) {
+    connect(m_form.control(roles::确认并退出按钮), &QPushButton::clicked, this, [this] { m_state.confirmPickList(); });
+    connect(m_form.control(roles::清空所有项按钮), &QPushButton::clicked, this, [this] { m_state.clearPickList(); });
+    connect(m_form.control(roles::清空选择按钮), &QPushButton::clicked, this, [this] { m_state.clearAll(); });
+    connectSingleClicks(m_form.control(roles::快速描述按钮), this, [this] { appendDescription(); });
+    connectSingleClicks(m_form.control(roles::快速结论按钮), this, [this] { appendConclusion(); });
+    connect(m_form.control(roles::快速备注按钮), &QPushButton::clicked, this, &FindingsPanelView::replaceRemarks);
+    if (m_form.layout() == Layout::Small) {
         // The two organ pages have no captions and are turned by their picture buttons, so the
         // empty tab bar would only take room from the fourth row of boxes.
-        control<QTabWidget>(roles::模板高级选择夹)->tabBar()->hide();
-        for (roles::Role role : {roles::图形按钮1, roles::图形按钮2})
-            connect(control<QToolButton>(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
+        m_form.control(roles::模板高级选择夹)->tabBar()->hide();
+        for (auto role : {roles::图形按钮1, roles::图形按钮2})
+            connect(m_form.control(role), &QToolButton::clicked, this, &FindingsPanelView::turnPage);
     }
     m_state.onChanged = [this] {
         redraw();
@@ -76,7 +72,7 @@ FindingsPanelView::FindingsPanelView(QWidget* windowRoot, Layout layout, finding
 }
 
 QCheckBox* FindingsPanelView::organBox(Organ organ) const {
-    return control<QCheckBox>(roles::organBoxes[findings::number(organ) - 1]);
+    return m_form.control(roles::organBoxes[findings::number(organ) - 1]);
 }
 
 bool FindingsPanelView::eventFilter(QObject* watched, QEvent* event) {
@@ -98,7 +94,7 @@ void FindingsPanelView::openPickList(Organ organ) {
 void FindingsPanelView::placePickList(Organ organ) {
     const QCheckBox* box = organBox(organ);
     const QPoint boxTopLeft = box->mapTo(m_pickFrame->parentWidget(), QPoint(0, 0));
-    const PickListOffsets offsets = pickListOffsets(m_layout);
+    const PickListOffsets offsets = pickListOffsets(m_form.layout());
     m_pickFrame->move(boxTopLeft.x() + offsets.left,
                       boxTopLeft.y() + offsets.bottomBelowBoxTop - m_pickFrame->height());
     m_pickFrame->raise();
@@ -145,25 +141,17 @@ void FindingsPanelView::turnPage() {
     m_organPages->setCurrentIndex(m_organPages->currentIndex() == 0 ? 1 : 0);
 }
 
-void FindingsPanelView::appendTo(QPlainTextEdit* box, const QString& text) {
-    if (text.isEmpty())
-        return;
-    QTextCursor end = box->textCursor();
-    end.movePosition(QTextCursor::End);
-    end.insertText(text::toBoxLineBreaks(text));
-}
-
 void FindingsPanelView::appendDescription() {
-    appendTo(control<QPlainTextEdit>(roles::超声所见编辑框),
-             findings::generateDescription(m_state.selection(), m_reportType()));
+    appendToBox(m_form.control(roles::超声所见编辑框),
+                findings::generateDescription(m_state.selection(), m_reportType()));
 }
 
 void FindingsPanelView::appendConclusion() {
-    appendTo(control<QPlainTextEdit>(roles::超声提示编辑框), conclusion::generateConclusion(m_state.selection()));
+    appendToBox(m_form.control(roles::超声提示编辑框), conclusion::generateConclusion(m_state.selection()));
 }
 
 void FindingsPanelView::replaceRemarks() {
-    control<QPlainTextEdit>(roles::备注编辑框)
+    m_form.control(roles::备注编辑框)
         ->setPlainText(text::toBoxLineBreaks(conclusion::quickRemarks(m_state.selection())));
 }
 

@@ -2,7 +2,7 @@
 
 #include "findings/findings_panel.h"
 #include "findings/selection.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QHash>
 #include <QObject>
@@ -29,8 +29,7 @@ class FindingsPanelView : public QObject {
 public:
     using ReportTypeSource = std::function<findings::ReportType()>;
 
-    // windowRoot holds the layout's form; controls are found as prefix + role name.
-    FindingsPanelView(QWidget* windowRoot, Layout layout, findings::FindingsPanel& state, ReportTypeSource reportType);
+    FindingsPanelView(const Form& form, findings::FindingsPanel& state, ReportTypeSource reportType);
 
     QCheckBox* organBox(findings::Organ organ) const;
     // Right click on an organ box; also what tests call for a right click.
@@ -51,18 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <typename T>
-    T* control(roles::Role role) const {
-        return ui::control<T>(m_root, m_layout, role);
-    }
     void redraw();
     void redrawPickList();
     void placePickList(findings::Organ organ);
     void onEntryChanged(QListWidgetItem* item);
-    static void appendTo(QPlainTextEdit* box, const QString& text);
 
-    QWidget* m_root;
-    Layout m_layout;
+    Form m_form;
     findings::FindingsPanel& m_state;
     ReportTypeSource m_reportType;
     QHash<QCheckBox*, findings::Organ> m_organOfBox;

@@ -11,7 +11,7 @@ namespace lumeso::ui {
 namespace {
 
 // The page buttons in the order of help::pages().
-constexpr std::array<roles::Role, 15> kPageButtons = {
+constexpr std::array<roles::Role<QRadioButton>, 15> kPageButtons = {
     roles::参考值单选框,
     roles::头颅单选框,
     roles::颈部单选框,
@@ -34,13 +34,13 @@ int layoutNumber(Layout layout) { return layout == Layout::Small ? 1 : 2; }
 }  // namespace
 
 HelpPagesView::HelpPagesView(Form form, QString archivePath, QObject* parent)
-    : QObject(parent), m_form(form), m_archivePath(std::move(archivePath)), m_source(layoutNumber(form.layout)),
-      m_knowledgeBrowser(HelpBrowser::replace(form.control<QTextBrowser>(roles::知识超文本浏览框), m_source)),
-      m_helpBrowser(HelpBrowser::replace(form.control<QTextBrowser>(roles::帮助超文本浏览框), m_source)) {
+    : QObject(parent), m_form(form), m_archivePath(std::move(archivePath)), m_source(layoutNumber(form.layout())),
+      m_knowledgeBrowser(HelpBrowser::replace(form.control(roles::知识超文本浏览框), m_source)),
+      m_helpBrowser(HelpBrowser::replace(form.control(roles::帮助超文本浏览框), m_source)) {
     Q_ASSERT(help::pages().size() == kPageButtons.size());
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
         const help::HelpPage& page = help::pages()[i];
-        connect(form.control<QRadioButton>(kPageButtons[i]), &QRadioButton::clicked, this, [this, page] {
+        connect(form.control(kPageButtons[i]), &QRadioButton::clicked, this, [this, page] {
             showPage(page.shelf, page.path);
         });
     }
@@ -57,16 +57,16 @@ void HelpPagesView::checkButtonOf(help::Shelf shelf, const QUrl& address) {
         return;
     for (size_t i = 0; i < kPageButtons.size(); ++i)
         if (help::pages()[i].shelf == shelf && help::pages()[i].path == location->entryPath)
-            m_form.control<QRadioButton>(kPageButtons[i])->setChecked(true);
+            m_form.control(kPageButtons[i])->setChecked(true);
 }
 
 HelpPagesView::~HelpPagesView() = default;
 
 void HelpPagesView::showShelf(help::Shelf shelf) {
-    help::ensureArchive(m_archivePath, layoutNumber(m_form.layout));
+    help::ensureArchive(m_archivePath, layoutNumber(m_form.layout()));
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
         const help::HelpPage& page = help::pages()[i];
-        if (page.shelf == shelf && m_form.control<QRadioButton>(kPageButtons[i])->isChecked()) {
+        if (page.shelf == shelf && m_form.control(kPageButtons[i])->isChecked()) {
             showPage(shelf, page.path);
             return;
         }

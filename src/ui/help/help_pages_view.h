@@ -1,7 +1,7 @@
 #pragma once
 
 #include "help/help_archive.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 #include <QString>

@@ -14,7 +14,7 @@ namespace {
 // Controls whose hint never changes; several controls share one text.
 struct FixedRow {
     QStringView text;
-    std::initializer_list<roles::Role> controls;
+    std::initializer_list<roles::AnyRole> controls;
 };
 const FixedRow kFixedRows[] = {
     {u"右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。", {roles::超声提示编辑框}},
@@ -70,13 +70,13 @@ constexpr QStringView kOrganHint = u"器官正常单击勾选；器官异常右�
 
 // Areas that clear the line. The diagnosis frame, the main tab control and the large
 // layout's organ tab control clear it too, with their own rules below.
-constexpr roles::Role kClearingAreas[] = {
+constexpr roles::AnyRole kClearingAreas[] = {
     roles::姓名标签, roles::姓名编辑框, roles::搜索结果超级列表框, roles::快捷分组框};
 
 // The search-range controls: one text per range, in the order of kRangeCaptions.
 constexpr QStringView kRangeCaptions[] = {u"关键字", u"诊断", u"描述"};
 struct RangeRow {
-    roles::Role control;
+    roles::AnyRole control;
     std::array<QStringView, 3> texts;
 };
 constexpr RangeRow kRangeRows[] = {
@@ -133,20 +133,20 @@ struct Entry {
 // Role name → rule.
 QHash<QString, Entry> buildEntries() {
     QHash<QString, Entry> entries;
-    const auto set = [&entries](roles::Role role, Rule rule) { entries.insert(roleName(role), {rule, {}}); };
+    const auto set = [&entries](roles::AnyRole role, Rule rule) { entries.insert(roleName(role), {rule, {}}); };
     for (const FixedRow& row : kFixedRows)
-        for (roles::Role role : row.controls)
+        for (roles::AnyRole role : row.controls)
             entries.insert(roleName(role), {Rule::Fixed, row.text});
     for (const findings::OrganInfo& organ : findings::organs())
         if (!organ.diseases.empty())
             entries.insert(QString::fromUtf8(organ.control), {Rule::Organ, {}});
-    for (roles::Role role : kClearingAreas)
+    for (roles::AnyRole role : kClearingAreas)
         set(role, Rule::Clearing);
     for (const RangeRow& row : kRangeRows)
         entries.insert(roleName(row.control), {Rule::Range, {}, &row});
-    for (roles::Role role : {roles::地址标签, roles::地址编辑框})
-        set(role, Rule::Address);
-    for (roles::Role role : {roles::打印诊断报告按钮, roles::打印记录报告按钮})
+    set(roles::地址标签, Rule::Address);
+    set(roles::地址编辑框, Rule::Address);
+    for (roles::AnyRole role : {roles::打印诊断报告按钮, roles::打印记录报告按钮})
         set(role, Rule::Paper);
     set(roles::超声所见透明标签, Rule::DescriptionCaption);
     set(roles::超声所见编辑框, Rule::DescriptionBox);

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "ui/form_roles.h"
+#include "ui/form.h"
 #include "ui/hints/hint_rules.h"
 
 #include <QObject>
 
+class QLabel;
 class QMouseEvent;
+class QTabWidget;
+class QToolButton;
 
 namespace lumeso::app {
 class Settings;
@@ -35,6 +38,18 @@ private:
 
     Form m_form;
     const app::Settings& m_settings;
+    // What the rules read and change, found once: every mouse move reads them.
+    QLabel* m_hintLine;
+    QLabel* m_addressCaption;
+    QLabel* m_searchRangeCaption;
+    QTabWidget* m_tabs;
+    QWidget* m_diagnosisPage;
+    QToolButton* m_templateButton;
+    // The large layout's template folder page, its organ tab control and its hint line; null
+    // in the small layout.
+    QTabWidget* m_organTabs;
+    QWidget* m_templateFolderPage;
+    QLabel* m_folderHint;
 };
 
 }  // namespace lumeso::ui

@@ -16,33 +16,31 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace lumeso::ui {
 
 namespace {
 
 // Shown until a database is open; hidden for good after the first login.
-constexpr roles::Role kDatabaseChoice[] = {
+constexpr roles::AnyRole kDatabaseChoice[] = {
     roles::首次使用提示标签, roles::数据库标签, roles::数据库编辑框, roles::新建数据库按钮, roles::浏览数据库按钮};
 
 }  // namespace
 
 LoginTabView::LoginTabView(Form form, app::Settings& settings, records::ExamStore& store,
                            app::LoginPassword& loginPassword, Dialogs& dialogs, QString dialogFolder)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_loginPassword(loginPassword),
-      m_dialogs(dialogs), m_dialogFolder(std::move(dialogFolder)),
-      m_password(form.control<QLineEdit>(roles::登陆码编辑框)) {
-    m_form.control<QLineEdit>(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
+    : QObject(form.root()), m_form(form), m_settings(settings), m_store(store), m_loginPassword(loginPassword),
+      m_dialogs(dialogs), m_dialogFolder(std::move(dialogFolder)), m_password(form.control(roles::登陆码编辑框)) {
+    m_form.control(roles::数据库编辑框)->setText(databaseBoxText(settings.databasePath()));
     showWhetherPasswordNeeded();
-    m_form.control<QLabel>(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
+    m_form.control(roles::首次使用提示标签)->setVisible(settings.databasePath().isEmpty());
     showBackupReminder();
 
     m_password->installEventFilter(this);
-    connect(
-        m_form.control<QPushButton>(roles::新建数据库按钮), &QPushButton::clicked, this, &LoginTabView::createDatabase);
-    connect(
-        m_form.control<QPushButton>(roles::浏览数据库按钮), &QPushButton::clicked, this, &LoginTabView::browseDatabase);
-    connect(m_form.control<QPushButton>(roles::确定登录按钮), &QPushButton::clicked, this, &LoginTabView::login);
+    connect(m_form.control(roles::新建数据库按钮), &QPushButton::clicked, this, &LoginTabView::createDatabase);
+    connect(m_form.control(roles::浏览数据库按钮), &QPushButton::clicked, this, &LoginTabView::browseDatabase);
+    connect(m_form.control(roles::确定登录按钮), &QPushButton::clicked, this, &LoginTabView::login);
     // Enter in the password box is "登录", before the first login as well as when locked.
     connect(m_password, &QLineEdit::returnPressed, this, &LoginTabView::login);
 }
@@ -65,7 +63,7 @@ void LoginTabView::showBackupReminder() {
     const BackupState state{m_settings.databasePath(),
                             !m_settings.backupChoice().folder.isEmpty(),
                             history.lastSuccessOf(m_settings.databasePath())};
-    m_form.control<QLabel>(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
+    m_form.control(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
 }
 
 void LoginTabView::closeDatabase() {
@@ -77,21 +75,24 @@ void LoginTabView::closeDatabase() {
 }
 
 void LoginTabView::createDatabase() {
-    auto* tree = m_form.control<QWidget>(roles::记录树型框);
+    auto* tree = m_form.control(roles::记录树型框);
     tree->hide();
-    const QString path = m_dialogs.saveFileName(
-        m_form.root, texts::kNewDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter, Dialogs::Overwrite::CallerAsks);
+    const QString path = m_dialogs.saveFileName(m_form.root(),
+                                                texts::kNewDatabaseDialog,
+                                                m_dialogFolder,
+                                                texts::kDatabaseFilter,
+                                                Dialogs::Overwrite::CallerAsks);
     if (!path.isEmpty() && mayReplace(path)) {
         closeDatabase();
         // A database that could not be made is not remembered; the one it replaces stays
         // beside it.
         const records::CreateResult created = records::ExamStore::create(path, records::ExistingFile::SetAside);
         if (created != records::CreateResult::Created) {
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, records::createResultMessage(created));
+            m_dialogs.notice(m_form.root(), texts::kTitleNotice, records::createResultMessage(created));
         } else {
             if (!m_settings.setDatabasePath(path))
                 emit settingNotSaved();
-            m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+            m_form.control(roles::数据库编辑框)->setText(path);
             if (m_settings.hasPassword())
                 app::LoginPassword::writeInto(path, m_settings.passwordHash());
             else
@@ -111,14 +112,14 @@ bool LoginTabView::mayReplace(const QString& path) {
         closeDatabase();
     const QString name = QFileInfo(path).fileName();
     const std::optional<int> exams = records::ExamStore::examCountOf(path);
-    return m_dialogs.questionDefaultNo(m_form.root,
+    return m_dialogs.questionDefaultNo(m_form.root(),
                                        texts::kTitleQuestion,
                                        exams ? texts::replaceDatabaseQuestion(name, *exams)
                                              : texts::replaceFileQuestion(name));
 }
 
 void LoginTabView::askForPassword(const QString& databasePath) {
-    PasswordDialog dialog(m_dialogs, m_form.root);
+    PasswordDialog dialog(m_dialogs, m_form.root());
     m_dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.chosenPassword())
         return;
@@ -131,7 +132,7 @@ void LoginTabView::askForPassword(const QString& databasePath) {
 }
 
 void LoginTabView::showWhetherPasswordNeeded() {
-    const QString database = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
+    const QString database = m_form.control(roles::数据库编辑框)->text().trimmed();
     if (!m_loginPassword.hashFor(database).isEmpty()) {
         if (m_password->text() == texts::kNoPasswordHint)
             m_password->clear();
@@ -144,12 +145,12 @@ void LoginTabView::showWhetherPasswordNeeded() {
 
 void LoginTabView::browseDatabase() {
     const QString path =
-        m_dialogs.openFileName(m_form.root, texts::kOpenDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
+        m_dialogs.openFileName(m_form.root(), texts::kOpenDatabaseDialog, m_dialogFolder, texts::kDatabaseFilter);
     if (path.isEmpty())
         return;
     if (!m_settings.setDatabasePath(path))
         emit settingNotSaved();
-    m_form.control<QLineEdit>(roles::数据库编辑框)->setText(path);
+    m_form.control(roles::数据库编辑框)->setText(path);
     showWhetherPasswordNeeded();
     showBackupReminder();
 }
@@ -159,7 +160,7 @@ void LoginTabView::login() {
     LoginAttempt attempt;
     attempt.databaseOpen = m_databaseOpen;
     // Only the ends are trimmed: a space inside a path is part of a folder or file name.
-    attempt.databaseText = m_form.control<QLineEdit>(roles::数据库编辑框)->text().trimmed();
+    attempt.databaseText = m_form.control(roles::数据库编辑框)->text().trimmed();
     // Before the login the database to open decides, when it keeps a password.
     const QString hash = m_databaseOpen ? m_loginPassword.currentHash() : m_loginPassword.hashFor(attempt.databaseText);
     attempt.passwordMatches = app::passwordMatches(hash, typed);
@@ -169,19 +170,19 @@ void LoginTabView::login() {
         unlock();
         break;
     case LoginStep::RefuseWhileLocked:
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kLockedWrongPassword);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kLockedWrongPassword);
         m_password->clear();
         m_password->setFocus();
         break;
     case LoginStep::RefusePassword:
-        m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kWrongPassword);
+        m_dialogs.information(m_form.root(), texts::kTitleNotice, texts::kWrongPassword);
         break;
     case LoginStep::AskForDatabase:
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kNoDatabaseNamed);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kNoDatabaseNamed);
         break;
     case LoginStep::OpenDatabase:
         if (const QString failure = openAndUpgrade(attempt.databaseText, hash); !failure.isEmpty())
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, failure);
+            m_dialogs.notice(m_form.root(), texts::kTitleNotice, failure);
         break;
     }
 }
@@ -201,13 +202,13 @@ QString LoginTabView::openAndUpgrade(const QString& path, const QString& accepte
         return texts::kWrongPassword;
     }
     if (m_store.needsUpgrade()) {
-        if (!m_dialogs.question(m_form.root, texts::kTitleQuestion, records::texts::upgradeQuestion()))
+        if (!m_dialogs.question(m_form.root(), texts::kTitleQuestion, records::texts::kUpgradeQuestion))
             return {};
-        auto* notice = m_form.control<QLabel>(roles::升级数据库标签);
-        auto* picture = m_form.control<QLabel>(roles::升级提醒图片框);
+        auto* notice = m_form.control(roles::升级数据库标签);
+        auto* picture = m_form.control(roles::升级提醒图片框);
         notice->show();
         picture->show();
-        m_form.root->repaint();
+        m_form.root()->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool upgraded = m_store.upgrade();
         QApplication::restoreOverrideCursor();
@@ -216,7 +217,7 @@ QString LoginTabView::openAndUpgrade(const QString& path, const QString& accepte
         // A table that could not be upgraded stays as it was and is not used.
         if (!upgraded) {
             m_store.close();
-            return records::texts::openFailed();
+            return records::texts::kOpenFailed;
         }
     }
     // A path typed by hand is remembered like a browsed one, once it has opened.
@@ -228,12 +229,12 @@ QString LoginTabView::openAndUpgrade(const QString& path, const QString& accepte
     m_databaseOpen = true;
     showBackupReminder();
     emit databaseOpened();
-    for (roles::Role role : kDatabaseChoice)
-        m_form.control<QWidget>(role)->hide();
+    for (auto role : kDatabaseChoice)
+        m_form.widget(role)->hide();
     unlock();
     // Said once, here: archiving and deleting will be refused with the same words.
     if (m_store.isReadOnly())
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, records::texts::readOnly());
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, records::texts::kReadOnly);
     return {};
 }
 

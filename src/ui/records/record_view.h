@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/exam.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace lumeso::ui {
 // The read-only copy of the exam form on the records tab.
 class RecordView {
 public:
-    RecordView(QWidget* windowRoot, Layout layout);
+    explicit RecordView(const Form& form);
 
     void show(const records::ExamRecord& exam);
     // A year or month node, or a row that is gone: everything emptied, the date now, and no

@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_roles.h"
 #include "ui/records/search_view.h"
+#include "ui/tree_menu_position.h"
 #include "ui/window_texts.h"
 
 #include <QAction>
@@ -19,22 +20,15 @@ namespace lumeso::ui {
 
 namespace {
 
-// The tree menu opens on the 30-pixel row under the mouse, 22 pixels below its top.
-constexpr int kMenuRowHeight = 30;
+// The tree menu opens 22 pixels below the top of the row under the mouse.
 constexpr int kMenuRowOffset = 22;
-
-int floorDivision(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
 
 }  // namespace
 
-RecordsTabView::RecordsTabView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs)
-    : QObject(windowRoot), m_root(windowRoot), m_store(store), m_dialogs(dialogs),
-      m_tree(control<QTreeView>(windowRoot, layout, roles::记录树型框)), m_view(windowRoot, layout),
-      m_search(std::make_unique<RecordSearchView>(windowRoot, layout, store, dialogs,
-                                                  [this](int item) { chooseItem(item); })) {
+RecordsTabView::RecordsTabView(const Form& form, records::ExamStore& store, Dialogs& dialogs)
+    : QObject(form.root()), m_root(form.root()), m_store(store), m_dialogs(dialogs),
+      m_tree(form.control(roles::记录树型框)), m_view(form),
+      m_search(std::make_unique<RecordSearchView>(form, store, dialogs, [this](int item) { chooseItem(item); })) {
     m_tree->setModel(&m_model);
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);
@@ -52,13 +46,13 @@ RecordsTabView::~RecordsTabView() = default;
 void RecordsTabView::buildMenu() {
     m_menu = new QMenu(m_tree);
     m_menu->setObjectName(QStringLiteral("树形框右键"));
-    m_dayCount = m_menu->addAction(QStringLiteral("统计此日人数"), this, &RecordsTabView::countSelected);
-    m_monthCount = m_menu->addAction(QStringLiteral("统计此月人数"), this, &RecordsTabView::countSelected);
-    m_yearCount = m_menu->addAction(QStringLiteral("统计此年人数"), this, &RecordsTabView::countSelected);
+    m_dayCount = m_menu->addAction(texts::kCountDay, this, &RecordsTabView::countSelected);
+    m_monthCount = m_menu->addAction(texts::kCountMonth, this, &RecordsTabView::countSelected);
+    m_yearCount = m_menu->addAction(texts::kCountYear, this, &RecordsTabView::countSelected);
     m_menu->addSeparator();
-    m_deleteExam = m_menu->addAction(QStringLiteral("删除此项"), this, &RecordsTabView::deleteSelected);
-    m_deleteMonth = m_menu->addAction(QStringLiteral("删除此月全部记录"), this, &RecordsTabView::deleteSelected);
-    m_deleteYear = m_menu->addAction(QStringLiteral("删除此年全部记录"), this, &RecordsTabView::deleteSelected);
+    m_deleteExam = m_menu->addAction(texts::kDeleteExam, this, &RecordsTabView::deleteSelected);
+    m_deleteMonth = m_menu->addAction(texts::kDeleteMonth, this, &RecordsTabView::deleteSelected);
+    m_deleteYear = m_menu->addAction(texts::kDeleteYear, this, &RecordsTabView::deleteSelected);
 }
 
 void RecordsTabView::loadTree() {
@@ -180,8 +174,7 @@ void RecordsTabView::onCollapsed(const QModelIndex& index) {
 
 QPoint RecordsTabView::treeMenuPosition(QPoint globalMouse) const {
     const int treeTop = m_tree->mapToGlobal(QPoint(0, 0)).y();
-    const int row = floorDivision(globalMouse.y() - treeTop, kMenuRowHeight);
-    return {globalMouse.x(), treeTop + kMenuRowHeight * row + kMenuRowOffset};
+    return {globalMouse.x(), treeMenuTop(globalMouse.y(), treeTop, kMenuRowOffset)};
 }
 
 bool RecordsTabView::openTreeMenu(QPoint globalMouse) {
@@ -213,8 +206,8 @@ void RecordsTabView::deleteSelected() {
     // Every deletion asks first; an exam is named, as the menu acts on the selected one.
     const NodeKind kind = m_model.nodeKind(item);
     const QString question = kind == NodeKind::Exam    ? texts::deleteExamQuestion(m_model.text(item))
-                             : kind == NodeKind::Month ? records::texts::deleteMonthQuestion()
-                                                       : records::texts::deleteYearQuestion();
+                             : kind == NodeKind::Month ? records::texts::kDeleteMonthQuestion
+                                                       : records::texts::kDeleteYearQuestion;
     if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
         return;
     // A running search reads the rows that are about to be renumbered.

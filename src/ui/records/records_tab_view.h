@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form_rules.h"
+#include "ui/form.h"
 #include "ui/records/record_tree_model.h"
 #include "ui/records/record_view.h"
 
@@ -28,7 +28,7 @@ class RecordSearchView;
 class RecordsTabView : public QObject {
     Q_OBJECT
 public:
-    RecordsTabView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs);
+    RecordsTabView(const Form& form, records::ExamStore& store, Dialogs& dialogs);
     ~RecordsTabView() override;
 
     // After a login: the tree shows every row of the table, nothing expanded or selected.

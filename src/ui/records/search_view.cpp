@@ -21,11 +21,6 @@ namespace {
 // large archive is searched at nearly full speed while the window and its stop button respond.
 constexpr int kRowsPerStep = 2000;
 
-const QString kSearchCaption = QStringLiteral("搜索");
-const QString kSearchingCaption = QStringLiteral("正搜索中…");
-const QString kClearCaption = QStringLiteral("清空");
-const QString kStopCaption = QStringLiteral("停止搜索");
-
 enum ResultColumn { NameColumn, SexColumn, PathColumn, NumberColumn };
 
 // The stored path joins its parts with backslashes, which read like a file path.
@@ -33,20 +28,18 @@ QString shownPath(QString path) { return path.replace(u'\\', u'/'); }
 
 }  // namespace
 
-RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs,
-                                   ChooseItem chooseItem)
-    : m_dialogs(dialogs), m_store(store), m_chooseItem(std::move(chooseItem)), m_root(windowRoot) {
-    const auto box = [&](roles::Role role) { return control<QLineEdit>(windowRoot, layout, role); };
-    m_name = box(roles::搜姓名编辑框);
-    m_requestingDoctor = box(roles::开单人编辑框);
-    m_examiningDoctor = box(roles::报告人编辑框);
-    m_keyword = box(roles::关键字编辑框);
-    m_exclusion = box(roles::排除字编辑框);
-    m_scopeLabel = control<QLabel>(windowRoot, layout, roles::关键字标签);
-    m_scopeSpinner = control<QSpinBox>(windowRoot, layout, roles::关键字调节器);
-    m_searchButton = control<QPushButton>(windowRoot, layout, roles::搜索按钮);
-    m_clearButton = control<QPushButton>(windowRoot, layout, roles::清空搜索按钮);
-    m_results = control<QTreeWidget>(windowRoot, layout, roles::搜索结果超级列表框);
+RecordSearchView::RecordSearchView(const Form& form, records::ExamStore& store, Dialogs& dialogs, ChooseItem chooseItem)
+    : m_dialogs(dialogs), m_store(store), m_chooseItem(std::move(chooseItem)), m_root(form.root()) {
+    m_name = form.control(roles::搜姓名编辑框);
+    m_requestingDoctor = form.control(roles::开单人编辑框);
+    m_examiningDoctor = form.control(roles::报告人编辑框);
+    m_keyword = form.control(roles::关键字编辑框);
+    m_exclusion = form.control(roles::排除字编辑框);
+    m_scopeLabel = form.control(roles::关键字标签);
+    m_scopeSpinner = form.control(roles::关键字调节器);
+    m_searchButton = form.control(roles::搜索按钮);
+    m_clearButton = form.control(roles::清空搜索按钮);
+    m_results = form.control(roles::搜索结果超级列表框);
 
     for (QLineEdit* edit : {m_name, m_requestingDoctor, m_examiningDoctor, m_keyword, m_exclusion})
         edit->installEventFilter(this);
@@ -58,8 +51,7 @@ RecordSearchView::RecordSearchView(QWidget* windowRoot, Layout layout, records::
     connect(m_scopeSpinner, &QSpinBox::valueChanged, this, &RecordSearchView::turnScope);
 
     m_results->setColumnCount(4);
-    m_results->setHeaderLabels(
-        {QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"), QStringLiteral("序号")});
+    m_results->setHeaderLabels(texts::kResultColumns);
     m_results->setRootIsDecorated(false);
     for (const auto& [column, width] : {std::pair{NameColumn, 72}, {SexColumn, 36}, {PathColumn, 150}})
         m_results->setColumnWidth(column, width);
@@ -106,18 +98,18 @@ void RecordSearchView::start() {
                                                                      m_scope});
     switch (records::checkCriteria(criteria)) {
     case records::CriteriaProblem::Empty:
-        m_searchButton->setText(kSearchCaption);
-        m_dialogs.notice(m_root, texts::kTitleNotice, records::texts::nothingToSearch());
+        m_searchButton->setText(texts::kSearchCaption);
+        m_dialogs.notice(m_root, texts::kTitleNotice, records::texts::kNothingToSearch);
         return;
     case records::CriteriaProblem::Overlap:
-        m_dialogs.warning(m_root, texts::kTitleError, records::texts::exclusionOverlaps());
+        m_dialogs.warning(m_root, texts::kTitleError, records::texts::kExclusionOverlaps);
         m_exclusion->clear();
         return;
     case records::CriteriaProblem::None:
         break;
     }
-    m_searchButton->setText(kSearchingCaption);
-    m_clearButton->setText(kStopCaption);
+    m_searchButton->setText(texts::kSearchingCaption);
+    m_clearButton->setText(texts::kStopCaption);
     m_results->clear();
     m_hitsShown = 0;
     emit hint({});
@@ -163,8 +155,8 @@ void RecordSearchView::stop() {
 void RecordSearchView::finish(bool completed) {
     m_stepTimer.stop();
     m_search.reset();
-    m_searchButton->setText(kSearchCaption);
-    m_clearButton->setText(kClearCaption);
+    m_searchButton->setText(texts::kSearchCaption);
+    m_clearButton->setText(texts::kClearCaption);
     if (completed && m_results->topLevelItemCount() == 0)
         emit hint(texts::kNothingFound);
     emit finished();

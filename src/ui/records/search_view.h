@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/search.h"
-#include "ui/form_rules.h"
+#include "ui/form.h"
 
 #include <QObject>
 #include <QTimer>
@@ -32,8 +32,7 @@ class RecordSearchView : public QObject {
 public:
     using ChooseItem = std::function<void(int item)>;
 
-    RecordSearchView(QWidget* windowRoot, Layout layout, records::ExamStore& store, Dialogs& dialogs,
-                     ChooseItem chooseItem);
+    RecordSearchView(const Form& form, records::ExamStore& store, Dialogs& dialogs, ChooseItem chooseItem);
     ~RecordSearchView() override;
 
     // "搜索": checks the boxes and starts the scan; ignored while one runs.

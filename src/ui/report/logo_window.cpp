@@ -12,15 +12,6 @@
 
 namespace lumeso::ui {
 
-namespace {
-
-const QString kBrowseTitle = QStringLiteral("浏览自选标志");
-const QString kBrowseFilter = QStringLiteral("标志图片（*.bmp、*.jpg、*.gif）|*.bmp;*.jpg;*.gif;*.jpeg");
-const QString kUnreadable = QStringLiteral("无法读取所选的标志图片文件。");
-const QString kNotALogoPicture = QStringLiteral("所选文件不是BMP、JPEG或GIF图片，标志未更改。");
-
-}  // namespace
-
 LogoWindow::LogoWindow(app::Settings& settings, LogoSource& logo, Dialogs& dialogs, QString desktopFolder,
                        QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<::Ui::LogoWindow>()), m_settings(settings), m_logo(logo),
@@ -127,17 +118,18 @@ void LogoWindow::chooseCustom() {
 }
 
 bool LogoWindow::pickCustom() {
-    const QString chosen = m_dialogs.openFileName(this, kBrowseTitle, m_desktopFolder, kBrowseFilter);
+    const QString chosen =
+        m_dialogs.openFileName(this, texts::kBrowseLogoTitle, m_desktopFolder, texts::kBrowseLogoFilter);
     if (chosen.isEmpty())
         return false;
     // Checked before the own logo file is replaced: the previous choice stays.
     if (report::logoFromFile(chosen).isNull()) {
-        m_dialogs.notice(this, texts::kTitleNotice, kNotALogoPicture);
+        m_dialogs.notice(this, texts::kTitleNotice, texts::kNotALogoPicture);
         showChoice();
         return false;
     }
     if (!m_logo.picture().adoptCustomFile(chosen)) {
-        m_dialogs.notice(this, texts::kTitleNotice, kUnreadable);
+        m_dialogs.notice(this, texts::kTitleNotice, texts::kLogoUnreadable);
         showChoice();
         return false;
     }

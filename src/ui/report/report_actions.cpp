@@ -20,26 +20,15 @@
 
 namespace lumeso::ui {
 
-namespace {
-
-const QString kExportImage = QStringLiteral("导出报告到桌面");
-const QString kExportPdf = QStringLiteral("导出PDF到桌面");
-const QString kPrint16K = QStringLiteral("用16开纸打印");
-const QString kPrintA4 = QStringLiteral("用A4纸打印");
-const QString kExportFailed = QStringLiteral("报告未能导出到桌面，请检查桌面文件夹是否可以写入。");
-
-}  // namespace
-
 ReportActions::ReportActions(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs,
                              QString desktopFolder, QString logoFile, ExamFormSource examForm)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs),
+    : QObject(form.root()), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs),
       m_desktopFolder(std::move(desktopFolder)), m_logo(settings, std::move(logoFile)), m_examForm(std::move(examForm)),
-      m_diagnosisButton(form.control<QPushButton>(roles::打印诊断报告按钮)),
-      m_recordButton(form.control<QPushButton>(roles::打印记录报告按钮)) {
+      m_diagnosisButton(form.control(roles::打印诊断报告按钮)), m_recordButton(form.control(roles::打印记录报告按钮)) {
     buildMenu();
     connectSingleClicks(m_diagnosisButton, this, [this] { printDiagnosisReport(); });
     connectSingleClicks(m_recordButton, this, [this] { printRecordReport(); });
-    auto* logoBox = form.control<QCheckBox>(roles::显示标志选择框);
+    auto* logoBox = form.control(roles::显示标志选择框);
     for (QWidget* watched : std::initializer_list<QWidget*>{m_diagnosisButton, m_recordButton, logoBox})
         watched->installEventFilter(this);
 }
@@ -49,19 +38,20 @@ ReportActions::~ReportActions() = default;
 void ReportActions::setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
 
 void ReportActions::buildMenu() {
-    m_menu = new QMenu(m_form.root);
+    m_menu = new QMenu(m_form.root());
     m_menu->setObjectName(QStringLiteral("打印右键"));
     const auto sayWhere = [this](const QString& written) {
         if (written.isEmpty())
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, kExportFailed);
+            m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kExportFailed);
         else
             emit hint(exportedHint(written, m_desktopFolder));
     };
-    m_exportImage = m_menu->addAction(kExportImage, this, [this, sayWhere] { sayWhere(exportImageToDesktop()); });
-    m_exportPdf = m_menu->addAction(kExportPdf, this, [this, sayWhere] { sayWhere(exportPdfToDesktop()); });
+    m_exportImage =
+        m_menu->addAction(texts::kExportImage, this, [this, sayWhere] { sayWhere(exportImageToDesktop()); });
+    m_exportPdf = m_menu->addAction(texts::kExportPdf, this, [this, sayWhere] { sayWhere(exportPdfToDesktop()); });
     m_menu->addSeparator();
-    m_menu->addAction(kPrint16K, this, [this] { emit paperChosen(false); });
-    m_menu->addAction(kPrintA4, this, [this] { emit paperChosen(true); });
+    m_menu->addAction(texts::kPrint16K, this, [this] { emit paperChosen(false); });
+    m_menu->addAction(texts::kPrintA4, this, [this] { emit paperChosen(true); });
 }
 
 void ReportActions::popUpMenu(bool withExport, QPoint globalPos) {
@@ -102,9 +92,9 @@ report::ReportData ReportActions::recordReport() const {
     const report::Paper paper = m_settings.paperA4() ? report::Paper::A4 : report::Paper::K16;
     const std::optional<QString> shown = m_shownExam ? m_shownExam() : std::nullopt;
     if (const auto exam = shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt) {
-        const report::ViewCaptions captions{m_form.control<QLineEdit>(roles::记录性别编辑框)->text(),
-                                            m_form.control<QLabel>(roles::记录岁标签)->text(),
-                                            m_form.control<QLabel>(roles::记录地址标签)->text()};
+        const report::ViewCaptions captions{m_form.control(roles::记录性别编辑框)->text(),
+                                            m_form.control(roles::记录岁标签)->text(),
+                                            m_form.control(roles::记录地址标签)->text()};
         return report::recordReport(*exam, m_settings.reportTitle(), pageLogo(), paper, captions);
     }
     // Nothing shown: the emptied record view, dated today.
@@ -112,7 +102,7 @@ report::ReportData ReportActions::recordReport() const {
     data.kind = report::ReportKind::Record;
     data.paper = paper;
     data.title = m_settings.reportTitle();
-    data.addressCaption = m_form.control<QLabel>(roles::记录地址标签)->text();
+    data.addressCaption = m_form.control(roles::记录地址标签)->text();
     data.examDate = QDate::currentDate();
     data.logo = pageLogo();
     return data;
@@ -120,7 +110,7 @@ report::ReportData ReportActions::recordReport() const {
 
 void ReportActions::print(const report::ReportData& data) {
     if (m_printQueue.submit(data) == report::PrintError::NoPrinter)
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, report::texts::noPrinter());
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, report::texts::kNoPrinter);
 }
 
 void ReportActions::printDiagnosisReport() { print(diagnosisReport()); }
@@ -130,7 +120,7 @@ void ReportActions::printRecordReport() { print(recordReport()); }
 QString ReportActions::exportImageToDesktop() {
     // The picture as the diagnosis canvas shows it.
     report::ReportData data = diagnosisReport();
-    data.picture = m_form.control<QLabel>(roles::诊断画板)->pixmap().toImage();
+    data.picture = m_form.control(roles::诊断画板)->pixmap().toImage();
     return report::exportImage(m_desktopFolder, data);
 }
 
@@ -138,9 +128,9 @@ QString ReportActions::exportPdfToDesktop() { return report::exportPdf(m_desktop
 
 void ReportActions::openLogoWindow() {
     if (!m_logoWindow) {
-        m_logoWindow = new LogoWindow(m_settings, m_logo, m_dialogs, m_desktopFolder, m_form.root);
+        m_logoWindow = new LogoWindow(m_settings, m_logo, m_dialogs, m_desktopFolder, m_form.root());
         m_logoWindow->setObjectName(QStringLiteral("选择医疗标志"));
-        auto* logoBox = m_form.control<QCheckBox>(roles::显示标志选择框);
+        auto* logoBox = m_form.control(roles::显示标志选择框);
         connect(m_logoWindow, &LogoWindow::logoChosen, logoBox, [logoBox] { logoBox->setChecked(true); });
         connect(m_logoWindow, &LogoWindow::settingNotSaved, this, &ReportActions::settingNotSaved);
     }

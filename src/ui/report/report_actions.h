@@ -3,7 +3,7 @@
 #include "records/exam.h"
 #include "report/print_queue.h"
 #include "report/report_data.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 #include "ui/report/logo_source.h"
 
 #include <QImage>

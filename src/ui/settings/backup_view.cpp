@@ -26,27 +26,23 @@ constexpr int kFirstDailyCheckMilliseconds = 60 * 1000;
 }  // namespace
 
 BackupView::BackupView(Form form, app::Settings& settings, records::ExamStore& store, Dialogs& dialogs)
-    : QObject(form.root), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs) {
+    : QObject(form.root()), m_form(form), m_settings(settings), m_store(store), m_dialogs(dialogs) {
     const app::BackupChoice& choice = settings.backupChoice();
-    m_form.control<QLineEdit>(roles::备份文件夹编辑框)->setText(choice.folder);
-    m_form.control<QCheckBox>(roles::关闭时备份选择框)->setChecked(choice.onClose);
-    m_form.control<QCheckBox>(roles::每天备份选择框)->setChecked(choice.daily);
+    m_form.control(roles::备份文件夹编辑框)->setText(choice.folder);
+    m_form.control(roles::关闭时备份选择框)->setChecked(choice.onClose);
+    m_form.control(roles::每天备份选择框)->setChecked(choice.daily);
     showLastBackup();
 
-    connect(m_form.control<QLineEdit>(roles::备份文件夹编辑框),
-            &QLineEdit::editingFinished,
-            this,
-            &BackupView::storeChoice);
-    for (roles::Role box : {roles::关闭时备份选择框, roles::每天备份选择框})
-        connect(m_form.control<QCheckBox>(box), &QCheckBox::clicked, this, &BackupView::storeChoice);
-    connect(m_form.control<QPushButton>(roles::备份浏览按钮), &QPushButton::clicked, this, &BackupView::chooseFolder);
-    connect(m_form.control<QPushButton>(roles::立即备份按钮), &QPushButton::clicked, this, &BackupView::backupNow);
+    connect(m_form.control(roles::备份文件夹编辑框), &QLineEdit::editingFinished, this, &BackupView::storeChoice);
+    for (auto box : {roles::关闭时备份选择框, roles::每天备份选择框})
+        connect(m_form.control(box), &QCheckBox::clicked, this, &BackupView::storeChoice);
+    connect(m_form.control(roles::备份浏览按钮), &QPushButton::clicked, this, &BackupView::chooseFolder);
+    connect(m_form.control(roles::立即备份按钮), &QPushButton::clicked, this, &BackupView::backupNow);
     connect(&m_runner, &backup::BackupRunner::finished, this, &BackupView::onFinished);
     connect(&m_runner, &backup::BackupRunner::progress, this, [this](int percent) {
         if (m_closingProgress)
             m_closingProgress->setValue(percent);
-        m_form.control<QLabel>(roles::上次备份标签)
-            ->setText(backup_texts::kRunning + QStringLiteral(" %1%").arg(percent));
+        m_form.control(roles::上次备份标签)->setText(backup_texts::kRunning + QStringLiteral(" %1%").arg(percent));
     });
     m_daily.setInterval(kDailyCheckMilliseconds);
     connect(&m_daily, &QTimer::timeout, this, &BackupView::checkDaily);
@@ -54,17 +50,17 @@ BackupView::BackupView(Form form, app::Settings& settings, records::ExamStore& s
 
 void BackupView::chooseFolder() {
     const QString chosen = m_dialogs.existingFolder(
-        m_form.root, backup_texts::kFolderDialog, m_form.control<QLineEdit>(roles::备份文件夹编辑框)->text());
+        m_form.root(), backup_texts::kFolderDialog, m_form.control(roles::备份文件夹编辑框)->text());
     if (chosen.isEmpty())
         return;
-    m_form.control<QLineEdit>(roles::备份文件夹编辑框)->setText(QDir::toNativeSeparators(chosen));
+    m_form.control(roles::备份文件夹编辑框)->setText(QDir::toNativeSeparators(chosen));
     storeChoice();
 }
 
 void BackupView::storeChoice() {
-    const app::BackupChoice choice{m_form.control<QLineEdit>(roles::备份文件夹编辑框)->text().trimmed(),
-                                   m_form.control<QCheckBox>(roles::关闭时备份选择框)->isChecked(),
-                                   m_form.control<QCheckBox>(roles::每天备份选择框)->isChecked()};
+    const app::BackupChoice choice{m_form.control(roles::备份文件夹编辑框)->text().trimmed(),
+                                   m_form.control(roles::关闭时备份选择框)->isChecked(),
+                                   m_form.control(roles::每天备份选择框)->isChecked()};
     if (choice == m_settings.backupChoice())
         return;
     if (!m_settings.setBackupChoice(choice))
@@ -75,7 +71,8 @@ void BackupView::storeChoice() {
 void BackupView::backupNow() {
     storeChoice();
     if (m_runner.running()) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, backup::problemMessage(backup::Problem::AlreadyRunning, {}));
+        m_dialogs.notice(
+            m_form.root(), texts::kTitleNotice, backup::problemMessage(backup::Problem::AlreadyRunning, {}));
         return;
     }
     start(Trigger::Button);
@@ -86,7 +83,7 @@ bool BackupView::start(Trigger trigger) {
     const backup::Problem problem = m_runner.start(m_store, folder);
     if (problem == backup::Problem::None) {
         m_trigger = trigger;
-        m_form.control<QPushButton>(roles::立即备份按钮)->setEnabled(false);
+        m_form.control(roles::立即备份按钮)->setEnabled(false);
         return true;
     }
     const QString message = backup::problemMessage(problem, folder);
@@ -99,7 +96,7 @@ bool BackupView::start(Trigger trigger) {
     if (trigger == Trigger::Daily)
         emit hint(message);
     else
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, message);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, message);
     return false;
 }
 
@@ -137,7 +134,8 @@ bool BackupView::backupBeforeClosing() {
 }
 
 void BackupView::showClosingProgress() {
-    m_closingProgress = new QProgressDialog(backup_texts::kClosingProgress, backup_texts::kCancel, 0, 100, m_form.root);
+    m_closingProgress =
+        new QProgressDialog(backup_texts::kClosingProgress, backup_texts::kCancel, 0, 100, m_form.root());
     m_closingProgress->setObjectName(QStringLiteral("关闭时备份进度"));
     m_closingProgress->setWindowTitle(texts::kTitleNotice);
     m_closingProgress->setWindowModality(Qt::WindowModal);
@@ -149,8 +147,8 @@ void BackupView::showClosingProgress() {
 }
 
 void BackupView::onFinished(const backup::Outcome& outcome) {
-    m_form.control<QPushButton>(roles::立即备份按钮)->setEnabled(true);
-    const QString result = outcome.succeeded() ? backup::texts::succeeded() : outcome.message();
+    m_form.control(roles::立即备份按钮)->setEnabled(true);
+    const QString result = outcome.succeeded() ? backup::texts::kSucceeded : outcome.message();
     if (!m_settings.recordBackup(QDateTime::currentDateTime(), result, outcome.succeeded(), m_store.path()))
         emit settingNotSaved();
     showLastBackup();
@@ -160,7 +158,7 @@ void BackupView::onFinished(const backup::Outcome& outcome) {
         if (outcome.succeeded())
             emit hint(backup_texts::succeeded(outcome.path));
         else
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, result);
+            m_dialogs.notice(m_form.root(), texts::kTitleNotice, result);
         break;
     case Trigger::Daily:
         emit hint(outcome.succeeded() ? backup_texts::succeeded(outcome.path) : result);
@@ -169,7 +167,7 @@ void BackupView::onFinished(const backup::Outcome& outcome) {
         if (m_closingProgress)
             m_closingProgress->deleteLater();
         if (!outcome.succeeded() && outcome.problem != backup::Problem::Cancelled)
-            m_dialogs.notice(m_form.root, texts::kTitleNotice, result);
+            m_dialogs.notice(m_form.root(), texts::kTitleNotice, result);
         emit readyToClose();
         break;
     }
@@ -177,7 +175,7 @@ void BackupView::onFinished(const backup::Outcome& outcome) {
 
 void BackupView::showLastBackup() {
     const app::BackupHistory& history = m_settings.backupHistory();
-    auto* label = m_form.control<QLabel>(roles::上次备份标签);
+    auto* label = m_form.control(roles::上次备份标签);
     if (!history.lastAttempt.isValid()) {
         label->setText(backup_texts::kNever);
         return;

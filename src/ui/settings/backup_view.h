@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backup/backup_runner.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 #include <QPointer>

@@ -30,7 +30,7 @@ QStringList withoutEmpty(QStringList names) {
 
 SettingsTabView::SettingsTabView(Form form, app::Settings& settings, app::LoginPassword& loginPassword,
                                  Dialogs& dialogs, NameListBoxes& names)
-    : QObject(form.root), m_form(form), m_settings(settings), m_loginPassword(loginPassword), m_dialogs(dialogs),
+    : QObject(form.root()), m_form(form), m_settings(settings), m_loginPassword(loginPassword), m_dialogs(dialogs),
       m_names(names) {
     buildCaptureMenu();
     // Names entered here are offered in the exam form, whose boxes hold no more.
@@ -38,24 +38,24 @@ SettingsTabView::SettingsTabView(Form form, app::Settings& settings, app::LoginP
                                        std::pair{roles::送检科室设置组合框, records::kDepartment},
                                        std::pair{roles::送检科室选择组合框, records::kDepartment},
                                        std::pair{roles::送检医师选择组合框, records::kRequestingDoctor}})
-        GbkByteLimit::apply(m_form.control<QComboBox>(role), records::kColumns.at(column).maxBytes);
+        GbkByteLimit::apply(m_form.control(role), records::kColumns.at(column).maxBytes);
     showReportFontSize(settings.reportFontSize());
-    m_form.control<QLineEdit>(roles::报告单标题编辑框)->setText(settings.reportTitle());
+    m_form.control(roles::报告单标题编辑框)->setText(settings.reportTitle());
     showStoredPaper();
-    m_form.control<QComboBox>(roles::报告类型组合框)->setCurrentIndex(settings.colourReport() ? 0 : 1);
+    m_form.control(roles::报告类型组合框)->setCurrentIndex(settings.colourReport() ? 0 : 1);
     // The mode boxes start with nothing chosen.
-    for (roles::Role role : {roles::超声增删组合框, roles::送检科室增删组合框, roles::送检医师增删组合框})
-        m_form.control<QComboBox>(role)->setCurrentIndex(-1);
-    m_form.control<QCheckBox>(roles::显示标志选择框)->setChecked(true);
+    for (auto role : {roles::超声增删组合框, roles::送检科室增删组合框, roles::送检医师增删组合框})
+        m_form.control(role)->setCurrentIndex(-1);
+    m_form.control(roles::显示标志选择框)->setChecked(true);
     showCaptureCardMode(settings.captureCardMode());
-    m_form.control<QCheckBox>(roles::显示个人模板按钮选择框)->setChecked(settings.templateButtonShown());
-    for (roles::Role role : {roles::原密码编辑框, roles::新密码编辑框, roles::再确认编辑框})
-        m_form.control<QLineEdit>(role)->setEchoMode(QLineEdit::Password);
+    m_form.control(roles::显示个人模板按钮选择框)->setChecked(settings.templateButtonShown());
+    for (auto role : {roles::原密码编辑框, roles::新密码编辑框, roles::再确认编辑框})
+        m_form.control(role)->setEchoMode(QLineEdit::Password);
     connectControls();
 }
 
 void SettingsTabView::buildCaptureMenu() {
-    auto* menu = new QMenu(m_form.root);
+    auto* menu = new QMenu(m_form.root());
     menu->setObjectName(texts::kCaptureMenu);
     auto* methods = new QActionGroup(menu);
     m_captureCardAction = menu->addAction(texts::kCaptureCard, this, [this] { setCaptureCardMode(true); });
@@ -64,7 +64,7 @@ void SettingsTabView::buildCaptureMenu() {
         action->setCheckable(true);
         methods->addAction(action);
     }
-    auto* captureButton = m_form.control<QPushButton>(roles::采集图像按钮);
+    auto* captureButton = m_form.control(roles::采集图像按钮);
     captureButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(captureButton, &QPushButton::customContextMenuRequested, menu, [menu, captureButton](QPoint at) {
         menu->popup(captureButton->mapToGlobal(at));
@@ -72,38 +72,26 @@ void SettingsTabView::buildCaptureMenu() {
 }
 
 void SettingsTabView::connectControls() {
-    connect(m_form.control<QPushButton>(roles::超声医师确定按钮),
-            &QPushButton::clicked,
-            this,
-            &SettingsTabView::changeExaminingDoctors);
-    connect(m_form.control<QPushButton>(roles::送检科室确定按钮),
-            &QPushButton::clicked,
-            this,
-            &SettingsTabView::changeDepartments);
-    connect(m_form.control<QComboBox>(roles::送检科室选择组合框),
-            &QComboBox::activated,
-            this,
-            &SettingsTabView::onDepartmentChosen);
-    connect(m_form.control<QPushButton>(roles::送检医师确定按钮),
+    connect(
+        m_form.control(roles::超声医师确定按钮), &QPushButton::clicked, this, &SettingsTabView::changeExaminingDoctors);
+    connect(m_form.control(roles::送检科室确定按钮), &QPushButton::clicked, this, &SettingsTabView::changeDepartments);
+    connect(
+        m_form.control(roles::送检科室选择组合框), &QComboBox::activated, this, &SettingsTabView::onDepartmentChosen);
+    connect(m_form.control(roles::送检医师确定按钮),
             &QPushButton::clicked,
             this,
             &SettingsTabView::changeDepartmentDoctors);
-    connect(m_form.control<QPushButton>(roles::密码修改确定按钮),
-            &QPushButton::clicked,
-            this,
-            &SettingsTabView::changePassword);
-    connect(m_form.control<QPushButton>(roles::报告单标题确定按钮),
-            &QPushButton::clicked,
-            this,
-            &SettingsTabView::changeReportTitle);
-    connect(m_form.control<QComboBox>(roles::报告类型组合框), &QComboBox::activated, this, [this](int item) {
+    connect(m_form.control(roles::密码修改确定按钮), &QPushButton::clicked, this, &SettingsTabView::changePassword);
+    connect(
+        m_form.control(roles::报告单标题确定按钮), &QPushButton::clicked, this, &SettingsTabView::changeReportTitle);
+    connect(m_form.control(roles::报告类型组合框), &QComboBox::activated, this, [this](int item) {
         if (!m_settings.setColourReport(item == 0))
             emit settingNotSaved();
     });
-    connect(m_form.control<QComboBox>(roles::报告纸张组合框), &QComboBox::activated, this, [this](int item) {
+    connect(m_form.control(roles::报告纸张组合框), &QComboBox::activated, this, [this](int item) {
         setPaperA4(item == 1);
     });
-    connect(m_form.control<QComboBox>(roles::字体大小组合框), &QComboBox::activated, this, [this](int item) {
+    connect(m_form.control(roles::字体大小组合框), &QComboBox::activated, this, [this](int item) {
         if (item < 0 || item >= static_cast<int>(kFontSizes.size()))
             return;
         const int points = kFontSizes[static_cast<std::size_t>(item)];
@@ -113,18 +101,18 @@ void SettingsTabView::connectControls() {
     });
     // The focus leaves the radio buttons, or the arrow keys would switch the method unseen.
     for (const bool captureCard : {true, false}) {
-        const roles::Role role = captureCard ? roles::采集卡取图单选框 : roles::视频框取图单选框;
-        connect(m_form.control<QRadioButton>(role), &QRadioButton::clicked, this, [this, captureCard] {
+        const roles::Role<QRadioButton> role = captureCard ? roles::采集卡取图单选框 : roles::视频框取图单选框;
+        connect(m_form.control(role), &QRadioButton::clicked, this, [this, captureCard] {
             setCaptureCardMode(captureCard);
-            m_form.control<QWidget>(roles::主高级选择夹)->setFocus();
+            m_form.control(roles::主高级选择夹)->setFocus();
         });
     }
-    connect(m_form.control<QCheckBox>(roles::显示个人模板按钮选择框), &QCheckBox::clicked, this, [this](bool shown) {
+    connect(m_form.control(roles::显示个人模板按钮选择框), &QCheckBox::clicked, this, [this](bool shown) {
         if (!m_settings.setTemplateButtonShown(shown))
             emit settingNotSaved();
         emit templateButtonShown(shown);
     });
-    connect(m_form.control<QCheckBox>(roles::显示标志选择框), &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_form.control(roles::显示标志选择框), &QCheckBox::clicked, this, [this](bool checked) {
         if (checked)
             emit logoWindowRequested();
         else if (!m_settings.setLogoChoice(app::LogoChoice::None))
@@ -140,11 +128,11 @@ void SettingsTabView::setPaperA4(bool a4) {
 }
 
 void SettingsTabView::showStoredPaper() {
-    m_form.control<QComboBox>(roles::报告纸张组合框)->setCurrentIndex(m_settings.paperA4() ? 1 : 0);
+    m_form.control(roles::报告纸张组合框)->setCurrentIndex(m_settings.paperA4() ? 1 : 0);
 }
 
 void SettingsTabView::showReportFontSize(int points) {
-    m_form.control<QComboBox>(roles::字体大小组合框)->setCurrentIndex(fontSizeItem(points));
+    m_form.control(roles::字体大小组合框)->setCurrentIndex(fontSizeItem(points));
 }
 
 void SettingsTabView::setCaptureCardMode(bool captureCard) {
@@ -155,36 +143,36 @@ void SettingsTabView::setCaptureCardMode(bool captureCard) {
 }
 
 void SettingsTabView::showCaptureCardMode(bool captureCard) {
-    m_form.control<QRadioButton>(captureCard ? roles::采集卡取图单选框 : roles::视频框取图单选框)->setChecked(true);
+    m_form.control(captureCard ? roles::采集卡取图单选框 : roles::视频框取图单选框)->setChecked(true);
     (captureCard ? m_captureCardAction : m_videoWindowAction)->setChecked(true);
 }
 
 void SettingsTabView::report(NameList list, const app::ListChange& change) {
     if (change.outcome == app::ListOutcome::NotEncodable) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(change.unencodable));
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, gbk::unencodableMessage(change.unencodable));
         return;
     }
     const std::optional<ListMessage> message = listMessage(list, change.outcome);
     if (!message)
         return;
     if (message->done)
-        m_dialogs.information(m_form.root, texts::kTitleDone, message->text);
+        m_dialogs.information(m_form.root(), texts::kTitleDone, message->text);
     else
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, message->text);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, message->text);
 }
 
-std::optional<app::ListChange> SettingsTabView::changeList(NameList list, roles::Role modeBox,
+std::optional<app::ListChange> SettingsTabView::changeList(NameList list, roles::Role<QComboBox> modeBox,
                                                            const QString& department, const QString& name,
                                                            const std::function<app::ListChange()>& add,
                                                            const std::function<app::ListChange()>& remove) {
-    const ListMode mode = listModeAt(m_form.control<QComboBox>(modeBox)->currentIndex());
+    const ListMode mode = listModeAt(m_form.control(modeBox)->currentIndex());
     switch (listStep(list, mode, department, name)) {
     case ListStep::Add:
         return add();
     case ListStep::Remove:
         return remove();
     case ListStep::AskForMode:
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kChooseAddOrDelete);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kChooseAddOrDelete);
         break;
     case ListStep::SayEmptyName:
         report(list, {app::ListOutcome::EmptyName});
@@ -197,7 +185,7 @@ std::optional<app::ListChange> SettingsTabView::changeList(NameList list, roles:
 }
 
 void SettingsTabView::changeExaminingDoctors() {
-    const QString name = m_form.control<QComboBox>(roles::超声医师设置组合框)->currentText();
+    const QString name = m_form.control(roles::超声医师设置组合框)->currentText();
     const std::optional<app::ListChange> change = changeList(
         NameList::ExaminingDoctors,
         roles::超声增删组合框,
@@ -215,7 +203,7 @@ void SettingsTabView::changeExaminingDoctors() {
 }
 
 void SettingsTabView::changeDepartments() {
-    const QString department = m_form.control<QComboBox>(roles::送检科室设置组合框)->currentText();
+    const QString department = m_form.control(roles::送检科室设置组合框)->currentText();
     const std::optional<app::ListChange> change = changeList(
         NameList::Departments,
         roles::送检科室增删组合框,
@@ -234,8 +222,8 @@ void SettingsTabView::changeDepartments() {
 
 void SettingsTabView::onDepartmentChosen(int item) {
     // The doctor typed or chosen for the former department does not carry over.
-    const QString department = m_form.control<QComboBox>(roles::送检科室选择组合框)->itemText(item);
-    auto* doctors = m_form.control<QComboBox>(roles::送检医师选择组合框);
+    const QString department = m_form.control(roles::送检科室选择组合框)->itemText(item);
+    auto* doctors = m_form.control(roles::送检医师选择组合框);
     doctors->clear();
     doctors->addItems(withoutEmpty(m_settings.departmentDoctors(department)));
     doctors->setCurrentIndex(-1);
@@ -243,8 +231,8 @@ void SettingsTabView::onDepartmentChosen(int item) {
 }
 
 void SettingsTabView::changeDepartmentDoctors() {
-    const QString department = m_form.control<QComboBox>(roles::送检科室选择组合框)->currentText();
-    const QString doctor = m_form.control<QComboBox>(roles::送检医师选择组合框)->currentText();
+    const QString department = m_form.control(roles::送检科室选择组合框)->currentText();
+    const QString doctor = m_form.control(roles::送检医师选择组合框)->currentText();
     const std::optional<app::ListChange> change = changeList(
         NameList::DepartmentDoctors,
         roles::送检医师增删组合框,
@@ -267,43 +255,43 @@ void SettingsTabView::changeDepartmentDoctors() {
 }
 
 void SettingsTabView::changePassword() {
-    auto* old = m_form.control<QLineEdit>(roles::原密码编辑框);
-    auto* fresh = m_form.control<QLineEdit>(roles::新密码编辑框);
-    auto* confirmation = m_form.control<QLineEdit>(roles::再确认编辑框);
+    auto* old = m_form.control(roles::原密码编辑框);
+    auto* fresh = m_form.control(roles::新密码编辑框);
+    auto* confirmation = m_form.control(roles::再确认编辑框);
     if (!m_loginPassword.matches(old->text())) {
-        m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kOldPasswordWrong);
+        m_dialogs.information(m_form.root(), texts::kTitleNotice, texts::kOldPasswordWrong);
         old->clear();
         old->setFocus();
         return;
     }
     const QString password = text::removeSpaces(fresh->text());
     if (password != text::removeSpaces(confirmation->text())) {
-        m_dialogs.information(m_form.root, texts::kTitleNotice, texts::kNewPasswordsDiffer);
+        m_dialogs.information(m_form.root(), texts::kTitleNotice, texts::kNewPasswordsDiffer);
         fresh->clear();
         confirmation->clear();
         fresh->setFocus();
         return;
     }
     if (!m_loginPassword.change(password)) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordNotSaved);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kPasswordNotSaved);
         return;
     }
-    m_dialogs.notice(m_form.root, texts::kTitleNotice, texts::kPasswordChanged);
+    m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kPasswordChanged);
     for (QLineEdit* box : {old, fresh, confirmation})
         box->clear();
 }
 
 void SettingsTabView::changeReportTitle() {
-    const QString title = text::removeSpaces(m_form.control<QLineEdit>(roles::报告单标题编辑框)->text());
+    const QString title = text::removeSpaces(m_form.control(roles::报告单标题编辑框)->text());
     if (const QString unencodable = gbk::unencodable(title); !unencodable.isEmpty()) {
-        m_dialogs.notice(m_form.root, texts::kTitleNotice, gbk::unencodableMessage(unencodable));
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, gbk::unencodableMessage(unencodable));
         return;
     }
     if (!m_settings.setReportTitle(title)) {
         emit settingNotSaved();
         return;
     }
-    m_dialogs.notice(m_form.root, texts::kTitleNotice, title.isEmpty() ? texts::kTitleDefault : texts::kTitleSet);
+    m_dialogs.notice(m_form.root(), texts::kTitleNotice, title.isEmpty() ? texts::kTitleDefault : texts::kTitleSet);
 }
 
 }  // namespace lumeso::ui

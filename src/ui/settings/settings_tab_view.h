@@ -2,7 +2,7 @@
 
 #include "app/login_password.h"
 #include "app/settings.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 #include "ui/settings/list_change_rules.h"
 
 #include <QObject>
@@ -53,7 +53,7 @@ private:
     void report(NameList list, const app::ListChange& change);
     // The change the list's mode box asks for; none when nothing was written (what had to
     // be said first has been said).
-    std::optional<app::ListChange> changeList(NameList list, roles::Role modeBox, const QString& department,
+    std::optional<app::ListChange> changeList(NameList list, roles::Role<QComboBox> modeBox, const QString& department,
                                               const QString& name, const std::function<app::ListChange()>& add,
                                               const std::function<app::ListChange()>& remove);
     void buildCaptureMenu();

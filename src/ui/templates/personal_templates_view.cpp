@@ -4,6 +4,7 @@
 #include "common/gbk.h"
 #include "ui/templates/template_editor_view.h"
 #include "ui/templates/template_window.h"
+#include "ui/text_boxes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -26,38 +26,27 @@ QString templateFileBeside(const QString& settingsFile) {
     return QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("个人模板.txt"));
 }
 
-void appendTo(QPlainTextEdit* box, const QString& text) {
-    if (text.isEmpty())
-        return;
-    QTextCursor end = box->textCursor();
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
-}
-
 }  // namespace
 
 PersonalTemplatesView::PersonalTemplatesView(Form form, app::Settings& settings, Dialogs& dialogs)
-    : QObject(form.root), m_form(form), m_settings(settings), m_dialogs(dialogs),
+    : QObject(form.root()), m_form(form), m_settings(settings), m_dialogs(dialogs),
       m_file(templateFileBeside(settings.file())) {
-    connect(form.control<QToolButton>(roles::个人模板按钮),
-            &QToolButton::clicked,
-            this,
-            &PersonalTemplatesView::openWindow);
-    if (form.layout != Layout::Large)
+    connect(form.control(roles::个人模板按钮), &QToolButton::clicked, this, &PersonalTemplatesView::openWindow);
+    if (form.layout() != Layout::Large)
         return;
-    m_folder = new TemplateEditorView({form.control<QTreeWidget>(roles::模板夹树型框),
-                                       form.control<QLineEdit>(roles::模板夹器官编辑框),
-                                       form.control<QLineEdit>(roles::模板夹疾病编辑框),
-                                       form.control<QPlainTextEdit>(roles::模板夹描述编辑框),
-                                       form.control<QPlainTextEdit>(roles::模板夹结论编辑框),
-                                       form.control<QCheckBox>(roles::模板夹选择框),
-                                       form.control<QPushButton>(roles::模板夹确认按钮),
-                                       form.control<QPushButton>(roles::模板夹还原按钮),
-                                       form.control<QLabel>(roles::模板夹提示透明标签),
-                                       {form.control<QLabel>(roles::模板夹器官标签),
-                                        form.control<QLabel>(roles::模板夹疾病标签),
-                                        form.control<QLabel>(roles::模板夹描述标签),
-                                        form.control<QLabel>(roles::模板夹结论标签)},
+    m_folder = new TemplateEditorView({form.control(roles::模板夹树型框),
+                                       form.control(roles::模板夹器官编辑框),
+                                       form.control(roles::模板夹疾病编辑框),
+                                       form.control(roles::模板夹描述编辑框),
+                                       form.control(roles::模板夹结论编辑框),
+                                       form.control(roles::模板夹选择框),
+                                       form.control(roles::模板夹确认按钮),
+                                       form.control(roles::模板夹还原按钮),
+                                       form.control(roles::模板夹提示透明标签),
+                                       {form.control(roles::模板夹器官标签),
+                                        form.control(roles::模板夹疾病标签),
+                                        form.control(roles::模板夹描述标签),
+                                        form.control(roles::模板夹结论标签)},
                                        nullptr,
                                        {}},
                                       m_file,
@@ -79,8 +68,8 @@ void PersonalTemplatesView::buildFolderTree() {
 
 void PersonalTemplatesView::openWindow() {
     if (!m_window) {
-        m_window =
-            new TemplateWindow(m_form.root, m_file, m_dialogs, m_settings.templateWindowFontSize(), [this](int points) {
+        m_window = new TemplateWindow(
+            m_form.root(), m_file, m_dialogs, m_settings.templateWindowFontSize(), [this](int points) {
                 if (!m_settings.setTemplateWindowFontSize(points))
                     emit settingNotSaved();
             });
@@ -101,8 +90,8 @@ void PersonalTemplatesView::keepInStep(TemplateEditorView* changed) {
 }
 
 void PersonalTemplatesView::appendToExam(const templates::Template& texts) {
-    appendTo(m_form.control<QPlainTextEdit>(roles::超声所见编辑框), texts.description);
-    appendTo(m_form.control<QPlainTextEdit>(roles::超声提示编辑框), texts.conclusion);
+    appendToBox(m_form.control(roles::超声所见编辑框), texts.description);
+    appendToBox(m_form.control(roles::超声提示编辑框), texts.conclusion);
 }
 
 }  // namespace lumeso::ui

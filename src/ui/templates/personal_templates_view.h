@@ -1,7 +1,7 @@
 #pragma once
 
 #include "templates/template_file.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 #include <QPointer>

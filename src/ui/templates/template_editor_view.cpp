@@ -6,6 +6,7 @@
 #include "ui/form_rules.h"
 #include "ui/hints/hint_line.h"
 #include "ui/records/tree_pictures.h"
+#include "ui/tree_menu_position.h"
 #include "ui/window_texts.h"
 
 #include <QAbstractItemDelegate>
@@ -31,8 +32,7 @@ namespace templateTexts = templates::texts;
 
 constexpr int kPositionRole = Qt::UserRole;
 constexpr int kIconRole = Qt::UserRole + 1;
-// The tree menu opens on the row grid: rows are this many pixels high.
-constexpr int kMenuRowHeight = 30;
+// The tree menu opens 25 pixels below the top of the row under the mouse.
 constexpr int kMenuRowOffset = 25;
 
 const QColor kEditingColour(255, 0, 0);
@@ -345,11 +345,8 @@ void TemplateEditorView::popupTreeMenu(QPoint position) {
     QTreeWidget* tree = m_widgets.tree;
     if (!tree->itemAt(position))
         return;
-    // Snapped to the rows, counted from the tree's top edge.
     const QPoint mouse = tree->viewport()->mapToGlobal(position);
-    const int top = tree->mapToGlobal(QPoint(0, 0)).y();
-    const int row = (mouse.y() - top) / kMenuRowHeight;
-    m_treeMenu->popup(QPoint(mouse.x(), top + kMenuRowHeight * row + kMenuRowOffset));
+    m_treeMenu->popup(QPoint(mouse.x(), treeMenuTop(mouse.y(), tree->mapToGlobal(QPoint(0, 0)).y(), kMenuRowOffset)));
 }
 
 void TemplateEditorView::startRename() {

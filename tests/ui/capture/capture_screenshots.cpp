@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
         f.window->open();
         QTest::qWait(300);
         records::ExamStore::create(f.path(QStringLiteral("a.edb")));
-        f.control<QLineEdit>(QStringLiteral("数据库编辑框"))->setText(f.path(QStringLiteral("a.edb")));
-        f.control<QPushButton>(QStringLiteral("确定登录按钮"))->click();
+        f.control(roles::数据库编辑框)->setText(f.path(QStringLiteral("a.edb")));
+        f.control(roles::确定登录按钮)->click();
         CaptureView& view = f.window->captureView();
         (void)f.settings.setVideoSource(QStringLiteral("/dev/video99"));
         testing::startVideoAndWait(view);
@@ -60,20 +60,20 @@ int main(int argc, char* argv[]) {
 
         emit f.window->captureRequested(false);
         QTest::qWait(1100);
-        f.control<QPushButton>(QStringLiteral("采集图像按钮"))->click();
+        f.control(roles::采集图像按钮)->click();
         const QStringList stills = view.session().capturedFiles();
-        auto* canvas = f.control<QLabel>(QStringLiteral("诊断画板"));
+        auto* canvas = f.control(roles::诊断画板);
         dropStill(canvas, stills.value(0), 10);
         dropStill(canvas, stills.value(1), canvas->width() - 10);
         QTest::qWait(100);
         f.window->grab().save(name + QStringLiteral("2-stills.png"));
 
-        f.control<QPushButton>(QStringLiteral("采集区域按钮"))->click();
+        f.control(roles::采集区域按钮)->click();
         QTest::qWait(100);
         f.window->grab().save(name + QStringLiteral("3-region.png"));
-        f.control<QPushButton>(QStringLiteral("采集区域按钮"))->click();
+        f.control(roles::采集区域按钮)->click();
 
-        f.control<QPushButton>(QStringLiteral("记录备案按钮"))->click();
+        f.control(roles::记录备案按钮)->click();
         QTest::qWait(100);
         f.window->grab().save(name + QStringLiteral("4-archived.png"));
         if (const auto exam = f.store.lastExam())

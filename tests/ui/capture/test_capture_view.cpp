@@ -29,33 +29,30 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // A capture view on a bare form of one layout, its settings and stills in a temporary folder.
 struct ViewFixture {
     explicit ViewFixture(Layout layout, const QString& source = capture::texts::kTestSignal)
-        : layout(layout), settings(QString()) {
+        : layout(layout), settings(QString()), root(makeForm(layout)), form(root.get(), layout) {
         ini::writeValue(settingsFile(), s("set"), s("spsb"), source);
         settings = app::Settings::load(settingsFile());
-        root = makeForm(layout);
-        view = std::make_unique<CaptureView>(Form{root.get(), layout}, settings, dialogs, stillFolder());
+        view = std::make_unique<CaptureView>(form, settings, dialogs, stillFolder());
     }
 
     QString settingsFile() const { return folder.filePath(s("set.dll")); }
     QString stillFolder() const { return folder.filePath(s("超声检查图片")); }
-    template <typename T = QWidget>
-    T* control(const char* name) const {
-        return role<T>(*root, layout, name);
+    template <typename T>
+    T* control(roles::Role<T> role) const {
+        return form.find(role);
     }
-    QString caption() const { return control<QGroupBox>("视频分组框")->title(); }
-    QListWidget* list() const { return control<QListWidget>("截图超级列表框"); }
-    QLabel* canvas() const { return control<QLabel>("诊断画板"); }
+    QWidget* control(roles::AnyRole role) const { return form.find(role); }
+    QString caption() const { return control(roles::视频分组框)->title(); }
+    QListWidget* list() const { return control(roles::截图超级列表框); }
+    QLabel* canvas() const { return control(roles::诊断画板); }
     QMenu* menu(const char* name) const { return root->findChild<QMenu*>(s(name)); }
     QString picture(const char* name, QColor colour, QSize size = QSize(720, 576)) const {
         QImage image(size, QImage::Format_RGB888);
@@ -82,6 +79,7 @@ struct ViewFixture {
     app::Settings settings;
     ScriptedDialogs dialogs;
     std::unique_ptr<QWidget> root;
+    Form form;
     std::unique_ptr<CaptureView> view;
 };
 
@@ -126,22 +124,23 @@ void TestCaptureView::videoStates() {
     QVERIFY(running.wait(8000));
     QCOMPARE(running.last().first().toBool(), true);
     QCOMPARE(f.caption(), s("视频"));
-    const char* videoButtons[] = {"视频设备按钮", "视频格式按钮", "采集图像按钮", "采集区域按钮"};
-    for (const char* name : videoButtons)
-        QVERIFY2(!f.control(name)->isHidden(), name);
-    QVERIFY(f.control("无法连接提示标签")->isHidden());
-    QCOMPARE(f.control<QLabel>("视频标签")->pixmap().size(), QSize(458, 343));
+    const roles::Role<QPushButton> videoButtons[] = {
+        roles::视频设备按钮, roles::视频格式按钮, roles::采集图像按钮, roles::采集区域按钮};
+    for (auto button : videoButtons)
+        QVERIFY2(!f.control(button)->isHidden(), qPrintable(roleName(button)));
+    QVERIFY(f.control(roles::无法连接提示标签)->isHidden());
+    QCOMPARE(f.control(roles::视频标签)->pixmap().size(), QSize(458, 343));
     QCOMPARE(f.view->session().deviceSize(), QSize(720, 576));
 
     // Right-button release on "启动/停止" stops; a second stop changes nothing.
-    auto* start = f.control<QPushButton>("启动视频按钮");
+    auto* start = f.control(roles::启动视频按钮);
     QTest::mouseRelease(start, Qt::RightButton);
     QCOMPARE(f.caption(), s("视频已停止"));
     QCOMPARE(running.last().first().toBool(), false);
-    for (const char* name : videoButtons)
-        QVERIFY2(f.control(name)->isHidden(), name);
-    QVERIFY(!f.control("视频标签")->isHidden());
-    QVERIFY(f.control("无法连接原因标签")->isHidden());
+    for (auto button : videoButtons)
+        QVERIFY2(f.control(button)->isHidden(), qPrintable(roleName(button)));
+    QVERIFY(!f.control(roles::视频标签)->isHidden());
+    QVERIFY(f.control(roles::无法连接原因标签)->isHidden());
     const int before = int(running.count());
     QTest::mouseRelease(start, Qt::RightButton);
     QCOMPARE(f.caption(), s("视频已停止"));
@@ -155,8 +154,8 @@ void TestCaptureView::videoStates() {
     // diagnosis picture still takes files.
     emit f.view->session().source().failed();
     QCOMPARE(f.caption(), s("视频未启动"));
-    QVERIFY(!f.control("无法连接原因标签")->isHidden());
-    QVERIFY(f.control("采集图像按钮")->isHidden());
+    QVERIFY(!f.control(roles::无法连接原因标签)->isHidden());
+    QVERIFY(f.control(roles::采集图像按钮)->isHidden());
     QCOMPARE(running.last().first().toBool(), false);
     f.view->captureStill(false);
     QCOMPARE(f.list()->count(), 0);
@@ -169,14 +168,15 @@ void TestCaptureView::noDevice() {
     ViewFixture f(layout, s("/dev/没有这个设备"));
     QVERIFY(!testing::startVideoAndWait(*f.view));
     QCOMPARE(f.caption(), s("视频未启动"));
-    QVERIFY(!f.control("无法连接提示标签")->isHidden());
-    QVERIFY(!f.control("无法连接原因标签")->isHidden());
-    for (const char* name : {"视频标签", "视频设备按钮", "视频格式按钮", "采集图像按钮", "采集区域按钮"})
-        QVERIFY2(f.control(name)->isHidden(), name);
-    QVERIFY(!f.control("启动视频按钮")->isHidden());
+    QVERIFY(!f.control(roles::无法连接提示标签)->isHidden());
+    QVERIFY(!f.control(roles::无法连接原因标签)->isHidden());
+    for (roles::AnyRole name : std::initializer_list<roles::AnyRole>{
+             roles::视频标签, roles::视频设备按钮, roles::视频格式按钮, roles::采集图像按钮, roles::采集区域按钮})
+        QVERIFY2(f.control(name)->isHidden(), qPrintable(roleName(name)));
+    QVERIFY(!f.control(roles::启动视频按钮)->isHidden());
     QVERIFY(f.dialogs.shown.isEmpty());
     // The failure line names the configured device that is not there; "视频设备" shows it chosen.
-    QCOMPARE(f.control<QLabel>("无法连接提示标签")->text(), s("      找不到视频设备 /dev/没有这个设备"));
+    QCOMPARE(f.control(roles::无法连接提示标签)->text(), s("      找不到视频设备 /dev/没有这个设备"));
     f.dialogs.driveModal = [](QDialog& dialog) {
         auto* sources = dialog.findChild<QListWidget*>(s("sourceList"));
         QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), s("/dev/没有这个设备"));
@@ -189,14 +189,14 @@ void TestCaptureView::noDevice() {
     QVERIFY(f.dialogs.shown.isEmpty());
 
     // Nothing that needs the video happens; the region button says why.
-    f.control<QPushButton>("采集图像按钮")->click();
+    f.control(roles::采集图像按钮)->click();
     QCOMPARE(f.list()->count(), 0);
-    f.control<QPushButton>("采集区域按钮")->click();
+    f.control(roles::采集区域按钮)->click();
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown.first().kind, s("information"));
     QCOMPARE(f.dialogs.shown.first().title, s("提示："));
     QCOMPARE(f.dialogs.lastText(), s("显示视频后才能设置采集区域"));
-    QCOMPARE(f.control<QPushButton>("采集区域按钮")->text(), s("采集区域"));
+    QCOMPARE(f.control(roles::采集区域按钮)->text(), s("采集区域"));
 
     // A file dropped from the desktop still makes a diagnosis picture.
     f.drop(f.picture("甲.png", Qt::red), 100);
@@ -207,7 +207,7 @@ void TestCaptureView::noDevice() {
 void TestCaptureView::captionsStayAboveTheScrollBar() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
-    f.control<QTabWidget>("主高级选择夹")->setCurrentIndex(1);  // the diagnosis tab
+    f.control(roles::主高级选择夹)->setCurrentIndex(1);  // the diagnosis tab
     f.root->show();
     QVERIFY(testing::startVideoAndWait(*f.view));
     for (int still = 0; still < 8; ++still)
@@ -230,7 +230,7 @@ void TestCaptureView::stillsAndTheirList() {
     ViewFixture f(layout);
     QVERIFY(testing::startVideoAndWait(*f.view));
     QSignalSpy hints(f.view.get(), &CaptureView::hint);
-    f.control<QPushButton>("采集图像按钮")->click();
+    f.control(roles::采集图像按钮)->click();
     QCOMPARE(f.list()->count(), 1);
     QCOMPARE(hints.last().first().toString(), s("如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。"));
     const QString path = f.view->session().capturedFiles().first();
@@ -270,11 +270,11 @@ void TestCaptureView::stillsAndTheirList() {
     QTest::qWait(1100);
     f.view->captureStill(false);
     const QStringList files = f.view->session().capturedFiles();
-    f.control<QPushButton>("清空不删除按钮")->click();
+    f.control(roles::清空不删除按钮)->click();
     QCOMPARE(f.list()->count(), 0);
     QVERIFY(QFile::exists(files.first()) && QFile::exists(files.last()));
     f.view->captureStill(false);
-    f.control<QPushButton>("清空且删除按钮")->click();
+    f.control(roles::清空且删除按钮)->click();
     QCOMPARE(f.list()->count(), 0);
     QVERIFY(QFile::exists(files.first()));  // no longer listed, so kept
 }
@@ -291,7 +291,7 @@ void TestCaptureView::diagnosisImages() {
 
     f.drop(red, 10);
     QCOMPARE(f.view->diagnosisPicture().size(), QSize(layout == Layout::Small ? 1477 : 1476, 576));
-    QCOMPARE(f.control<QLabel>("模拟诊断画板")->pixmap().size(), f.view->diagnosisPicture().size());
+    QCOMPARE(f.control(roles::模拟诊断画板)->pixmap().size(), f.view->diagnosisPicture().size());
     QVERIFY(!f.canvas()->pixmap().isNull());
     QCOMPARE(byHand.count(), 0);  // a file from the desktop leaves the archive caption alone
 
@@ -366,14 +366,14 @@ void TestCaptureView::captureRegion() {
     QFETCH(Layout, layout);
     ViewFixture f(layout);
     QVERIFY(testing::startVideoAndWait(*f.view));
-    auto* button = f.control<QPushButton>("采集区域按钮");
+    auto* button = f.control(roles::采集区域按钮);
     QSignalSpy hints(f.view.get(), &CaptureView::hint);
     button->click();
     QCOMPARE(button->text(), s("确认设置"));
     QCOMPARE(hints.last().first().toString(),
              s("拖动蓝条可设置采集区域（即4根蓝条包围的区域），设置完毕点击<确认设置>按钮将蓝条隐藏。"));
-    auto* left = f.control<QLabel>("左标签");
-    auto* bottom = f.control<QLabel>("下标签");
+    auto* left = f.control(roles::左标签);
+    auto* bottom = f.control(roles::下标签);
     QVERIFY(!left->isHidden() && !bottom->isHidden());
     const int leftStart = layout == Layout::Small ? 6 : 33;
     QCOMPARE(left->x(), leftStart);
@@ -410,9 +410,8 @@ void TestCaptureView::captureRegion() {
     ViewFixture again(layout);
     ini::writeValue(again.settingsFile(), s("set"), s("jtqzb"), s("100"));
     again.settings = app::Settings::load(again.settingsFile());
-    again.view = std::make_unique<CaptureView>(
-        Form{again.root.get(), layout}, again.settings, again.dialogs, again.stillFolder());
-    QCOMPARE(again.control("左标签")->x(), leftStart + 100);
+    again.view = std::make_unique<CaptureView>(again.form, again.settings, again.dialogs, again.stillFolder());
+    QCOMPARE(again.control(roles::左标签)->x(), leftStart + 100);
 }
 
 void TestCaptureView::viewer() {

@@ -17,15 +17,8 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::WindowFixture;
-
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
-namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
 
 // The capture view inside the window: a still dragged from the list onto the diagnosis
 // picture is what "记录备案" stores.
@@ -42,17 +35,17 @@ private slots:
 
         CaptureView& view = f.window->captureView();
         QVERIFY(testing::startVideoAndWait(view));
-        f.control<QPushButton>(s("采集图像按钮"))->click();
+        f.control(roles::采集图像按钮)->click();
         QCOMPARE(view.session().capturedFiles().size(), 1);
         const QString still = view.session().capturedFiles().first();
         QCOMPARE(QFileInfo(still).absolutePath(), f.path(s("pictures")));
 
-        auto* archive = f.control<QPushButton>(s("记录备案按钮"));
+        auto* archive = f.control(roles::记录备案按钮);
         archive->setText(s("记录成功！"));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(still)});
         mime.setData(s("application/x-lumeso-still"), still.toUtf8());
-        auto* canvas = f.control<QLabel>(s("诊断画板"));
+        auto* canvas = f.control(roles::诊断画板);
         QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &enter);
         QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

@@ -23,11 +23,7 @@ using namespace lumeso;
 using namespace lumeso::ui;
 using namespace lumeso::ui::testing;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct ExportWindow : WindowFixture {
     explicit ExportWindow(Layout layout)
@@ -38,24 +34,21 @@ struct ExportWindow : WindowFixture {
           }) {
         // Logged in as a user does, on the records tab.
         logIn(s("库.edb"));
-        control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::RecordsTab);
+        control(roles::主高级选择夹)->setCurrentIndex(MainWindow::RecordsTab);
         dialogs.pathToChoose = path(s("导出.xls"));
     }
 
     void archive(const char* when, const char* name, const char* sex, const char* department) {
-        records::ExamForm exam;
-        exam.date = records::wallClockFromText(s(when));
-        exam.name = s(name);
-        exam.sex = s(sex);
+        records::ExamForm exam = examOn(s(when), s(name), s(sex));
         exam.department = s(department);
         QVERIFY(store.archive(exam));
     }
 
-    QPushButton* button() const { return control<QPushButton>(s("导出按钮")); }
-    QSpinBox* spinner() const { return control<QSpinBox>(s("调节器")); }
-    QComboBox* departments() const { return control<QComboBox>(s("导出科组合框")); }
-    QDateEdit* firstDate() const { return control<QDateEdit>(s("甲日期框")); }
-    QDateEdit* secondDate() const { return control<QDateEdit>(s("乙日期框")); }
+    QPushButton* button() const { return control(roles::导出按钮); }
+    QSpinBox* spinner() const { return control(roles::调节器); }
+    QComboBox* departments() const { return control(roles::导出科组合框); }
+    QDateEdit* firstDate() const { return control(roles::甲日期框); }
+    QDateEdit* secondDate() const { return control(roles::乙日期框); }
 
     void setDates(const char* first, const char* second) {
         firstDate()->setDate(QDate::fromString(s(first), Qt::ISODate));
@@ -125,7 +118,7 @@ private slots:
         QCOMPARE(w.dialogs.fileDialogs, QStringList{s("导出EXCEL|") + QFileInfo(w.path(s("pictures"))).path()});
         QCOMPARE(w.exportedNames(), QStringList({s("姓名"), s("张三"), s("王五")}));
         QVERIFY(w.dialogs.shown.isEmpty());
-        QCOMPARE(w.control<QLabel>(s("提示透明标签"))->text(), s("已导出到桌面：导出.xls"));
+        QCOMPARE(w.control(roles::提示透明标签)->text(), s("已导出到桌面：导出.xls"));
     }
 
     // "导出此人" takes the record view's patient; with nobody shown it does nothing.
@@ -134,13 +127,7 @@ private slots:
         QFETCH(Layout, layout);
         ExportWindow w(layout);
         w.archive("2024-03-01 08:00:00", "张三", "男", "内科");
-        const int namesake = *w.store.archive([] {
-            records::ExamForm exam;
-            exam.date = records::wallClockFromText(s("2024-03-02 08:00:00"));
-            exam.name = s("张三");
-            exam.sex = s("女");
-            return exam;
-        }());
+        const int namesake = *w.store.archive(examOn(s("2024-03-02 08:00:00"), s("张三"), s("女")));
         w.archive("2024-03-03 08:00:00", "张三", "男", "外科");
         w.setDates("2024-03-01", "2024-03-31");
         w.spinner()->stepUp();
@@ -150,7 +137,7 @@ private slots:
         QVERIFY(w.dialogs.fileDialogs.isEmpty());
 
         w.window->recordsTab().showRecord(namesake);
-        QCOMPARE(w.control<QLineEdit>(s("记录性别编辑框"))->text(), s("女"));
+        QCOMPARE(w.control(roles::记录性别编辑框)->text(), s("女"));
         w.clickExport();
         QCOMPARE(w.exportedNames(), QStringList({s("姓名"), s("张三")}));
         QCOMPARE(sheetsOf(readWorkbook(w.dialogs.pathToChoose).xlrd).value(0).rows.value(1).value(2), s("女"));

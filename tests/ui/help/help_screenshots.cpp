@@ -20,16 +20,15 @@ int main(int argc, char* argv[]) {
     for (Layout layout : {Layout::Small, Layout::Large}) {
         testing::WindowFixture fixture(layout);
         fixture.window->open();
-        auto* tabs = fixture.control<QTabWidget>(QStringLiteral("主高级选择夹"));
+        auto* tabs = fixture.control(roles::主高级选择夹);
         const QString name = layout == Layout::Small ? QStringLiteral("small") : QStringLiteral("large");
         for (size_t i = 0; i < help::pages().size(); ++i) {
             const bool knowledge = help::pages()[i].shelf == help::Shelf::Knowledge;
             const int tab = knowledge ? MainWindow::KnowledgeTab : MainWindow::HelpTab;
             tabs->setTabEnabled(tab, true);
             tabs->setCurrentIndex(tab);
-            fixture.control<QRadioButton>(QString::fromUtf8(kPageButtons[i]))->click();
-            auto* box =
-                fixture.control<QTextBrowser>(QString::fromUtf8(knowledge ? "知识超文本浏览框" : "帮助超文本浏览框"));
+            fixture.control(kPageButtons[i])->click();
+            auto* box = fixture.control(knowledge ? roles::知识超文本浏览框 : roles::帮助超文本浏览框);
             QScrollBar* bar = box->verticalScrollBar();
             for (int part = 0; part < 2; ++part) {
                 bar->setValue(part * bar->maximum() / 2);

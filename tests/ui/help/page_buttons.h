@@ -1,19 +1,23 @@
 #pragma once
 
+#include "ui/forms/roles.h"
+
 // The page buttons of the knowledge and help tabs as the user sees them, in the order of the
 // archive's pages (help::pages()).
-inline const char* const kPageButtons[] = {"参考值单选框",
-                                           "头颅单选框",
-                                           "颈部单选框",
-                                           "胸部单选框",
-                                           "腹部单选框",
-                                           "外阴单选框",
-                                           "四肢单选框",
-                                           "体表单选框",
-                                           "妇科单选框",
-                                           "孕产单选框",
-                                           "欢迎使用单选框",
-                                           "设备连接单选框",
-                                           "使用方法单选框",
-                                           "技术支持单选框",
-                                           "其他软件单选框"};
+inline constexpr lumeso::ui::roles::Role<QRadioButton> kPageButtons[] = {
+    lumeso::ui::roles::参考值单选框,
+    lumeso::ui::roles::头颅单选框,
+    lumeso::ui::roles::颈部单选框,
+    lumeso::ui::roles::胸部单选框,
+    lumeso::ui::roles::腹部单选框,
+    lumeso::ui::roles::外阴单选框,
+    lumeso::ui::roles::四肢单选框,
+    lumeso::ui::roles::体表单选框,
+    lumeso::ui::roles::妇科单选框,
+    lumeso::ui::roles::孕产单选框,
+    lumeso::ui::roles::欢迎使用单选框,
+    lumeso::ui::roles::设备连接单选框,
+    lumeso::ui::roles::使用方法单选框,
+    lumeso::ui::roles::技术支持单选框,
+    lumeso::ui::roles::其他软件单选框,
+};

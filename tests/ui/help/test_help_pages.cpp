@@ -17,13 +17,10 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kKnowledgeTab = MainWindow::KnowledgeTab;
 constexpr int kHelpTab = MainWindow::HelpTab;
@@ -40,7 +37,7 @@ void removeArchive() {
 }
 
 QTextBrowser* browser(const WindowFixture& f, int tab) {
-    return f.control<QTextBrowser>(s(tab == kKnowledgeTab ? "知识超文本浏览框" : "帮助超文本浏览框"));
+    return f.control(tab == kKnowledgeTab ? roles::知识超文本浏览框 : roles::帮助超文本浏览框);
 }
 
 QString shownPage(QTextBrowser* box) {
@@ -50,7 +47,7 @@ QString shownPage(QTextBrowser* box) {
 
 // Visits a tab as the user does; the knowledge tab is unlocked as a login would.
 void visit(WindowFixture& f, int tab) {
-    auto* tabs = f.control<QTabWidget>(s("主高级选择夹"));
+    auto* tabs = f.control(roles::主高级选择夹);
     tabs->setTabEnabled(tab, true);
     tabs->setCurrentIndex(MainWindow::LoginTab);
     tabs->setCurrentIndex(tab);
@@ -69,8 +66,8 @@ private slots:
     void firstVisitsShowTheFirstPagesAndWriteTheArchive() {
         QFETCH(Layout, layout);
         WindowFixture f(layout);
-        QVERIFY(f.control<QRadioButton>(s("参考值单选框"))->isChecked());
-        QVERIFY(f.control<QRadioButton>(s("欢迎使用单选框"))->isChecked());
+        QVERIFY(f.control(roles::参考值单选框)->isChecked());
+        QVERIFY(f.control(roles::欢迎使用单选框)->isChecked());
         QVERIFY(!QFile::exists(archiveFile()));
 
         visit(f, kKnowledgeTab);
@@ -91,7 +88,7 @@ private slots:
         for (size_t i = 0; i < help::pages().size(); ++i) {
             const help::HelpPage& page = help::pages()[i];
             const int tab = page.shelf == help::Shelf::Knowledge ? kKnowledgeTab : kHelpTab;
-            auto* button = f.control<QRadioButton>(s(kPageButtons[i]));
+            auto* button = f.control(kPageButtons[i]);
             QCOMPARE(button->text(), page.caption);
             button->click();
             QVERIFY(button->isChecked());
@@ -116,7 +113,7 @@ private slots:
         QCOMPARE(fileBytes(), help::embeddedArchive(2));
         // A click does not check the file again.
         QFile::remove(archiveFile());
-        large.control<QRadioButton>(s("技术支持单选框"))->click();
+        large.control(roles::技术支持单选框)->click();
         QVERIFY(!QFile::exists(archiveFile()));
         QVERIFY(browser(large, kHelpTab)->toPlainText().contains(s("文件存放位置")));
     }
@@ -136,8 +133,8 @@ private slots:
         emit box->anchorClicked(QUrl(s("物理连接.htm")));
         QCOMPARE(shownPage(box), s("/物理连接.htm"));
         // The page's button follows the link.
-        QVERIFY(f.control<QRadioButton>(s("设备连接单选框"))->isChecked());
-        QVERIFY(!f.control<QRadioButton>(s("欢迎使用单选框"))->isChecked());
+        QVERIFY(f.control(roles::设备连接单选框)->isChecked());
+        QVERIFY(!f.control(roles::欢迎使用单选框)->isChecked());
         box->document()->documentLayout()->documentSize();
         const QVariant picture = box->document()->resource(QTextDocument::ImageResource, QUrl(s("images/cable.png")));
         // The document keeps a loaded picture as a pixmap.

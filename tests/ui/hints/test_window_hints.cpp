@@ -3,6 +3,7 @@
 #include "ui/hints/hint_rules.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -13,12 +14,12 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::addLayouts;
 using lumeso::ui::testing::WindowFixture;
-
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
 
 namespace {
 
@@ -26,59 +27,72 @@ namespace {
 // 16K paper, keyword range 全部项目, template button on demand).
 struct HintRow {
     const char16_t* text;
-    std::initializer_list<const char16_t*> controls;
+    std::initializer_list<roles::AnyRole> controls;
 };
 const HintRow kHints[] = {
-    {u"右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。", {u"超声提示编辑框"}},
+    {u"右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。", {roles::超声提示编辑框}},
     {u"双击搜索内容输入框可清空其文字。",
-     {u"报告人标签", u"报告人编辑框", u"搜姓名编辑框", u"搜姓名标签", u"开单人标签", u"开单人编辑框"}},
-    {u"鼠标左键单击<启动/停止>按钮可启动视频采集卡，鼠标右键单击<启动/停止>按钮可关闭视频采集卡。", {u"启动视频按钮"}},
-    {u"每个送检科室只需输入一次，之后可在下拉列表中选择。", {u"送检科室组合框", u"科室标签"}},
+     {roles::报告人标签,
+      roles::报告人编辑框,
+      roles::搜姓名编辑框,
+      roles::搜姓名标签,
+      roles::开单人标签,
+      roles::开单人编辑框}},
+    {u"鼠标左键单击<启动/停止>按钮可启动视频采集卡，鼠标右键单击<启动/停止>按钮可关闭视频采集卡。",
+     {roles::启动视频按钮}},
+    {u"每个送检科室只需输入一次，之后可在下拉列表中选择。", {roles::送检科室组合框, roles::科室标签}},
     {u"点击<清空且删除图片>按钮可清空图片列表项目同时删除桌面<超声检查图片>文件夹中的相应图片文件。",
-     {u"清空且删除按钮"}},
-    {u"右击<年龄>标签，年龄单位可选择岁/月/天。", {u"年龄标签", u"岁标签", u"年龄编辑框"}},
-    {u"点击旁边的切换钮可切换导出的内容。", {u"导出按钮"}},
-    {u"点击切换钮可切换导出的内容。", {u"调节器"}},
-    {u"左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。", {u"新建按钮"}},
-    {u"单击调节钮可使关键字搜索范围在全部项目、诊断内容、描述内容之间切换。", {u"关键字调节器"}},
-    {u"单击性别输入框，性别输入框内容在男/女之间互换，双击性别输入框只显示“女”。", {u"性别编辑框"}},
-    {u"双击<超声提示>标签可清空超声提示输入框中的内容。", {u"超声提示透明标签"}},
-    {u"单击<采集区域>按钮可设置视频中的截图区域。", {u"采集区域按钮"}},
-    {u"有胸腔积液直接勾选。", {u"胸水选择框"}},
-    {u"搜索符合上述条件的超声报告单。", {u"搜索按钮"}},
-    {u"单击<视频格式>按钮可设置视频图象分辨率、色彩、压缩等。", {u"视频格式按钮"}},
-    {u"指定送检科室后，科室中医师名单自动呈现在下拉列表中，新名单只需输入一次。", {u"送检医师组合框"}},
-    {u"有腹腔积液直接勾选。", {u"腹水选择框"}},
-    {u"单击<视频设备>按钮可选择视频设备、视频采集端口及视频效果等。", {u"视频设备按钮"}},
-    {u"勾选完所有正常和异常选项后，快捷模板据此生成备注。", {u"快速备注按钮"}},
+     {roles::清空且删除按钮}},
+    {u"右击<年龄>标签，年龄单位可选择岁/月/天。", {roles::年龄标签, roles::岁标签, roles::年龄编辑框}},
+    {u"点击旁边的切换钮可切换导出的内容。", {roles::导出按钮}},
+    {u"点击切换钮可切换导出的内容。", {roles::调节器}},
+    {u"左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。", {roles::新建按钮}},
+    {u"单击调节钮可使关键字搜索范围在全部项目、诊断内容、描述内容之间切换。", {roles::关键字调节器}},
+    {u"单击性别输入框，性别输入框内容在男/女之间互换，双击性别输入框只显示“女”。", {roles::性别编辑框}},
+    {u"双击<超声提示>标签可清空超声提示输入框中的内容。", {roles::超声提示透明标签}},
+    {u"单击<采集区域>按钮可设置视频中的截图区域。", {roles::采集区域按钮}},
+    {u"有胸腔积液直接勾选。", {roles::胸水选择框}},
+    {u"搜索符合上述条件的超声报告单。", {roles::搜索按钮}},
+    {u"单击<视频格式>按钮可设置视频图象分辨率、色彩、压缩等。", {roles::视频格式按钮}},
+    {u"指定送检科室后，科室中医师名单自动呈现在下拉列表中，新名单只需输入一次。", {roles::送检医师组合框}},
+    {u"有腹腔积液直接勾选。", {roles::腹水选择框}},
+    {u"单击<视频设备>按钮可选择视频设备、视频采集端口及视频效果等。", {roles::视频设备按钮}},
+    {u"勾选完所有正常和异常选项后，快捷模板据此生成备注。", {roles::快速备注按钮}},
     {u"单击<采集图像>按钮将当前图象保存到桌面<超声检查图片>文件夹，显示在图片列表框中。右击可选择采集方式。",
-     {u"采集图像按钮"}},
-    {u"当<记录备案>按钮标题为“记录成功！”或“记录失败！”时，右击可把标题恢复为“记录备案”。", {u"记录备案按钮"}},
-    {u"点击翻到下一页。", {u"图形按钮1"}},
-    {u"勾选完所有正常和异常选项后，快捷模板据此生成超声所见。", {u"快速描述按钮"}},
-    {u"单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。", {u"性别标签"}},
+     {roles::采集图像按钮}},
+    {u"当<记录备案>按钮标题为“记录成功！”或“记录失败！”时，右击可把标题恢复为“记录备案”。", {roles::记录备案按钮}},
+    {u"点击翻到下一页。", {roles::图形按钮1}},
+    {u"勾选完所有正常和异常选项后，快捷模板据此生成超声所见。", {roles::快速描述按钮}},
+    {u"单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。", {roles::性别标签}},
     {u"点击<清空不删除图片>按钮可清空图片列表项目但不删除桌面<超声检查图片>文件夹中的相应图片文件。",
-     {u"清空不删除按钮"}},
-    {u"右击<备注输入框>可设置输入字体大小，或选择清空其内容。", {u"备注编辑框"}},
-    {u"勾选或右击<显示医疗标志>选择框均可弹出医疗标志设置窗口。", {u"显示标志选择框"}},
-    {u"单击个人模板按钮可弹出个人模板窗口。", {u"个人模板按钮"}},
-    {u"清空搜索列表框中的搜索结果。", {u"清空搜索按钮"}},
-    {u"勾选完所有正常和异常选项后，快捷模板据此生成超声提示。", {u"快速结论按钮"}},
-    {u"勾选择测排卵选择框后描述双侧卵巢情况，故不用再勾选左右附件选择框。", {u"排卵选择框"}},
-    {u"点击回到上一页。", {u"图形按钮2"}},
-    {u"双击<备注>标签可清空备注输入框中的内容。", {u"备注透明标签"}},
-    {u"清空快捷模板当前所有选项。", {u"清空选择按钮"}},
-    {u"每个检查医师姓名只需输入一次，之后可在下拉列表中选择。", {u"检查医师组合框"}},
-    {u"右击<地址>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。", {u"地址标签", u"地址编辑框"}},
-    {u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。", {u"打印诊断报告按钮", u"打印记录报告按钮"}},
-    {u"当前搜索范围为全部项目，可点击调节钮切换搜索范围。", {u"关键字标签"}},
-    {u"搜索范围为全部项目，双击搜索内容输入框可清空其文字。", {u"关键字编辑框"}},
-    {u"当前搜索范围为全部项目，双击搜索内容输入框可清空其文字。", {u"排除字编辑框"}},
-    {u"搜索不含有后面关键字的报告单，当前搜索范围为全部项目。", {u"排除标签"}},
-    {u"双击<超声所见>标签可清空超声所见输入框中的内容。", {u"超声所见透明标签"}},
-    {u"右击<超声所见输入框>可设置输入字体大小，或选择清空其内容。", {u"超声所见编辑框"}},
-    {u"诊断图片为一幅时双击可清除，诊断图片为两幅时，其中一幅图片被双击，可将其清除。", {u"诊断画板"}},
-    {u"", {u"姓名标签", u"姓名编辑框", u"搜索结果超级列表框", u"诊断分组框", u"主高级选择夹", u"快捷分组框"}},
+     {roles::清空不删除按钮}},
+    {u"右击<备注输入框>可设置输入字体大小，或选择清空其内容。", {roles::备注编辑框}},
+    {u"勾选或右击<显示医疗标志>选择框均可弹出医疗标志设置窗口。", {roles::显示标志选择框}},
+    {u"单击个人模板按钮可弹出个人模板窗口。", {roles::个人模板按钮}},
+    {u"清空搜索列表框中的搜索结果。", {roles::清空搜索按钮}},
+    {u"勾选完所有正常和异常选项后，快捷模板据此生成超声提示。", {roles::快速结论按钮}},
+    {u"勾选择测排卵选择框后描述双侧卵巢情况，故不用再勾选左右附件选择框。", {roles::排卵选择框}},
+    {u"点击回到上一页。", {roles::图形按钮2}},
+    {u"双击<备注>标签可清空备注输入框中的内容。", {roles::备注透明标签}},
+    {u"清空快捷模板当前所有选项。", {roles::清空选择按钮}},
+    {u"每个检查医师姓名只需输入一次，之后可在下拉列表中选择。", {roles::检查医师组合框}},
+    {u"右击<地址>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。", {roles::地址标签, roles::地址编辑框}},
+    {u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。",
+     {roles::打印诊断报告按钮, roles::打印记录报告按钮}},
+    {u"当前搜索范围为全部项目，可点击调节钮切换搜索范围。", {roles::关键字标签}},
+    {u"搜索范围为全部项目，双击搜索内容输入框可清空其文字。", {roles::关键字编辑框}},
+    {u"当前搜索范围为全部项目，双击搜索内容输入框可清空其文字。", {roles::排除字编辑框}},
+    {u"搜索不含有后面关键字的报告单，当前搜索范围为全部项目。", {roles::排除标签}},
+    {u"双击<超声所见>标签可清空超声所见输入框中的内容。", {roles::超声所见透明标签}},
+    {u"右击<超声所见输入框>可设置输入字体大小，或选择清空其内容。", {roles::超声所见编辑框}},
+    {u"诊断图片为一幅时双击可清除，诊断图片为两幅时，其中一幅图片被双击，可将其清除。", {roles::诊断画板}},
+    {u"",
+     {roles::姓名标签,
+      roles::姓名编辑框,
+      roles::搜索结果超级列表框,
+      roles::诊断分组框,
+      roles::主高级选择夹,
+      roles::快捷分组框}},
 };
 const QString kOrganHint = QStringLiteral("器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。");
 // Rows of one layout only: the small layout's page-turn buttons and quick group.
@@ -135,16 +149,16 @@ bool moveOver(QWidget* control, const QString& prefix) {
 struct ShownWindow : WindowFixture {
     explicit ShownWindow(Layout layout, const std::function<void(const QString&)>& prepare = {})
         : WindowFixture(layout, prepare) {
-        auto* tabs = control<QTabWidget>(QStringLiteral("主高级选择夹"));
+        auto* tabs = control(roles::主高级选择夹);
         for (int tab = 0; tab < tabs->count(); ++tab)
             tabs->setTabEnabled(tab, true);
         window->show();
     }
-    QString hint() const { return control<QLabel>(QStringLiteral("提示透明标签"))->text(); }
+    QString hint() const { return control(roles::提示透明标签)->text(); }
     QString prefix() const { return layoutPrefix(window->layout()); }
     // The hint after moving over the control; "×" stands for a line left unchanged.
-    QString hintOver(const QString& role) {
-        QWidget* target = control<QWidget>(role);
+    QString hintOver(roles::AnyRole role) {
+        QWidget* target = control(role);
         if (!target)
             return QStringLiteral("(missing)");
         bringForward(target);
@@ -153,14 +167,8 @@ struct ShownWindow : WindowFixture {
             return QStringLiteral("(covered)");
         return hint();
     }
-    QWidget* templateButton() const { return control<QWidget>(QStringLiteral("个人模板按钮")); }
+    QWidget* templateButton() const { return control(roles::个人模板按钮); }
 };
-
-void addLayouts() {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("small") << Layout::Small;
-    QTest::newRow("large") << Layout::Large;
-}
 
 void setTemplateButtonShown(const QString& file) { QVERIFY(app::Settings(file).setTemplateButtonShown(true)); }
 
@@ -184,24 +192,24 @@ void WindowHintsTest::everyControlShowsItsHint() {
     QFETCH(Layout, layout);
     // The template button always shown, so that it can be reached too.
     ShownWindow f(layout, setTemplateButtonShown);
-    QList<std::pair<QString, QString>> expected;
+    QList<std::pair<roles::AnyRole, QString>> expected;
     for (const HintRow& row : kHints)
-        for (const char16_t* control : row.controls)
-            expected.append({QString::fromUtf16(control), QString::fromUtf16(row.text)});
+        for (roles::AnyRole control : row.controls)
+            expected.append({control, QString::fromUtf16(row.text)});
     for (const findings::OrganInfo& organ : findings::organs())
         if (!organ.diseases.empty())
-            expected.append({QString::fromUtf8(organ.control), kOrganHint});
-    expected.append({QStringLiteral("模板高级选择夹"), layout == Layout::Small ? kOrganHint : QString()});
+            expected.append({roles::organBoxes[findings::number(organ.organ) - 1], kOrganHint});
+    expected.append({roles::模板高级选择夹, layout == Layout::Small ? kOrganHint : QString()});
     QCOMPARE(expected.size(), 93);
     for (const auto& [role, text] : expected) {
-        if (layout == Layout::Large && kSmallOnly.contains(role)) {
-            QVERIFY(!f.control<QWidget>(role));
+        if (layout == Layout::Large && kSmallOnly.contains(roleName(role))) {
+            QVERIFY(!f.control(role));
             continue;
         }
-        QCOMPARE(role + u'=' + f.hintOver(role), role + u'=' + text);
+        QCOMPARE(roleName(role) + u'=' + f.hintOver(role), roleName(role) + u'=' + text);
     }
     // The hint line itself lets the mouse through to the tab bar, which clears it.
-    auto* line = f.control<QLabel>(QStringLiteral("提示透明标签"));
+    auto* line = f.control(roles::提示透明标签);
     f.window->showHint(QStringLiteral("×"));
     moveTo(line, QPoint(line->width() - 2, line->height() / 2));
     QCOMPARE(f.hint(), QString());
@@ -215,20 +223,18 @@ void WindowHintsTest::hintsFollowTheWindowState() {
     for (QAction* action : addressMenu->actions())
         if (action->text() == QStringLiteral("床号"))
             action->trigger();
-    QCOMPARE(f.hintOver(QStringLiteral("地址编辑框")),
+    QCOMPARE(f.hintOver(roles::地址编辑框),
              QStringLiteral("右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"));
-    QCOMPARE(f.hintOver(QStringLiteral("地址标签")),
+    QCOMPARE(f.hintOver(roles::地址标签),
              QStringLiteral("右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"));
 
     QVERIFY(f.settings.setPaperA4(true));
-    for (const QString& button : {QStringLiteral("打印诊断报告按钮"), QStringLiteral("打印记录报告按钮")})
+    for (auto button : {roles::打印诊断报告按钮, roles::打印记录报告按钮})
         QCOMPARE(f.hintOver(button), QStringLiteral("当前按A4纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"));
 
     // The range spinner turns 关键字 → 诊断 → 描述.
-    const QStringList rangeControls = {QStringLiteral("关键字标签"),
-                                       QStringLiteral("关键字编辑框"),
-                                       QStringLiteral("排除字编辑框"),
-                                       QStringLiteral("排除标签")};
+    const QList<roles::AnyRole> rangeControls = {
+        roles::关键字标签, roles::关键字编辑框, roles::排除字编辑框, roles::排除标签};
     const QHash<QString, QStringList> byRange = {
         {QStringLiteral("关键字"),
          {QStringLiteral("当前搜索范围为全部项目，可点击调节钮切换搜索范围。"),
@@ -246,8 +252,8 @@ void WindowHintsTest::hintsFollowTheWindowState() {
           QStringLiteral("当前搜索范围为描述内容，双击搜索内容输入框可清空其文字。"),
           QStringLiteral("搜索不含有后面关键字的报告单，当前搜索范围为描述内容。")}},
     };
-    auto* spinner = f.control<QSpinBox>(QStringLiteral("关键字调节器"));
-    auto* rangeCaption = f.control<QLabel>(QStringLiteral("关键字标签"));
+    auto* spinner = f.control(roles::关键字调节器);
+    auto* rangeCaption = f.control(roles::关键字标签);
     QSet<QString> seen;
     for (int step = 0; step < 3; ++step) {
         if (step > 0)
@@ -260,15 +266,15 @@ void WindowHintsTest::hintsFollowTheWindowState() {
     }
     QCOMPARE(seen.size(), 3);
     // A caption naming no range leaves the line as it is.
-    f.control<QLabel>(QStringLiteral("关键字标签"))->setText(QStringLiteral("其他"));
-    for (const QString& role : rangeControls)
+    f.control(roles::关键字标签)->setText(QStringLiteral("其他"));
+    for (roles::AnyRole role : rangeControls)
         QCOMPARE(f.hintOver(role), QStringLiteral("×"));
 }
 
 void WindowHintsTest::repeatedMovesDoNotRedraw() {
     ShownWindow f(Layout::Small);
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    auto* line = f.control<QLabel>(QStringLiteral("提示透明标签"));
+    auto* line = f.control(roles::提示透明标签);
     int paints = 0;
     struct PaintCounter : QObject {
         int& count;
@@ -280,7 +286,7 @@ void WindowHintsTest::repeatedMovesDoNotRedraw() {
         }
     } counter(paints);
     line->installEventFilter(&counter);
-    QWidget* liver = f.control<QWidget>(QStringLiteral("肝脏选择框"));
+    QWidget* liver = f.control(roles::肝脏选择框);
     bringForward(liver);
     QApplication::processEvents();
     moveOver(liver, f.prefix());
@@ -298,8 +304,8 @@ void WindowHintsTest::repeatedMovesDoNotRedraw() {
 void WindowHintsTest::templateButtonOnDemand() {
     QFETCH(Layout, layout);
     ShownWindow f(layout);
-    f.control<QTabWidget>(QStringLiteral("主高级选择夹"))->setCurrentIndex(MainWindow::DiagnosisTab);
-    auto* caption = f.control<QWidget>(QStringLiteral("超声所见透明标签"));
+    f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::DiagnosisTab);
+    auto* caption = f.control(roles::超声所见透明标签);
     const int threshold = layout == Layout::Small ? 438 : 570;
     QVERIFY(!f.templateButton()->isVisible());
     moveTo(caption, QPoint(threshold - 1, 5));
@@ -310,20 +316,17 @@ void WindowHintsTest::templateButtonOnDemand() {
     QCOMPARE(f.hint(), kTemplateButtonHint);
     // Back to the left part of the caption, into the description box, the picture, the
     // frame and the tab bar: each hides it again.
-    const QStringList hiding = {QStringLiteral("超声所见透明标签"),
-                                QStringLiteral("超声所见编辑框"),
-                                QStringLiteral("诊断画板"),
-                                QStringLiteral("诊断分组框"),
-                                QStringLiteral("主高级选择夹")};
-    for (const QString& role : hiding) {
+    const roles::AnyRole hiding[] = {
+        roles::超声所见透明标签, roles::超声所见编辑框, roles::诊断画板, roles::诊断分组框, roles::主高级选择夹};
+    for (roles::AnyRole role : hiding) {
         moveTo(caption, QPoint(threshold, 5));
         QVERIFY(f.templateButton()->isVisible());
         f.hintOver(role);
-        QVERIFY2(!f.templateButton()->isVisible(), qPrintable(role));
+        QVERIFY2(!f.templateButton()->isVisible(), qPrintable(roleName(role)));
     }
     // The tab bar hides it only while the diagnosis page is current.
     moveTo(caption, QPoint(threshold, 5));
-    auto* tabs = f.control<QTabWidget>(QStringLiteral("主高级选择夹"));
+    auto* tabs = f.control(roles::主高级选择夹);
     tabs->setCurrentIndex(MainWindow::RecordsTab);
     QVERIFY(moveOver(tabs, f.prefix()));
     QVERIFY(!f.templateButton()->isHidden());
@@ -331,22 +334,22 @@ void WindowHintsTest::templateButtonOnDemand() {
 
 void WindowHintsTest::templateButtonAlwaysShown() {
     ShownWindow f(Layout::Large, setTemplateButtonShown);
-    f.control<QTabWidget>(QStringLiteral("主高级选择夹"))->setCurrentIndex(MainWindow::DiagnosisTab);
+    f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::DiagnosisTab);
     QVERIFY(f.templateButton()->isVisible());
-    moveTo(f.control<QWidget>(QStringLiteral("超声所见透明标签")), QPoint(100, 5));
+    moveTo(f.control(roles::超声所见透明标签), QPoint(100, 5));
     QCOMPARE(f.hint(), kClearDescriptionHint);
-    for (const QString& role :
-         {QStringLiteral("超声所见编辑框"), QStringLiteral("诊断画板"), QStringLiteral("诊断分组框")})
+    for (roles::AnyRole role :
+         std::initializer_list<roles::AnyRole>{roles::超声所见编辑框, roles::诊断画板, roles::诊断分组框})
         f.hintOver(role);
     QVERIFY(f.templateButton()->isVisible());
-    QCOMPARE(f.hintOver(QStringLiteral("个人模板按钮")), kTemplateButtonHint);
+    QCOMPARE(f.hintOver(roles::个人模板按钮), kTemplateButtonHint);
 }
 
 void WindowHintsTest::folderHintClearedInLargeLayout() {
     ShownWindow f(Layout::Large);
-    auto* folderLine = f.control<QLabel>(QStringLiteral("模板夹提示透明标签"));
-    auto* organTabs = f.control<QTabWidget>(QStringLiteral("模板高级选择夹"));
-    auto* mainTabs = f.control<QTabWidget>(QStringLiteral("主高级选择夹"));
+    auto* folderLine = f.control(roles::模板夹提示透明标签);
+    auto* organTabs = f.control(roles::模板高级选择夹);
+    auto* mainTabs = f.control(roles::主高级选择夹);
     mainTabs->setCurrentIndex(MainWindow::DiagnosisTab);
     // The organ tab control clears it only while the folder page is current.
     organTabs->setCurrentIndex(0);

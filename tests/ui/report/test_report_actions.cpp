@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "report/print_queue.h"
 #include "report/texts.h"
+#include "support/sample_exams.h"
 #include "ui/capture/capture_view.h"
 #include "ui/exam/exam_form_view.h"
 #include "ui/records/records_tab_view.h"
@@ -30,13 +31,10 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // Logging in unlocks the tabs that hold the print buttons and the logo check box.
 void logIn(WindowFixture& f) {
@@ -47,7 +45,7 @@ void logIn(WindowFixture& f) {
 
 // The logo window after a right click on "显示医疗标志".
 LogoWindow* openLogoWindow(WindowFixture& f) {
-    QTest::mousePress(f.control<QCheckBox>(s("显示标志选择框")), Qt::RightButton);
+    QTest::mousePress(f.control(roles::显示标志选择框), Qt::RightButton);
     return f.window->findChild<LogoWindow*>(s("选择医疗标志"));
 }
 
@@ -69,18 +67,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// An exam of 赵六 as the form files it: 住院号, an age in months, no picture.
-records::ExamForm sampleExam() {
-    records::ExamForm exam;
-    exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
-    exam.name = s("赵六");
-    exam.sex = s("女");
-    exam.age = s("33");
+// The sample exam with an age in months.
+records::ExamForm examAgedInMonths() {
+    records::ExamForm exam = sampleExam();
     exam.ageUnit = s("月");
-    exam.addressLabel = s("住院号");
-    exam.address = s("A1024");
-    exam.department = s("妇科");
-    exam.conclusion = s("子宫未见异常");
     return exam;
 }
 
@@ -150,7 +140,7 @@ private slots:
     void logoChoices() {
         WindowFixture f(Layout::Small);
         logIn(f);
-        auto* logoBox = f.control<QCheckBox>(s("显示标志选择框"));
+        auto* logoBox = f.control(roles::显示标志选择框);
         LogoWindow* window = openLogoWindow(f);
         auto* builtIn = in<QRadioButton>(window, "默认标志单选框");
         auto* custom = in<QRadioButton>(window, "自选标志单选框");
@@ -248,19 +238,19 @@ private slots:
         logIn(f);
         QMenu* menu = f.window->reportActions().printMenu();
         QCOMPARE(menu->objectName(), s("打印右键"));
-        QTest::mouseRelease(f.control<QPushButton>(s("打印诊断报告按钮")), Qt::RightButton);
+        QTest::mouseRelease(f.control(roles::打印诊断报告按钮), Qt::RightButton);
         QVERIFY(menu->isVisible());
         QVERIFY(menuItem(menu, "导出报告到桌面")->isVisible());
         QVERIFY(menuItem(menu, "导出PDF到桌面")->isVisible());
         menu->hide();
-        QTest::mouseRelease(f.control<QPushButton>(s("打印记录报告按钮")), Qt::RightButton);
+        QTest::mouseRelease(f.control(roles::打印记录报告按钮), Qt::RightButton);
         QVERIFY(menu->isVisible());
         QVERIFY(!menuItem(menu, "导出报告到桌面")->isVisible());
         QVERIFY(!menuItem(menu, "导出PDF到桌面")->isVisible());
         menu->hide();
 
-        auto* hint = f.control<QLabel>(s("提示透明标签"));
-        auto* paper = f.control<QComboBox>(s("报告纸张组合框"));
+        auto* hint = f.control(roles::提示透明标签);
+        auto* paper = f.control(roles::报告纸张组合框);
         menuItem(menu, "用A4纸打印")->trigger();
         QCOMPARE(paper->currentIndex(), 1);
         QCOMPARE(hint->text(), s("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
@@ -276,17 +266,17 @@ private slots:
     void diagnosisReportFromTheForm() {
         WindowFixture f(Layout::Small);
         logIn(f);
-        f.control<QLineEdit>(s("姓名编辑框"))->setText(s("张 三"));
-        f.control<QLineEdit>(s("性别编辑框"))->setText(s("男"));
-        f.control<QLineEdit>(s("年龄编辑框"))->setText(s("45"));
-        f.control<QLineEdit>(s("地址编辑框"))->setText(s("城南路8号"));
-        f.control<QComboBox>(s("送检科室组合框"))->setEditText(s("内科"));
-        f.control<QComboBox>(s("送检医师组合框"))->setEditText(s("李医生"));
-        f.control<QComboBox>(s("检查医师组合框"))->setEditText(s("王医生"));
-        f.control<QPlainTextEdit>(s("超声所见编辑框"))->setPlainText(s("肝脏正常。\n胆囊正常。"));
-        f.control<QPlainTextEdit>(s("超声提示编辑框"))->setPlainText(s("未见异常"));
-        f.control<QPlainTextEdit>(s("备注编辑框"))->setPlainText(s("随访"));
-        f.control<QDateTimeEdit>(s("检查日期框"))->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        f.control(roles::姓名编辑框)->setText(s("张 三"));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::年龄编辑框)->setText(s("45"));
+        f.control(roles::地址编辑框)->setText(s("城南路8号"));
+        f.control(roles::送检科室组合框)->setEditText(s("内科"));
+        f.control(roles::送检医师组合框)->setEditText(s("李医生"));
+        f.control(roles::检查医师组合框)->setEditText(s("王医生"));
+        f.control(roles::超声所见编辑框)->setPlainText(s("肝脏正常。\n胆囊正常。"));
+        f.control(roles::超声提示编辑框)->setPlainText(s("未见异常"));
+        f.control(roles::备注编辑框)->setPlainText(s("随访"));
+        f.control(roles::检查日期框)->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         // The diagnosis picture: a red still put on the form.
         QImage still(472, 184, QImage::Format_RGB32);
         still.fill(Qt::red);
@@ -326,7 +316,7 @@ private slots:
 
         // From the menu, the hint line names the file written.
         QMenu* menu = f.window->reportActions().printMenu();
-        auto* hint = f.control<QLabel>(s("提示透明标签"));
+        auto* hint = f.control(roles::提示透明标签);
         menuItem(menu, "导出报告到桌面")->trigger();
         QCOMPARE(hint->text(), s("已导出到桌面：张三4.jpg"));
         menuItem(menu, "导出PDF到桌面")->trigger();
@@ -344,7 +334,7 @@ private slots:
         QVERIFY(empty.name.isEmpty());
         QVERIFY(empty.picture.isNull());
 
-        records::ExamForm exam = sampleExam();
+        records::ExamForm exam = examAgedInMonths();
         QImage picture(472, 184, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         exam.picture = picture;
@@ -370,7 +360,7 @@ private slots:
     void recordReportWithCodesOutsideTheTables() {
         WindowFixture f(Layout::Small);
         logIn(f);
-        records::ExamForm exam = sampleExam();
+        records::ExamForm exam = examAgedInMonths();
         const std::optional<int> first = f.store.archive(exam);
         exam.name = s("孙七");
         exam.address = s("B2048");
@@ -381,11 +371,11 @@ private slots:
         f.window->recordsTab().loadTree();
         f.window->recordsTab().showRecord(*first);
         f.window->recordsTab().showRecord(*second);
-        QCOMPARE(f.control<QLabel>(s("记录地址标签"))->text(), s("住院号"));
+        QCOMPARE(f.control(roles::记录地址标签)->text(), s("住院号"));
 
         const report::ReportData data = f.window->reportActions().recordReport();
         QCOMPARE(data.name, s("孙七"));
-        QCOMPARE(data.sex, f.control<QLineEdit>(s("记录性别编辑框"))->text());
+        QCOMPARE(data.sex, f.control(roles::记录性别编辑框)->text());
         QCOMPARE(data.sex, s("女"));
         QCOMPARE(data.age, s("33月"));
         QCOMPARE(data.addressCaption, s("住院号"));
@@ -400,12 +390,12 @@ private slots:
             QSKIP("this machine has a default printer");
         WindowFixture f(Layout::Small);
         logIn(f);
-        auto* diagnosisButton = f.control<QPushButton>(s("打印诊断报告按钮"));
+        auto* diagnosisButton = f.control(roles::打印诊断报告按钮);
         QTest::mouseClick(diagnosisButton, Qt::LeftButton);
-        QCOMPARE(f.dialogs.lastText(), report::texts::noPrinter());
+        QCOMPARE(f.dialogs.lastText(), report::texts::kNoPrinter);
         QTest::mouseClick(diagnosisButton, Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 1);
-        QTest::mouseClick(f.control<QPushButton>(s("打印记录报告按钮")), Qt::LeftButton);
+        QTest::mouseClick(f.control(roles::打印记录报告按钮), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 2);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QTest::mouseClick(diagnosisButton, Qt::LeftButton);

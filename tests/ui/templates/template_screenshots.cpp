@@ -19,10 +19,9 @@
 
 using namespace lumeso;
 using namespace lumeso::ui;
+using lumeso::ui::testing::s;
 
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void trigger(QWidget* owner, const QString& caption) {
     for (QMenu* menu : owner->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
@@ -48,12 +47,12 @@ int main(int argc, char* argv[]) {
                 file.write(app::startup::defaultTemplateBytes());
         });
         const QString name = layout == Layout::Small ? s("small") : s("large");
-        auto* tabs = fixture.control<QTabWidget>(s("主高级选择夹"));
+        auto* tabs = fixture.control(roles::主高级选择夹);
         tabs->setTabEnabled(MainWindow::DiagnosisTab, true);
         tabs->setCurrentIndex(MainWindow::DiagnosisTab);
         fixture.window->open();
         emit fixture.window->firstActivated();
-        fixture.control<QToolButton>(s("个人模板按钮"))->click();
+        fixture.control(roles::个人模板按钮)->click();
         QTest::qWait(200);
         auto* tree = fixture.window->findChild<QTreeWidget*>(s("模板窗树型框"));
         QWidget* window = tree->window();
@@ -82,9 +81,9 @@ int main(int argc, char* argv[]) {
         window->findChild<QCheckBox*>(s("模板窗选择框"))->click();
         window->findChild<QPushButton*>(s("模板窗确认按钮"))->click();
         if (layout == Layout::Large) {
-            auto* organTabs = fixture.control<QTabWidget>(s("模板高级选择夹"));
-            organTabs->setCurrentWidget(fixture.control<QWidget>(s("个人模板页")));
-            auto* folderTree = fixture.control<QTreeWidget>(s("模板夹树型框"));
+            auto* organTabs = fixture.control(roles::模板高级选择夹);
+            organTabs->setCurrentWidget(fixture.control(roles::个人模板页));
+            auto* folderTree = fixture.control(roles::模板夹树型框);
             folderTree->setCurrentItem(find(folderTree, s("胆囊多发结石")));
         }
         window->close();

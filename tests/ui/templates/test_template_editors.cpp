@@ -26,13 +26,10 @@ using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::test::readBytes;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One editor's controls, found by objectName as the user sees them: the window's names
 // start with 模板窗, the folder page's with 大模板夹.
@@ -110,16 +107,15 @@ struct Fixture {
               file.write(app::startup::defaultTemplateBytes());
           }) {
         // The diagnosis tab opens with a login; the editors do not need the database.
-        f.control<QTabWidget>(s("主高级选择夹"))->setTabEnabled(MainWindow::DiagnosisTab, true);
+        f.control(roles::主高级选择夹)->setTabEnabled(MainWindow::DiagnosisTab, true);
         emit f.window->firstActivated();
     }
 
     QString templateFile() const { return f.path(s("个人模板.txt")); }
     QByteArray templateBytes() const { return readBytes(templateFile()); }
-    QPlainTextEdit* examBox(const char* role) const { return f.control<QPlainTextEdit>(s(role)); }
 
     Editor openWindow() const {
-        f.control<QToolButton>(s("个人模板按钮"))->click();
+        f.control(roles::个人模板按钮)->click();
         return {f.window.get(), s("模板窗")};
     }
     Editor folder() const { return {f.window.get(), s("大模板夹")}; }
@@ -167,17 +163,17 @@ private slots:
         QFETCH(Layout, layout);
         Fixture x(layout);
         const Editor w = x.openWindow();
-        x.examBox("超声所见编辑框")->setPlainText(s("已有所见"));
-        x.examBox("超声提示编辑框")->setPlainText(s("已有提示"));
+        x.f.control(roles::超声所见编辑框)->setPlainText(s("已有所见"));
+        x.f.control(roles::超声提示编辑框)->setPlainText(s("已有提示"));
         w.choose("胆囊", "正常");  // "正常=★◎◆": both texts empty
         QCOMPARE(w.boxes(), QStringList({s("胆囊"), s("正常"), {}, {}}));
         w.confirm()->click();
-        QCOMPARE(x.examBox("超声所见编辑框")->toPlainText(), s("已有所见"));
+        QCOMPARE(x.f.control(roles::超声所见编辑框)->toPlainText(), s("已有所见"));
         w.choose("肝脏", "肝囊肿");
         w.conclusion()->setPlainText(w.conclusion()->toPlainText() + s("  \n"));
         w.confirm()->click();
-        QVERIFY(x.examBox("超声所见编辑框")->toPlainText().startsWith(s("已有所见肝叶实质内探及")));
-        QCOMPARE(x.examBox("超声提示编辑框")->toPlainText(), s("已有提示肝囊肿。"));
+        QVERIFY(x.f.control(roles::超声所见编辑框)->toPlainText().startsWith(s("已有所见肝叶实质内探及")));
+        QCOMPARE(x.f.control(roles::超声提示编辑框)->toPlainText(), s("已有提示肝囊肿。"));
         QCOMPARE(x.templateBytes(), app::startup::defaultTemplateBytes());  // calling writes nothing
     }
 

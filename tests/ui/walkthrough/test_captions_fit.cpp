@@ -11,8 +11,6 @@
 using namespace lumeso::ui;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
 
 // The caption is cut when the control is narrower than what its text and box need.
@@ -52,7 +50,7 @@ private slots:
     void videoCaptionStandsClear() {
         QFETCH(Layout, layout);
         WindowFixture f(layout);
-        auto* group = f.control<QGroupBox>(QStringLiteral("视频分组框"));
+        auto* group = f.control(roles::视频分组框);
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
@@ -62,7 +60,7 @@ private slots:
             group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         QVERIFY(caption.width() >= group->fontMetrics().horizontalAdvance(group->title()));
         // Nor does the top edge of the page cut it.
-        QVERIFY(group->mapTo(f.control<QWidget>(QStringLiteral("诊断页")), caption.topLeft()).y() >= 0);
+        QVERIFY(group->mapTo(f.control(roles::诊断页), caption.topLeft()).y() >= 0);
         for (const QWidget* picture : group->findChildren<QLabel*>())
             if (picture->objectName().contains(QStringLiteral("视频"))
                 && picture->objectName().endsWith(QStringLiteral("标签")))

@@ -34,20 +34,13 @@
 using namespace lumeso;
 using namespace lumeso::ui;
 using lumeso::ui::testing::addLayouts;
+using lumeso::ui::testing::s;
 using lumeso::ui::testing::type;
 using lumeso::ui::testing::WindowFixture;
 
-Q_DECLARE_METATYPE(lumeso::ui::Layout)
-
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLineEdit* edit(const WindowFixture& f, const char* role) { return f.control<QLineEdit>(s(role)); }
-QComboBox* combo(const WindowFixture& f, const char* role) { return f.control<QComboBox>(s(role)); }
-QPushButton* button(const WindowFixture& f, const char* role) { return f.control<QPushButton>(s(role)); }
-QPlainTextEdit* textBox(const WindowFixture& f, const char* role) { return f.control<QPlainTextEdit>(s(role)); }
-QString hintLine(const WindowFixture& f) { return f.control<QLabel>(s("提示透明标签"))->text(); }
+QString hintLine(const WindowFixture& f) { return f.control(roles::提示透明标签)->text(); }
 QString boxText(const QString& stored) { return QString(stored).replace(s("\r\n"), s("\n")); }
 
 void triggerTreeMenu(const WindowFixture& f, const QString& caption) {
@@ -62,8 +55,8 @@ void triggerTreeMenu(const WindowFixture& f, const QString& caption) {
 
 void search(const WindowFixture& f, const QString& name) {
     QSignalSpy finished(&f.window->recordsTab().search(), &RecordSearchView::finished);
-    edit(f, "搜姓名编辑框")->setText(name);
-    button(f, "搜索按钮")->click();
+    f.control(roles::搜姓名编辑框)->setText(name);
+    f.control(roles::搜索按钮)->click();
     QVERIFY(finished.wait(5000));
 }
 
@@ -71,8 +64,8 @@ void search(const WindowFixture& f, const QString& name) {
 void openNewDatabase(WindowFixture& f) {
     f.dialogs.pathToChoose = f.path(s("day.edb"));
     f.dialogs.driveModal = [](QDialog& dialog) { dialog.findChild<QPushButton*>(s("确认登录密码按钮"))->click(); };
-    button(f, "新建数据库按钮")->click();
-    button(f, "确定登录按钮")->click();
+    f.control(roles::新建数据库按钮)->click();
+    f.control(roles::确定登录按钮)->click();
     QVERIFY(f.window->databaseOpen());
 }
 
@@ -107,37 +100,37 @@ void WalkthroughTest::oneExamFromNewDatabaseToDeletion() {
         dialog.findChild<QLineEdit*>(s("新密码确认编辑框"))->setText(s("abc"));
         dialog.findChild<QPushButton*>(s("确认登录密码按钮"))->click();
     };
-    button(f, "新建数据库按钮")->click();
+    f.control(roles::新建数据库按钮)->click();
     QVERIFY(QFile::exists(f.path(s("day.edb"))));
-    auto* password = edit(f, "登陆码编辑框");
+    auto* password = f.control(roles::登陆码编辑框);
     password->setText(s("abc"));
     QTest::keyClick(password, Qt::Key_Return);
     QVERIFY(f.window->databaseOpen());
-    QCOMPARE(f.control<QTabWidget>(s("主高级选择夹"))->currentIndex(), int(MainWindow::DiagnosisTab));
+    QCOMPARE(f.control(roles::主高级选择夹)->currentIndex(), int(MainWindow::DiagnosisTab));
 
-    type(edit(f, "姓名编辑框"), s("王小明"));
-    QTest::mouseClick(edit(f, "性别编辑框"), Qt::LeftButton);
-    type(edit(f, "年龄编辑框"), s("45"));
-    combo(f, "送检科室组合框")->setEditText(s("内科"));
-    combo(f, "送检医师组合框")->setEditText(s("赵医生"));
-    combo(f, "检查医师组合框")->setEditText(s("钱医生"));
+    type(f.control(roles::姓名编辑框), s("王小明"));
+    QTest::mouseClick(f.control(roles::性别编辑框), Qt::LeftButton);
+    type(f.control(roles::年龄编辑框), s("45"));
+    f.control(roles::送检科室组合框)->setEditText(s("内科"));
+    f.control(roles::送检医师组合框)->setEditText(s("赵医生"));
+    f.control(roles::检查医师组合框)->setEditText(s("钱医生"));
     // Liver ticked; the right kidney's second disease picked.
-    f.control<QCheckBox>(s("肝脏选择框"))->click();
-    QTest::mousePress(f.control<QCheckBox>(s("右肾选择框")), Qt::RightButton);
-    f.control<QListWidget>(s("疾病选择列表框"))->item(1)->setCheckState(Qt::Checked);
-    button(f, "确认并退出按钮")->click();
+    f.control(roles::肝脏选择框)->click();
+    QTest::mousePress(f.control(roles::右肾选择框), Qt::RightButton);
+    f.control(roles::疾病选择列表框)->item(1)->setCheckState(Qt::Checked);
+    f.control(roles::确认并退出按钮)->click();
     const findings::Selection& picks = f.window->findingsPanel().selection();
-    for (const char* quick : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
-        button(f, quick)->click();
+    for (auto quick : {roles::快速描述按钮, roles::快速结论按钮, roles::快速备注按钮})
+        f.control(quick)->click();
     const QString description = findings::generateDescription(picks, findings::ReportType::Colour);
     const QString conclusion = conclusion::generateConclusion(picks);
     QVERIFY(description.contains(s("肝脏")) && description.contains(s("右肾")) && !conclusion.isEmpty());
-    QCOMPARE(textBox(f, "超声所见编辑框")->toPlainText(), boxText(description));
-    QCOMPARE(textBox(f, "超声提示编辑框")->toPlainText(), boxText(conclusion));
-    QCOMPARE(textBox(f, "备注编辑框")->toPlainText(), boxText(conclusion::quickRemarks(picks)));
+    QCOMPARE(f.control(roles::超声所见编辑框)->toPlainText(), boxText(description));
+    QCOMPARE(f.control(roles::超声提示编辑框)->toPlainText(), boxText(conclusion));
+    QCOMPARE(f.control(roles::备注编辑框)->toPlainText(), boxText(conclusion::quickRemarks(picks)));
 
-    button(f, "记录备案按钮")->click();
-    QCOMPARE(button(f, "记录备案按钮")->text(), s("记录成功！"));
+    f.control(roles::记录备案按钮)->click();
+    QCOMPARE(f.control(roles::记录备案按钮)->text(), s("记录成功！"));
     QCOMPARE(f.store.rowCount(), 3);  // year, month, exam
     const records::ExamRecord exam = *f.store.lastExam();
     QCOMPARE(exam.name, s("王小明"));
@@ -150,13 +143,13 @@ void WalkthroughTest::oneExamFromNewDatabaseToDeletion() {
 
     RecordsTabView& records = f.window->recordsTab();
     QCOMPARE(records.selectedItem(), 2);
-    QCOMPARE(edit(f, "记录姓名编辑框")->text(), s("王小明"));
+    QCOMPARE(f.control(roles::记录姓名编辑框)->text(), s("王小明"));
     const QString itemName = records.model().text(2);
     QVERIFY(itemName.contains(s("王小明")));
 
-    f.control<QTabWidget>(s("主高级选择夹"))->setCurrentIndex(MainWindow::RecordsTab);
+    f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::RecordsTab);
     search(f, s("王小明"));
-    auto* results = f.control<QTreeWidget>(s("搜索结果超级列表框"));
+    auto* results = f.control(roles::搜索结果超级列表框);
     QCOMPARE(results->topLevelItemCount(), 1);
     const QString path = results->topLevelItem(0)->text(2);
     QVERIFY2(path.count(u'/') == 2 && !path.contains(u'\\'), qPrintable(path));
@@ -200,9 +193,9 @@ void WalkthroughTest::standardDialogsSpeakChinese() {
 void WalkthroughTest::secondArchiveClickAsks() {
     WindowFixture f(Layout::Small);
     openNewDatabase(f);
-    auto* archive = button(f, "记录备案按钮");
-    edit(f, "姓名编辑框")->setText(s("张三"));
-    edit(f, "性别编辑框")->setText(s("男"));
+    auto* archive = f.control(roles::记录备案按钮);
+    f.control(roles::姓名编辑框)->setText(s("张三"));
+    f.control(roles::性别编辑框)->setText(s("男"));
     archive->click();
     QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.lastText()));
     QTRY_VERIFY(archive->isEnabled());
@@ -218,7 +211,7 @@ void WalkthroughTest::secondArchiveClickAsks() {
     // After a change of the form the button files without asking.
     QTRY_VERIFY(archive->isEnabled());
     const qsizetype asked = f.dialogs.shown.size();
-    edit(f, "年龄编辑框")->setText(s("30"));
+    f.control(roles::年龄编辑框)->setText(s("30"));
     archive->click();
     QCOMPARE(f.dialogs.shown.size(), asked);
     QCOMPARE(f.store.rowCount(), 5);
@@ -227,10 +220,10 @@ void WalkthroughTest::secondArchiveClickAsks() {
 void WalkthroughTest::examDateFollowsTheClockUntilSetByHand() {
     WindowFixture f(Layout::Large);
     openNewDatabase(f);
-    auto* date = f.control<QDateTimeEdit>(s("检查日期框"));
+    auto* date = f.control(roles::检查日期框);
     const QDateTime morning = QDateTime::currentDateTime().addSecs(-5 * 3600);
     const auto filedTime = [&f] {
-        auto* archive = button(f, "记录备案按钮");
+        auto* archive = f.control(roles::记录备案按钮);
         archive->click();
         QTest::qWaitFor([archive] { return archive->isEnabled(); });
         return f.store.lastExam()->time;
@@ -243,24 +236,24 @@ void WalkthroughTest::examDateFollowsTheClockUntilSetByHand() {
         const QSignalBlocker quiet(date);
         date->setDateTime(morning);
     }
-    edit(f, "姓名编辑框")->setText(s("张三"));
+    f.control(roles::姓名编辑框)->setText(s("张三"));
     QVERIFY(isNow(filedTime()));
     // A date the user set stays until "新建".
     date->setDateTime(morning);
-    edit(f, "姓名编辑框")->setText(s("李四"));
+    f.control(roles::姓名编辑框)->setText(s("李四"));
     QCOMPARE(filedTime().toString(s("yyyy-MM-dd HH:mm")), morning.toString(s("yyyy-MM-dd HH:mm")));
-    edit(f, "姓名编辑框")->setText(s("王五"));
+    f.control(roles::姓名编辑框)->setText(s("王五"));
     QCOMPARE(filedTime().toString(s("yyyy-MM-dd HH:mm")), morning.toString(s("yyyy-MM-dd HH:mm")));
-    button(f, "新建按钮")->click();
+    f.control(roles::新建按钮)->click();
     QVERIFY(qAbs(date->dateTime().secsTo(QDateTime::currentDateTime())) < 120);
-    edit(f, "姓名编辑框")->setText(s("赵六"));
+    f.control(roles::姓名编辑框)->setText(s("赵六"));
     QVERIFY(isNow(filedTime()));
 }
 
 void WalkthroughTest::passwordFeedback() {
     WindowFixture f(Layout::Small);
-    for (const char* role : {"原密码编辑框", "新密码编辑框", "再确认编辑框"})
-        QCOMPARE(edit(f, role)->echoMode(), QLineEdit::Password);
+    for (auto role : {roles::原密码编辑框, roles::新密码编辑框, roles::再确认编辑框})
+        QCOMPARE(f.control(role)->echoMode(), QLineEdit::Password);
     f.dialogs.pathToChoose = f.path(s("day.edb"));
     f.dialogs.driveModal = [&f](QDialog& dialog) {
         dialog.findChild<QRadioButton*>(s("单选框2"))->click();
@@ -273,7 +266,7 @@ void WalkthroughTest::passwordFeedback() {
         QVERIFY(dialog.result() != QDialog::Accepted && first->text().isEmpty());
         dialog.reject();
     };
-    button(f, "新建数据库按钮")->click();
+    f.control(roles::新建数据库按钮)->click();
     QCOMPARE(f.dialogs.shown.size(), 1);
 }
 
@@ -284,13 +277,13 @@ void WalkthroughTest::settingsAskForAMode() {
         QVERIFY(settings.addDepartment(s("内科")).changed());
     });
     openNewDatabase(f);
-    combo(f, "超声医师设置组合框")->setEditText(s("李医生"));
-    combo(f, "送检科室设置组合框")->setEditText(s("外科"));
-    combo(f, "送检科室选择组合框")->setEditText(s("内科"));
-    combo(f, "送检医师选择组合框")->setEditText(s("王一"));
-    for (const char* ok : {"超声医师确定按钮", "送检科室确定按钮", "送检医师确定按钮"}) {
+    f.control(roles::超声医师设置组合框)->setEditText(s("李医生"));
+    f.control(roles::送检科室设置组合框)->setEditText(s("外科"));
+    f.control(roles::送检科室选择组合框)->setEditText(s("内科"));
+    f.control(roles::送检医师选择组合框)->setEditText(s("王一"));
+    for (auto ok : {roles::超声医师确定按钮, roles::送检科室确定按钮, roles::送检医师确定按钮}) {
         f.dialogs.shown.clear();
-        button(f, ok)->click();
+        f.control(ok)->click();
         QCOMPARE(f.dialogs.lastText(), s("请先选择“增加”或“删除”，再点击确定。"));
     }
     QCOMPARE(f.settings.departments(), QStringList{s("内科")});
@@ -302,24 +295,25 @@ void WalkthroughTest::recordViewShowsNothingStale() {
     QFETCH(Layout, layout);
     WindowFixture f(layout);
     openNewDatabase(f);
-    auto* date = f.control<QDateTimeEdit>(s("记录日期框"));
+    auto* date = f.control(roles::记录日期框);
     QCOMPARE(date->date(), QDate::currentDate());
     const auto addressRow = [&f] {
         QList<QRect> row;
-        for (const char* role : {"记录地址标签", "记录地址编辑框", "记录科室标签", "记录科室编辑框"})
-            row << f.control<QWidget>(s(role))->geometry();
+        for (roles::AnyRole role : std::initializer_list<roles::AnyRole>{
+                 roles::记录地址标签, roles::记录地址编辑框, roles::记录科室标签, roles::记录科室编辑框})
+            row << f.control(role)->geometry();
         return row;
     };
     const QList<QRect> emptyRow = addressRow();
-    edit(f, "姓名编辑框")->setText(s("张三"));
-    combo(f, "送检科室组合框")->setEditText(s("内科"));
-    button(f, "记录备案按钮")->click();
-    QCOMPARE(edit(f, "记录科室编辑框")->text(), s("内科"));
+    f.control(roles::姓名编辑框)->setText(s("张三"));
+    f.control(roles::送检科室组合框)->setEditText(s("内科"));
+    f.control(roles::记录备案按钮)->click();
+    QCOMPARE(f.control(roles::记录科室编辑框)->text(), s("内科"));
     QCOMPARE(addressRow(), emptyRow);
     f.window->recordsTab().selectItem(0);
     f.window->recordsTab().showRecord(0);
-    QVERIFY(edit(f, "记录姓名编辑框")->text().isEmpty());
-    QVERIFY(edit(f, "记录科室编辑框")->text().isEmpty());
+    QVERIFY(f.control(roles::记录姓名编辑框)->text().isEmpty());
+    QVERIFY(f.control(roles::记录科室编辑框)->text().isEmpty());
     QCOMPARE(addressRow(), emptyRow);
 }
 
@@ -327,7 +321,7 @@ void WalkthroughTest::recordViewShowsNothingStale() {
 void WalkthroughTest::remarksShowWholeLinesAtEverySize() {
     QFETCH(Layout, layout);
     WindowFixture f(layout);
-    auto* remarks = textBox(f, "备注编辑框");
+    auto* remarks = f.control(roles::备注编辑框);
     auto* sizes = f.window->findChild<QMenu*>(s("报告右键"))->findChild<QMenu*>();
     QVERIFY(sizes);
     for (QAction* size : sizes->actions()) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "records/exam.h"
+#include "records/schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// Exams as the form files them, for the tests that fill a database.
+
+// An exam at that wall-clock time ("yyyy-MM-dd HH:mm:ss") of that name and sex; every other
+// field empty.
+inline lumeso::records::ExamForm examOn(const QString& when, const QString& name,
+                                        const QString& sex = QStringLiteral("男")) {
+    lumeso::records::ExamForm exam;
+    exam.date = lumeso::records::wallClockFromText(when);
+    exam.name = name;
+    exam.sex = sex;
+    return exam;
+}
+
+// 赵六's exam of 9 July 2024, 10:00: aged 33 岁, 住院号 A1024, from 妇科, with a finding, an
+// impression and the examining doctor; no picture.
+inline lumeso::records::ExamForm sampleExam() {
+    lumeso::records::ExamForm exam;
+    exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 0));
+    exam.name = QStringLiteral("赵六");
+    exam.sex = QStringLiteral("女");
+    exam.age = QStringLiteral("33");
+    exam.ageUnit = QStringLiteral("岁");
+    exam.addressLabel = QStringLiteral("住院号");
+    exam.address = QStringLiteral("A1024");
+    exam.department = QStringLiteral("妇科");
+    exam.description = QStringLiteral("子宫大小正常。");
+    exam.conclusion = QStringLiteral("子宫未见异常");
+    exam.examiningDoctor = QStringLiteral("钱医生");
+    return exam;
+}
