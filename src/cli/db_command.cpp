@@ -4,6 +4,7 @@
 #include "records/exam_store.h"
 #include "records/schema.h"
 #include "records/search.h"
+#include "records/server.h"
 #include "records/texts.h"
 
 #include <QFile>
@@ -58,8 +59,17 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 }
 
 // The words for a write the store refused.
-int writeFailed(records::WriteError error, const QString& failure) {
-    return fail(error == records::WriteError::ReadOnly ? records::texts::readOnly() : failure);
+int writeFailed(records::WriteError error, const QString& failure, const QString& notAllowed = {}) {
+    switch (error) {
+    case records::WriteError::ReadOnly:
+        return fail(records::texts::readOnly());
+    case records::WriteError::NotAllowed:
+        return fail(notAllowed.isEmpty() ? records::texts::noWriteRights() : notAllowed);
+    case records::WriteError::None:
+    case records::WriteError::Failed:
+        break;
+    }
+    return fail(failure);
 }
 
 // Tab-separated lines for stdout, gathered as UTF-8 and written in large blocks: the row
@@ -118,9 +128,32 @@ bool isReadOnlyFile(const QString& path) {
            && (::access(native.constData(), W_OK) != 0 || (info.st_mode & 0222) == 0);
 }
 
+// The exam tables in an empty database on a server; one holding them stays as it is.
+int createOnServer(const QString& uri) {
+    records::OpenError connection = records::OpenError::None;
+    const records::CreateResult result = ExamStore::createOnServer(uri, {}, connection);
+    switch (result) {
+    case records::CreateResult::Created:
+        return 0;
+    case records::CreateResult::Exists:
+        return fail(records::texts::alreadyCreated());
+    case records::CreateResult::NotConnected:
+        return fail(openFailure(connection));
+    case records::CreateResult::OtherTables:
+    case records::CreateResult::NoRights:
+    case records::CreateResult::InUse:
+    case records::CreateResult::Failed:
+        break;
+    }
+    return fail(records::createResultMessage(result));
+}
+
 int create(const QStringList& a) {
     if (a.size() > 1 && a.at(1) != QLatin1String("--force"))
         return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
+    if (records::server::isServerLocation(a.at(0)))
+        return a.size() > 1 ? fail(QStringLiteral("服务器上的数据库不会被覆盖，--force 只用于 .edb 文件。"))
+                            : createOnServer(a.at(0));
     if (a.size() > 1 && isReadOnlyFile(a.at(0)))
         return fail(QStringLiteral("文件是只读的，--force 也不覆盖：%1").arg(a.at(0)));
     const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
@@ -132,6 +165,9 @@ int create(const QStringList& a) {
     case records::CreateResult::InUse:
         return fail(records::texts::inUse());
     case records::CreateResult::Failed:
+    case records::CreateResult::OtherTables:  // of a server only
+    case records::CreateResult::NoRights:
+    case records::CreateResult::NotConnected:
         break;
     }
     return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
@@ -258,7 +294,8 @@ int remove(const QStringList& a) {
     return withRow(a, [](ExamStore& store, int index) {
         const auto selected = store.deleteSubtree(index);
         if (!selected)
-            return writeFailed(selected.error(), QStringLiteral("删除失败，数据库未改变"));
+            return writeFailed(
+                selected.error(), QStringLiteral("删除失败，数据库未改变"), records::texts::noDeleteRights());
         print(QString::number(*selected) + u'\n');
         return 0;
     });

@@ -17,6 +17,29 @@ inline QString readOnly() { return QStringLiteral("数据库是只读的，不�
 inline QString writeFailed() { return QStringLiteral("数据库未能写入，记录没有改动。"); }
 // A file of an earlier layout of this program that could not be brought up to date.
 inline QString notConverted() { return QStringLiteral("数据库需要更新格式，但无法写入此文件。"); }
+// A department's database on a server that could not be opened or created.
+inline QString badAddress() {
+    return QStringLiteral("数据库地址不正确：须为 .edb 文件，或 postgresql://[用户@]主机[:端口]/数据库名 形式的地址。");
+}
+inline QString driverMissing() { return QStringLiteral("缺少 PostgreSQL 数据库驱动（软件包 libqt6sql6-psql）。"); }
+inline QString serverDown() {
+    return QStringLiteral("无法连接到数据库服务器：服务器未运行，或地址、端口不对，或网络不通。");
+}
+inline QString passwordNeeded() { return QStringLiteral("数据库服务器要求输入此用户的密码。"); }
+inline QString wrongPassword() { return QStringLiteral("数据库服务器拒绝了此用户名或密码。"); }
+inline QString noSuchDatabase() { return QStringLiteral("数据库服务器上没有这个数据库。"); }
+inline QString noRights() { return QStringLiteral("数据库服务器不允许此用户使用这个数据库（没有权限）。"); }
+inline QString tlsRequired() {
+    return QStringLiteral("数据库服务器只接受加密连接（TLS）：请去掉地址中的 sslmode=disable。");
+}
+inline QString tlsUnavailable() { return QStringLiteral("连接地址要求加密连接（TLS），但数据库服务器不提供。"); }
+inline QString otherTables() { return QStringLiteral("此数据库中已有其他表：检查记录表只建在空数据库中。"); }
+inline QString alreadyCreated() { return QStringLiteral("此数据库中已建有检查记录表。"); }
+inline QString noCreateRights() { return QStringLiteral("没有在此数据库中建表的权限。"); }
+// A delete refused because the department did not grant it to this room.
+inline QString noDeleteRights() { return QStringLiteral("没有删除记录的权限。"); }
+// A write refused by the server's rights.
+inline QString noWriteRights() { return QStringLiteral("没有在此数据库中记录检查的权限。"); }
 // A create that failed for another reason than the file being in use.
 inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
 // Asked before an old table is upgraded.

@@ -11,8 +11,9 @@ namespace lumeso::records {
 
 enum class WriteError {
     None,
-    ReadOnly,  // the store was opened read-only: nothing was tried
-    Failed,    // a statement failed or the row is missing; the file is unchanged
+    ReadOnly,    // the store was opened read-only: nothing was tried
+    Failed,      // a statement failed or the row is missing; the file is unchanged
+    NotAllowed,  // the server's rights do not let this user make the change: nothing was tried
 };
 
 // The words a window shows for a write that did not happen (empty for None).
