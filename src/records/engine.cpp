@@ -65,7 +65,8 @@ public:
     QStringList objectNames(const QSqlDatabase& db) const override {
         return firstColumn(sql::run(
             db,
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%'")));
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%'")));
     }
 
     QString positionSql(const QString& text, const QString& word) const override {
@@ -103,7 +104,9 @@ public:
     QString numberedKeyDefinition(const QString& name) const override {
         return name + QStringLiteral(" BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
     }
-    QString givenKeyDefinition(const QString& name) const override { return name + QStringLiteral(" BIGINT PRIMARY KEY"); }
+    QString givenKeyDefinition(const QString& name) const override {
+        return name + QStringLiteral(" BIGINT PRIMARY KEY");
+    }
     QStringList uniqueIndexSql(const QString& table, const QString& column, const QString& name) const override {
         return {QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 UNIQUE (%3) DEFERRABLE INITIALLY IMMEDIATE")
                     .arg(table, name, column)};
@@ -128,11 +131,12 @@ public:
                                     {table}));
     }
     QString objectType(const QSqlDatabase& db, const QString& name) const override {
-        QSqlQuery query = sql::run(
-            db,
-            QStringLiteral("SELECT CASE WHEN relkind IN ('v', 'm') THEN 'view' ELSE 'table' END FROM pg_catalog.pg_class "
-                           "WHERE oid = CAST(to_regclass(?) AS oid) AND relkind IN ('r', 'p', 'v', 'm', 'f')"),
-            {name});
+        QSqlQuery query =
+            sql::run(db,
+                     QStringLiteral(
+                         "SELECT CASE WHEN relkind IN ('v', 'm') THEN 'view' ELSE 'table' END FROM pg_catalog.pg_class "
+                         "WHERE oid = CAST(to_regclass(?) AS oid) AND relkind IN ('r', 'p', 'v', 'm', 'f')"),
+                     {name});
         return query.next() ? query.value(0).toString() : QString();
     }
     QStringList objectNames(const QSqlDatabase& db) const override {
