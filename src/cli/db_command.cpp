@@ -2,6 +2,7 @@
 #include "cli/exam_file.h"
 
 #include "records/exam_store.h"
+#include "records/import.h"
 #include "records/schema.h"
 #include "records/search.h"
 #include "records/server.h"
@@ -30,7 +31,7 @@ using records::ExamStore;
 const QString kUsage =
     QStringLiteral("用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
                    "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项] | db backup FILE FOLDER | "
-                   "db verify FILE | db restore BACKUP FILE（lumeso-cli help 列出选项）");
+                   "db verify FILE | db restore BACKUP FILE | db import ROOM.edb URI（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
 struct Options {
@@ -335,6 +336,28 @@ int search(const QStringList& a) {
     });
 }
 
+// A room's file into the department's database; the room's file is opened read-only.
+int importRoom(const QStringList& a) {
+    if (records::server::isServerLocation(a.at(0)))
+        return fail(QStringLiteral("ROOM 须为工作站的 .edb 文件：%1").arg(a.at(0)));
+    return withStore(a.at(0), records::Access::ReadOnly, [&a](ExamStore& room) {
+        return withStore(a.at(1), records::Access::Automatic, [&room](ExamStore& department) {
+            const records::ImportResult result = records::importRoom(room, department);
+            if (result.roomWithoutIdentities)
+                return fail(
+                    QStringLiteral("此 .edb 文件还没有检查标识，无法保证只导入一次：请先在本版工作站登录它一次，"
+                                   "再导入。"));
+            const QString done =
+                QStringLiteral("已导入 %1 条检查，%2 条此前已导入。\n").arg(result.imported).arg(result.skipped);
+            if (result.error != records::WriteError::None)
+                return writeFailed(result.error,
+                                   done + QStringLiteral("导入中断：其余检查未导入，再次运行会接着导入。"));
+            print(done);
+            return 0;
+        });
+    });
+}
+
 // One action: the arguments it takes after its name (FILE first) and what it does.
 struct DbAction {
     qsizetype minArgs;
@@ -357,6 +380,7 @@ int dbCommand(const QStringList& args) {
         {QStringLiteral("backup"), {2, 2, dbBackup}},
         {QStringLiteral("verify"), {1, 1, dbVerify}},
         {QStringLiteral("restore"), {2, 2, dbRestore}},
+        {QStringLiteral("import"), {2, 2, importRoom}},
     };
     if (args.isEmpty())
         return fail(kUsage);

@@ -8,11 +8,14 @@
 #include "support/postgres_server.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,7 +47,8 @@ QList<TreeLine> treeLines(const QString& rows) {
     QList<TreeLine> lines;
     for (const QString& line : rows.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'\t');
-        lines << TreeLine{fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(5)};
+        lines << TreeLine{
+            fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(5)};
     }
     return lines;
 }
@@ -66,7 +70,11 @@ QString treeFault(const QList<TreeLine>& lines) {
         const bool isMonth = line.picture >= 4 && !isYear;
         const int expected = isYear ? -1 : isMonth ? year : month;
         if (line.parent != expected || (!isYear && expected < 0))
-            return QStringLiteral("row %1 (%2) has parent %3, not %4").arg(i).arg(line.text).arg(line.parent).arg(expected);
+            return QStringLiteral("row %1 (%2) has parent %3, not %4")
+                .arg(i)
+                .arg(line.text)
+                .arg(line.parent)
+                .arg(expected);
         if (isYear)
             year = line.index;
         if (isMonth)
@@ -104,7 +112,8 @@ private slots:
         QVERIFY(image.save(picture));
         const QString findings = dir.filePath(QStringLiteral("所见.txt"));
         const QString conclusion = dir.filePath(QStringLiteral("提示.txt"));
-        lumeso::test::writeBytes(findings, QStringLiteral("肝脏大小形态正常，CDFI：未见异常血流。\r\n胆囊内见强回声。").toUtf8());
+        lumeso::test::writeBytes(findings,
+                                 QStringLiteral("肝脏大小形态正常，CDFI：未见异常血流。\r\n胆囊内见强回声。").toUtf8());
         lumeso::test::writeBytes(conclusion, QStringLiteral("胆囊结石\r\n脂肪肝").toUtf8());
 
         struct Exam {
@@ -177,8 +186,14 @@ private slots:
                                 QStringLiteral("a4"),
                                 QStringLiteral("--pdf"),
                                 report};
-        for (const char* line : {"db delete @ 3", "db rows @", "db delete @ 1", "db rows @", "db count @ 1",
-                                 "db delete @ 99", "db search @ --keyword 脂肪肝", "db show @ 3"})
+        for (const char* line : {"db delete @ 3",
+                                 "db rows @",
+                                 "db delete @ 1",
+                                 "db rows @",
+                                 "db count @ 1",
+                                 "db delete @ 99",
+                                 "db search @ --keyword 脂肪肝",
+                                 "db show @ 3"})
             commands << words(line);
 
         const auto runAll = [&](const QString& location, QList<CliRun>& outputs, QList<QByteArray>& files) {
@@ -318,13 +333,17 @@ private slots:
         }
         // A role without CONNECT, with its right password, is told it has no rights.
         QVERIFY(server.createRole(QStringLiteral("outsider"), QStringLiteral("pw")));
-        const CliRun outsider = runCli({QStringLiteral("db"), QStringLiteral("rows"), server.uri(database, QStringLiteral("outsider"))});
+        const CliRun outsider =
+            runCli({QStringLiteral("db"), QStringLiteral("rows"), server.uri(database, QStringLiteral("outsider"))});
         QVERIFY2(outsider.err.startsWith(lumeso::records::texts::noRights()), qPrintable(outsider.err));
         // The store opens with a password handed over in memory, as the window keeps it.
         lumeso::records::ExamStore store;
-        QCOMPARE(store.open(server.uri(database, QStringLiteral("stranger"))), lumeso::records::OpenError::PasswordNeeded);
-        QCOMPARE(store.open(server.uri(database, QStringLiteral("stranger")), lumeso::records::Access::Automatic,
-                            lumeso::records::Reads::Repeatedly, QStringLiteral("known")),
+        QCOMPARE(store.open(server.uri(database, QStringLiteral("stranger"))),
+                 lumeso::records::OpenError::PasswordNeeded);
+        QCOMPARE(store.open(server.uri(database, QStringLiteral("stranger")),
+                            lumeso::records::Access::Automatic,
+                            lumeso::records::Reads::Repeatedly,
+                            QStringLiteral("known")),
                  lumeso::records::OpenError::NoRights);
     }
 
@@ -338,7 +357,13 @@ private slots:
         QCOMPARE(other.err.trimmed(), lumeso::records::texts::otherTables());
         QVERIFY(server.admin(database, {QStringLiteral("DROP TABLE 病人")}));
         QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), server.uri(database)}).status, 0);
-        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("archive"), server.uri(database), QStringLiteral("--name"), QStringLiteral("甲")}).status, 0);
+        QCOMPARE(runCli({QStringLiteral("db"),
+                         QStringLiteral("archive"),
+                         server.uri(database),
+                         QStringLiteral("--name"),
+                         QStringLiteral("甲")})
+                     .status,
+                 0);
         const CliRun again = runCli({QStringLiteral("db"), QStringLiteral("create"), server.uri(database)});
         QCOMPARE(again.err.trimmed(), lumeso::records::texts::alreadyCreated());
         const CliRun forced =
@@ -347,7 +372,216 @@ private slots:
         QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("rows"), server.uri(database)}).out.count(u'\n'), 3);
     }
 
+    // A room's file moves into the department's database whole and once, each exam under
+    // its own year and month; the file itself is only read.
+    void roomImportsOnce() {
+        QTemporaryDir dir;
+        const QString database = newDatabase();
+        QVERIFY(!database.isEmpty());
+        const QString uri = server.uri(database);
+        const QString room = dir.filePath(QStringLiteral("二室.edb"));
+        const QString picture = dir.filePath(QStringLiteral("图.png"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QVERIFY(image.save(picture));
+        const auto archive = [&picture](const QString& location, const char* date, const QString& name) {
+            return runCli({QStringLiteral("db"),
+                           QStringLiteral("archive"),
+                           location,
+                           QStringLiteral("--date"),
+                           QString::fromUtf8(date),
+                           QStringLiteral("--name"),
+                           name,
+                           QStringLiteral("--picture"),
+                           picture})
+                .status;
+        };
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), uri}).status, 0);
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), room}).status, 0);
+        QCOMPARE(archive(uri, "2024-03-05 08:00:00", QStringLiteral("科甲")), 0);
+        QCOMPARE(archive(uri, "2025-01-05 08:00:00", QStringLiteral("科乙")), 0);
+        QCOMPARE(archive(room, "2024-03-09 08:00:00", QStringLiteral("室丙")), 0);
+        QCOMPARE(archive(room, "2024-02-01 08:00:00", QStringLiteral("室丁")), 0);
+        QCOMPARE(archive(room, "2024-03-02 08:00:00", QStringLiteral("室戊")), 0);
+        QCOMPARE(archive(room, "2023-12-31 23:00:00", QStringLiteral("室己")), 0);
+        const QString identity = runCli({QStringLiteral("db"), QStringLiteral("show"), room, QStringLiteral("2")})
+                                     .out.section(QStringLiteral("检查标识: "), 1)
+                                     .trimmed();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("room"));
+            db.setDatabaseName(room);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("INSERT INTO DICOM标识 VALUES ('%1', '室丙', 2, 'P-7', NULL, '', '', 'A1', '', '1.2', "
+                               "'1.2.1', '1.2.1.1', '1.2.2', '1.2.2.1')")
+                    .arg(identity)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("room"));
+        const QByteArray before = lumeso::test::readBytes(room);
+
+        const CliRun first = runCli({QStringLiteral("db"), QStringLiteral("import"), room, uri});
+        QCOMPARE(first.err, QString());
+        QCOMPARE(first.out, QStringLiteral("已导入 4 条检查，0 条此前已导入。\n"));
+        const CliRun again = runCli({QStringLiteral("db"), QStringLiteral("import"), room, uri});
+        QCOMPARE(again.out, QStringLiteral("已导入 0 条检查，4 条此前已导入。\n"));
+        QCOMPARE(lumeso::test::readBytes(room), before);
+
+        const QString rows = runCli({QStringLiteral("db"), QStringLiteral("rows"), uri}).out;
+        const QList<TreeLine> lines = treeLines(rows);
+        QVERIFY2(treeFault(lines).isEmpty(), qPrintable(treeFault(lines)));
+        QStringList order;
+        for (const TreeLine& line : lines)
+            order << line.text;
+        QCOMPARE(order,
+                 QStringList({QStringLiteral("2023年"),
+                              QStringLiteral("12月"),
+                              QStringLiteral("31—室己"),
+                              QStringLiteral("2024年"),
+                              QStringLiteral("2月"),
+                              QStringLiteral("1—室丁"),
+                              QStringLiteral("3月"),
+                              QStringLiteral("5—科甲"),
+                              QStringLiteral("2—室戊"),
+                              QStringLiteral("9—室丙"),
+                              QStringLiteral("2025年"),
+                              QStringLiteral("1月"),
+                              QStringLiteral("5—科乙")}));
+        // The exam kept its identity, its picture and its DICOM identity.
+        const QString shown = runCli({QStringLiteral("db"), QStringLiteral("show"), uri, QStringLiteral("9")}).out;
+        QVERIFY2(shown.contains(QStringLiteral("检查标识: ") + identity), qPrintable(shown));
+        const QString roomShown = runCli({QStringLiteral("db"), QStringLiteral("show"), room, QStringLiteral("2")}).out;
+        QCOMPARE(shown.section(QStringLiteral("项目名称"), 1), roomShown.section(QStringLiteral("项目名称"), 1));
+        QVERIFY(server.admin(database,
+                             {QStringLiteral("DO $$ BEGIN IF (SELECT 患者ID FROM DICOM标识 WHERE 检查标识 = '%1') "
+                                             "IS DISTINCT FROM 'P-7' THEN RAISE 'missing'; END IF; END $$")
+                                  .arg(identity)}));
+    }
+
+    // The set-up script's roles: a room reads and files but neither deletes nor changes the
+    // tables; the department head deletes. A nightly dump restores into a new database that
+    // the rooms work with once the script gave its rights again.
+    void setUpRightsAndDumpRestore() {
+        QTemporaryDir dir;
+        const QString credentials = dir.filePath(QStringLiteral("credentials"));
+        QVERIFY2(runScript(QStringLiteral("department-server"),
+                           {QStringLiteral("--existing-server"),
+                            QStringLiteral("--database"),
+                            QStringLiteral("lumeso"),
+                            QStringLiteral("--credentials"),
+                            credentials}),
+                 qPrintable(scriptOutput));
+        QVERIFY(scriptOutput.contains(server.uri(QStringLiteral("lumeso"), QStringLiteral("lumeso_room"))));
+        for (const char* file : {"room.pgpass", "head.pgpass"}) {
+            const QString path = credentials + u'/' + QString::fromLatin1(file);
+            QCOMPARE(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+            QFile pass(server.passwordFile());
+            QVERIFY(pass.open(QIODevice::Append));
+            pass.write(lumeso::test::readBytes(path));
+        }
+        const QString room = server.uri(QStringLiteral("lumeso"), QStringLiteral("lumeso_room"));
+        const QString head = server.uri(QStringLiteral("lumeso"), QStringLiteral("lumeso_head"));
+        for (const char* name : {"甲", "乙", "丙"})
+            QCOMPARE(runCli({QStringLiteral("db"),
+                             QStringLiteral("archive"),
+                             room,
+                             QStringLiteral("--date"),
+                             QStringLiteral("2026-12-14 09:00:00"),
+                             QStringLiteral("--name"),
+                             QString::fromUtf8(name)})
+                         .status,
+                     0);
+        const QString rows = runCli({QStringLiteral("db"), QStringLiteral("rows"), room}).out;
+        const CliRun refused = runCli({QStringLiteral("db"), QStringLiteral("delete"), room, QStringLiteral("2")});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.err.trimmed(), lumeso::records::texts::noDeleteRights());
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("rows"), room}).out, rows);
+        // Neither a new table nor a changed one.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("room"));
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(server.port());
+            db.setUserName(QStringLiteral("lumeso_room"));
+            db.setDatabaseName(QStringLiteral("lumeso"));
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QVERIFY(!QSqlQuery(db).exec(QStringLiteral("CREATE TABLE 另表 (a INTEGER)")));
+            QVERIFY(!QSqlQuery(db).exec(QStringLiteral("ALTER TABLE 超声库_节点 ADD COLUMN b INTEGER")));
+            QVERIFY(!QSqlQuery(db).exec(QStringLiteral("DROP VIEW 超声库")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("room"));
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("delete"), head, QStringLiteral("2")}).out,
+                 QStringLiteral("2\n"));
+        const QString kept = runCli({QStringLiteral("db"), QStringLiteral("rows"), room}).out;
+        const QString shown = runCli({QStringLiteral("db"), QStringLiteral("show"), room, QStringLiteral("3")}).out;
+        QCOMPARE(kept.count(u'\n'), 4);
+
+        // Dumps: each read back before it is named, the newest two kept.
+        const QString dumps = dir.filePath(QStringLiteral("dumps"));
+        QVERIFY(QDir().mkpath(dumps));
+        for (int night = 0; night < 3; ++night)
+            QVERIFY2(
+                runScript(QStringLiteral("department-dump"), {dumps, QStringLiteral("lumeso"), QStringLiteral("2")}),
+                qPrintable(scriptOutput));
+        const QStringList files = QDir(dumps).entryList({QStringLiteral("lumeso-*.dump")}, QDir::Files, QDir::Time);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(scriptOutput.trimmed(), QDir(dumps).filePath(files.first()));
+
+        QVERIFY(server.createDatabase(QStringLiteral("lumeso_restored")));
+        QVERIFY2(
+            runScript(
+                QStringLiteral("pg_restore"),
+                {QStringLiteral("--dbname"), QStringLiteral("lumeso_restored"), QDir(dumps).filePath(files.first())}),
+            qPrintable(scriptOutput));
+        QVERIFY2(runScript(QStringLiteral("department-server"),
+                           {QStringLiteral("--existing-server"),
+                            QStringLiteral("--database"),
+                            QStringLiteral("lumeso_restored"),
+                            QStringLiteral("--credentials"),
+                            credentials}),
+                 qPrintable(scriptOutput));
+        // The rooms' password file names each database; the restored one is another.
+        QFile pass(server.passwordFile());
+        QVERIFY(pass.open(QIODevice::Append));
+        pass.write(QStringLiteral("127.0.0.1:%1:lumeso_restored:lumeso_room:").arg(server.port()).toUtf8()
+                   + lumeso::test::readBytes(credentials + QStringLiteral("/room.pgpass")).split(':').last());
+        pass.close();
+        const QString restored = server.uri(QStringLiteral("lumeso_restored"), QStringLiteral("lumeso_room"));
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("rows"), restored}).out, kept);
+        QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("show"), restored, QStringLiteral("3")}).out, shown);
+        QCOMPARE(runCli({QStringLiteral("db"),
+                         QStringLiteral("archive"),
+                         restored,
+                         QStringLiteral("--name"),
+                         QStringLiteral("丁")})
+                     .status,
+                 0);
+    }
+
 private:
+    QString scriptOutput;
+
+    // A script of ours or one of the server's client programs, against the test's server.
+    bool runScript(const QString& name, const QStringList& args) {
+        const QString scripts = qEnvironmentVariable("LUMESO_TEST_DATA") + QStringLiteral("/../../scripts/");
+        const QString program =
+            QFile::exists(scripts + name) ? scripts + name : QString::fromLatin1(PostgresServer::kBin) + name;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"),
+                           QString::fromLatin1(PostgresServer::kBin) + u':'
+                               + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PGHOST"), QStringLiteral("127.0.0.1"));
+        environment.insert(QStringLiteral("PGPORT"), QString::number(server.port()));
+        environment.insert(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+        environment.insert(QStringLiteral("LUMESO_CLI"), QStringLiteral(LUMESO_CLI));
+        process.setProcessEnvironment(environment);
+        process.start(program, args);
+        process.waitForFinished(120000);
+        scriptOutput = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
     static QByteArray pdfText(const QString& path) {
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

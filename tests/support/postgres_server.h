@@ -16,7 +16,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 // A PostgreSQL 15 server of the test's own: a new cluster in a temporary folder, listening on
 // a free loopback port, stopped and removed when the object goes (and, should the test die
 // first, by a watchdog that outlives it by a second). The server refuses to run as root, so
@@ -76,7 +75,11 @@ public:
         QSqlDatabase::removeDatabase(adminConnection());
         if (running_)
             run(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"), dataPath(), QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+                {QStringLiteral("-D"),
+                 dataPath(),
+                 QStringLiteral("-m"),
+                 QStringLiteral("immediate"),
+                 QStringLiteral("stop")});
     }
 
     PostgresServer(const PostgresServer&) = delete;
@@ -192,7 +195,8 @@ private:
 
     // Stops the server and removes its folder once this process is gone, however it ended.
     void startWatchdog() {
-        const QString stop = QStringLiteral("%1pg_ctl -D '%2' -m immediate stop").arg(QString::fromLatin1(kBin), dataPath());
+        const QString stop =
+            QStringLiteral("%1pg_ctl -D '%2' -m immediate stop").arg(QString::fromLatin1(kBin), dataPath());
         const QString asServer = ::geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") + stop : stop;
         const QString script =
             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; if [ -d '%2' ]; then %3 >/dev/null 2>&1; "
