@@ -16,13 +16,44 @@ namespace lumeso::records {
 
 namespace {
 
-const QString kDicomTable = QStringLiteral("DICOM标识");
-const QStringList kDicomColumns = {
-    QStringLiteral("检查标识"), QStringLiteral("姓名"),     QStringLiteral("性别"),       QStringLiteral("患者ID"),
-    QStringLiteral("本站序号"), QStringLiteral("住院号"),   QStringLiteral("出生日期"),   QStringLiteral("检查号"),
-    QStringLiteral("检查项目"), QStringLiteral("检查UID"),  QStringLiteral("图像序列UID"), QStringLiteral("图像UID"),
-    QStringLiteral("报告序列UID"), QStringLiteral("报告UID"),
+// The tables keyed by 检查标识 whose rows go with their exam, with the columns copied: every
+// one but the queue's running number, which the department gives anew.
+struct ExamTable {
+    QString name;
+    QStringList columns;
+    QStringList (*create)(const Engine&);
 };
+
+const QList<ExamTable>& examTables() {
+    static const QList<ExamTable> tables = {
+        {QStringLiteral("DICOM标识"),
+         {QStringLiteral("检查标识"),
+          QStringLiteral("姓名"),
+          QStringLiteral("性别"),
+          QStringLiteral("患者ID"),
+          QStringLiteral("本站序号"),
+          QStringLiteral("住院号"),
+          QStringLiteral("出生日期"),
+          QStringLiteral("检查号"),
+          QStringLiteral("检查项目"),
+          QStringLiteral("检查UID"),
+          QStringLiteral("图像序列UID"),
+          QStringLiteral("图像UID"),
+          QStringLiteral("报告序列UID"),
+          QStringLiteral("报告UID")},
+         [](const Engine&) { return createDicomIdentitySql(); }},
+        {QStringLiteral("PACS发送队列"),
+         {QStringLiteral("检查标识"),
+          QStringLiteral("状态"),
+          QStringLiteral("尝试次数"),
+          QStringLiteral("上次尝试"),
+          QStringLiteral("下次尝试"),
+          QStringLiteral("原因"),
+          QStringLiteral("事务UID")},
+         [](const Engine& engine) { return QStringList{createSendQueueSql(engine)}; }},
+    };
+    return tables;
+}
 
 // The number a year or month node's text starts with: 2024 for "2024年", 5 for "5月".
 int leadingNumber(const QString& text) {
@@ -50,19 +81,18 @@ QList<Month> roomMonths(const ExamStore& room) {
         if (!isExamPicture(row.picture))
             nodes.insert(row.index, row);
     });
-    QSqlQuery query = sql::run(room.database(),
-                               QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 IN (?, ?)")
-                                   .arg(columnName(kIndex), columnName(kParent), columnName(kTime), tableName(),
-                                        columnName(kTreePicture)),
-                               {picture::kMaleExam, picture::kFemaleExam});
+    QSqlQuery query = sql::run(
+        room.database(),
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 IN (?, ?)")
+            .arg(columnName(kIndex), columnName(kParent), columnName(kTime), tableName(), columnName(kTreePicture)),
+        {picture::kMaleExam, picture::kFemaleExam});
     QMap<std::pair<int, int>, QList<Month>> byNumber;
     while (query.next()) {
         const TreeRow month = nodes.value(query.value(1).toInt());
         const TreeRow year = nodes.value(month.parent);
         QList<Month>& months = byNumber[{leadingNumber(year.text), leadingNumber(month.text)}];
-        const auto same = std::find_if(months.begin(), months.end(), [&](const Month& m) {
-            return m.year == year.text && m.month == month.text;
-        });
+        const auto same = std::find_if(
+            months.begin(), months.end(), [&](const Month& m) { return m.year == year.text && m.month == month.text; });
         Month& target = same != months.end() ? *same : months.emplaceBack(Month{year.text, month.text, {}});
         target.exams << RoomExam{query.value(0).toInt(), query.value(2).toString()};
     }
@@ -109,11 +139,11 @@ public:
     // The last node of that text among the children of parent (-1: the years), made at its
     // place by number among them when there is none.
     std::optional<int> node(int parent, const QString& text) {
-        QSqlQuery query = sql::run(db_,
-                                   QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
-                                       .arg(columnName(kIndex), columnName(kItemName), treeTableName(),
-                                            columnName(kParent)),
-                                   {parent});
+        QSqlQuery query =
+            sql::run(db_,
+                     QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                         .arg(columnName(kIndex), columnName(kItemName), treeTableName(), columnName(kParent)),
+                     {parent});
         std::optional<int> found;
         std::optional<int> before;
         while (query.next()) {
@@ -146,10 +176,10 @@ private:
 
 // The exam row of the room's file as stored, all 25 columns.
 QVariantList storedRow(const QSqlDatabase& room, int index) {
-    QSqlQuery query = sql::run(
-        room,
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnNames().join(QStringLiteral(", ")), tableName(), columnName(kIndex)),
-        {index});
+    QSqlQuery query = sql::run(room,
+                               QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                   .arg(columnNames().join(QStringLiteral(", ")), tableName(), columnName(kIndex)),
+                               {index});
     QVariantList row;
     if (query.next())
         for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)
@@ -157,24 +187,26 @@ QVariantList storedRow(const QSqlDatabase& room, int index) {
     return row;
 }
 
-bool hasDicomIdentities(const QSqlDatabase& db) {
-    return engineOf(db).columnsOf(db, kDicomTable).contains(identityColumnName());
+bool keyedByExam(const QSqlDatabase& db, const ExamTable& table) {
+    return engineOf(db).columnsOf(db, table.name).contains(identityColumnName());
 }
 
-// The exam's row of DICOM标识 from the room, when it has one and the department none yet.
-bool copyDicomIdentity(const QSqlDatabase& room, const QSqlDatabase& department, const QString& uuid) {
-    const QString columns = kDicomColumns.join(QStringLiteral(", "));
-    QSqlQuery query = sql::run(room,
-                               QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, kDicomTable, identityColumnName()),
-                               {uuid});
+// The exam's row of the table from the room, when it has one and the department none yet.
+bool copyExamRow(const QSqlDatabase& room, const QSqlDatabase& department, const ExamTable& table,
+                 const QString& uuid) {
+    const QString columns = table.columns.join(QStringLiteral(", "));
+    QSqlQuery query = sql::run(
+        room, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table.name, identityColumnName()), {uuid});
     if (!query.next())
         return true;
     QVariantList values;
-    for (qsizetype column = 0; column < kDicomColumns.size(); ++column)
+    for (qsizetype column = 0; column < table.columns.size(); ++column)
         values << query.value(static_cast<int>(column));
     return sql::exec(department,
                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO NOTHING")
-                         .arg(kDicomTable, columns, QStringList(kDicomColumns.size(), QStringLiteral("?")).join(u','),
+                         .arg(table.name,
+                              columns,
+                              QStringList(table.columns.size(), QStringLiteral("?")).join(u','),
                               identityColumnName()),
                      values);
 }
@@ -194,13 +226,18 @@ ImportResult importRoom(const ExamStore& room, ExamStore& department) {
         return result;
     }
     const QSqlDatabase db = department.database();
-    const bool withDicom = hasDicomIdentities(roomDb);
-    if (withDicom && !hasDicomIdentities(db))
-        for (const QString& statement : createDicomIdentitySql())
-            if (!sql::exec(db, statement)) {
-                result.error = WriteError::Failed;
-                return result;
-            }
+    QList<ExamTable> companions;
+    for (const ExamTable& table : examTables()) {
+        if (!keyedByExam(roomDb, table))
+            continue;
+        companions << table;
+        if (engineOf(db).objectType(db, table.name).isEmpty())
+            for (const QString& statement : table.create(engineOf(db)))
+                if (!sql::exec(db, statement)) {
+                    result.error = WriteError::Failed;
+                    return result;
+                }
+    }
     for (const Month& month : roomMonths(room)) {
         sql::WriteTransaction transaction(db);
         if (!transaction.begun()) {
@@ -229,8 +266,9 @@ ImportResult importRoom(const ExamStore& room, ExamStore& department) {
                 break;
             row[kParent] = *monthNode;
             row[kExpanded] = 0;
-            filed = filer.insert(row, position + static_cast<int>(i), fresh.at(i).second)
-                    && (!withDicom || copyDicomIdentity(roomDb, db, fresh.at(i).second));
+            filed = filer.insert(row, position + static_cast<int>(i), fresh.at(i).second);
+            for (const ExamTable& table : companions)
+                filed = filed && copyExamRow(roomDb, db, table, fresh.at(i).second);
         }
         if (!filed || !transaction.commit()) {
             result.error = WriteError::Failed;

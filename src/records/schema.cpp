@@ -196,13 +196,24 @@ QStringList createDicomIdentitySql() {
             QStringLiteral("CREATE INDEX IF NOT EXISTS DICOM标识_患者ID ON DICOM标识 (患者ID)")};
 }
 
+QString createSendQueueSql(const Engine& engine) {
+    // States are stored as their words, so the table reads plainly. Times are UTC in ISO
+    // form, which sorts as text; an empty 下次尝试 means no automatic try.
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS PACS发送队列 (%1, 检查标识 TEXT NOT NULL UNIQUE, 状态 TEXT NOT NULL, "
+               "尝试次数 INTEGER NOT NULL DEFAULT 0, 上次尝试 TEXT NOT NULL DEFAULT '', 下次尝试 TEXT NOT NULL "
+               "DEFAULT '', 原因 TEXT NOT NULL DEFAULT '', 事务UID TEXT NOT NULL DEFAULT '')")
+        .arg(engine.numberedKeyDefinition(QStringLiteral("序号")));
+}
+
 QStringList createSchemaSql(const Engine& engine) {
     return QStringList{createTreeTableSql(engine),
                        createContentTableSql(engine),
                        createImageTableSql(engine),
                        createIdentityTableSql(engine),
                        createViewSql()}
-           + createIndexSql(engine) + createDicomIdentitySql() + setSchemaVersionSql(engine);
+           + createIndexSql(engine) + createDicomIdentitySql() + QStringList{createSendQueueSql(engine)}
+           + setSchemaVersionSql(engine);
 }
 
 QVariantList blankRow() {

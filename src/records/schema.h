@@ -146,7 +146,11 @@ QStringList setSchemaVersionSql(const Engine& engine);
 // The table DICOM标识 with its index: what identifies each exam in the hospital's systems,
 // keyed by 检查标识 (dicom/exam_identity.h).
 QStringList createDicomIdentitySql();
-// Every statement building an empty database of the current layout, DICOM标识 included.
+// The table PACS发送队列: the exams on their way to the PACS, in the order they were queued
+// (dicom/send_queue.h).
+QString createSendQueueSql(const Engine& engine);
+// Every statement building an empty database of the current layout, DICOM标识 and PACS发送队列
+// included.
 QStringList createSchemaSql(const Engine& engine);
 // The blank value of a column as an SQL literal.
 QString blankValueSql(const Column& column);

@@ -415,6 +415,9 @@ private slots:
                 QStringLiteral("INSERT INTO DICOM标识 VALUES ('%1', '室丙', 2, 'P-7', NULL, '', '', 'A1', '', '1.2', "
                                "'1.2.1', '1.2.1.1', '1.2.2', '1.2.2.1')")
                     .arg(identity)));
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("INSERT INTO PACS发送队列 (检查标识, 状态, 原因) VALUES ('%1', '失败', 'PACS未响应')")
+                    .arg(identity)));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("room"));
@@ -452,10 +455,12 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("检查标识: ") + identity), qPrintable(shown));
         const QString roomShown = runCli({QStringLiteral("db"), QStringLiteral("show"), room, QStringLiteral("2")}).out;
         QCOMPARE(shown.section(QStringLiteral("项目名称"), 1), roomShown.section(QStringLiteral("项目名称"), 1));
-        QVERIFY(server.admin(database,
-                             {QStringLiteral("DO $$ BEGIN IF (SELECT 患者ID FROM DICOM标识 WHERE 检查标识 = '%1') "
-                                             "IS DISTINCT FROM 'P-7' THEN RAISE 'missing'; END IF; END $$")
-                                  .arg(identity)}));
+        QVERIFY(
+            server.admin(database,
+                         {QStringLiteral("DO $$ BEGIN IF (SELECT 患者ID FROM DICOM标识 WHERE 检查标识 = '%1') "
+                                         "IS DISTINCT FROM 'P-7' OR (SELECT 原因 FROM PACS发送队列 WHERE 检查标识 = "
+                                         "'%1') IS DISTINCT FROM 'PACS未响应' THEN RAISE 'missing'; END IF; END $$")
+                              .arg(identity)}));
     }
 
     // The set-up script's roles: a room reads and files but neither deletes nor changes the
