@@ -60,17 +60,8 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 }
 
 // The words for a write the store refused.
-int writeFailed(records::WriteError error, const QString& failure, const QString& notAllowed = {}) {
-    switch (error) {
-    case records::WriteError::ReadOnly:
-        return fail(records::texts::readOnly());
-    case records::WriteError::NotAllowed:
-        return fail(notAllowed.isEmpty() ? records::texts::noWriteRights() : notAllowed);
-    case records::WriteError::None:
-    case records::WriteError::Failed:
-        break;
-    }
-    return fail(failure);
+int writeFailed(records::WriteError error, const QString& failure) {
+    return fail(error == records::WriteError::Failed ? failure : records::writeErrorMessage(error));
 }
 
 // Tab-separated lines for stdout, gathered as UTF-8 and written in large blocks: the row
@@ -295,8 +286,7 @@ int remove(const QStringList& a) {
     return withRow(a, [](ExamStore& store, int index) {
         const auto selected = store.deleteSubtree(index);
         if (!selected)
-            return writeFailed(
-                selected.error(), QStringLiteral("删除失败，数据库未改变"), records::texts::noDeleteRights());
+            return writeFailed(selected.error(), QStringLiteral("删除失败，数据库未改变"));
         print(QString::number(*selected) + u'\n');
         return 0;
     });

@@ -586,7 +586,7 @@ WriteError ExamStore::setPasswordHash(const QString& hash) {
     if (!isOpen())
         return WriteError::Failed;
     if (isShared())
-        return WriteError::NotAllowed;
+        return WriteError::Failed;
     const QSqlDatabase db = database();
     sql::Transaction transaction(db);
     const bool written =

@@ -133,7 +133,8 @@ public:
     // The salted hash of the login password kept in the database at path, read without
     // holding it; none when the file keeps no password (older files) or cannot be read.
     [[nodiscard]] static std::optional<QString> passwordHashOf(const QString& path);
-    // The same for the open store, and writing it; an empty hash removes the password.
+    // The same for the open store, and writing it; an empty hash removes the password. A
+    // server's database keeps none (its roles decide): writing fails there.
     [[nodiscard]] std::optional<QString> passwordHash() const;
     WriteError setPasswordHash(const QString& hash);
 

@@ -38,8 +38,6 @@ inline QString alreadyCreated() { return QStringLiteral("此数据库中已建�
 inline QString noCreateRights() { return QStringLiteral("没有在此数据库中建表的权限。"); }
 // A delete refused because the department did not grant it to this room.
 inline QString noDeleteRights() { return QStringLiteral("没有删除记录的权限。"); }
-// A write refused by the server's rights.
-inline QString noWriteRights() { return QStringLiteral("没有在此数据库中记录检查的权限。"); }
 // A create that failed for another reason than the file being in use.
 inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
 // Asked before an old table is upgraded.

@@ -13,7 +13,7 @@ enum class WriteError {
     None,
     ReadOnly,    // the store was opened read-only: nothing was tried
     Failed,      // a statement failed or the row is missing; the file is unchanged
-    NotAllowed,  // the server's rights do not let this user make the change: nothing was tried
+    NotAllowed,  // a delete the server's rights do not grant this user: nothing was tried
 };
 
 // The words a window shows for a write that did not happen (empty for None).
@@ -25,6 +25,8 @@ inline QString writeErrorMessage(WriteError error) {
         return texts::readOnly();
     case WriteError::Failed:
         return texts::writeFailed();
+    case WriteError::NotAllowed:
+        return texts::noDeleteRights();
     }
     return {};
 }
