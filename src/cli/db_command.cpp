@@ -2,8 +2,10 @@
 #include "cli/exam_file.h"
 
 #include "records/exam_store.h"
+#include "records/import.h"
 #include "records/schema.h"
 #include "records/search.h"
+#include "records/server.h"
 #include "records/texts.h"
 
 #include <QFile>
@@ -29,7 +31,7 @@ using records::ExamStore;
 const QString kUsage =
     QStringLiteral("用法：db create FILE [--force] | db archive FILE [选项] | db rows FILE | db show FILE INDEX | "
                    "db count FILE INDEX | db delete FILE INDEX | db search FILE [选项] | db backup FILE FOLDER | "
-                   "db verify FILE | db restore BACKUP FILE（lumeso-cli help 列出选项）");
+                   "db verify FILE | db restore BACKUP FILE | db import ROOM.edb URI（lumeso-cli help 列出选项）");
 
 // "--name value" pairs after the file argument; unknown names and a missing value are errors.
 struct Options {
@@ -59,7 +61,7 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 
 // The words for a write the store refused.
 int writeFailed(records::WriteError error, const QString& failure) {
-    return fail(error == records::WriteError::ReadOnly ? records::texts::kReadOnly : failure);
+    return fail(error == records::WriteError::Failed ? failure : records::writeErrorMessage(error));
 }
 
 // Tab-separated lines for stdout, gathered as UTF-8 and written in large blocks: the row
@@ -118,9 +120,32 @@ bool isReadOnlyFile(const QString& path) {
            && (::access(native.constData(), W_OK) != 0 || (info.st_mode & 0222) == 0);
 }
 
+// The exam tables in an empty database on a server; one holding them stays as it is.
+int createOnServer(const QString& uri) {
+    records::OpenError connection = records::OpenError::None;
+    const records::CreateResult result = ExamStore::createOnServer(uri, {}, connection);
+    switch (result) {
+    case records::CreateResult::Created:
+        return 0;
+    case records::CreateResult::Exists:
+        return fail(records::texts::kAlreadyCreated);
+    case records::CreateResult::NotConnected:
+        return fail(openFailure(connection));
+    case records::CreateResult::OtherTables:
+    case records::CreateResult::NoRights:
+    case records::CreateResult::InUse:
+    case records::CreateResult::Failed:
+        break;
+    }
+    return fail(records::createResultMessage(result));
+}
+
 int create(const QStringList& a) {
     if (a.size() > 1 && a.at(1) != QLatin1String("--force"))
         return fail(QStringLiteral("未知的选项：%1").arg(a.at(1)));
+    if (records::server::isServerLocation(a.at(0)))
+        return a.size() > 1 ? fail(QStringLiteral("服务器上的数据库不会被覆盖，--force 只用于 .edb 文件。"))
+                            : createOnServer(a.at(0));
     if (a.size() > 1 && isReadOnlyFile(a.at(0)))
         return fail(QStringLiteral("文件是只读的，--force 也不覆盖：%1").arg(a.at(0)));
     const auto existing = a.size() > 1 ? records::ExistingFile::Replace : records::ExistingFile::Keep;
@@ -132,6 +157,9 @@ int create(const QStringList& a) {
     case records::CreateResult::InUse:
         return fail(records::texts::kInUse);
     case records::CreateResult::Failed:
+    case records::CreateResult::OtherTables:  // of a server only
+    case records::CreateResult::NoRights:
+    case records::CreateResult::NotConnected:
         break;
     }
     return fail(QStringLiteral("无法新建数据库：%1").arg(a.at(0)));
@@ -298,6 +326,28 @@ int search(const QStringList& a) {
     });
 }
 
+// A room's file into the department's database; the room's file is opened read-only.
+int importRoom(const QStringList& a) {
+    if (records::server::isServerLocation(a.at(0)))
+        return fail(QStringLiteral("ROOM 须为工作站的 .edb 文件：%1").arg(a.at(0)));
+    return withStore(a.at(0), records::Access::ReadOnly, [&a](ExamStore& room) {
+        return withStore(a.at(1), records::Access::Automatic, [&room](ExamStore& department) {
+            const records::ImportResult result = records::importRoom(room, department);
+            if (result.roomWithoutIdentities)
+                return fail(
+                    QStringLiteral("此 .edb 文件还没有检查标识，无法保证只导入一次：请先在本版工作站登录它一次，"
+                                   "再导入。"));
+            const QString done =
+                QStringLiteral("已导入 %1 条检查，%2 条此前已导入。\n").arg(result.imported).arg(result.skipped);
+            if (result.error != records::WriteError::None)
+                return writeFailed(result.error,
+                                   done + QStringLiteral("导入中断：其余检查未导入，再次运行会接着导入。"));
+            print(done);
+            return 0;
+        });
+    });
+}
+
 // One action: the arguments it takes after its name (FILE first) and what it does.
 struct DbAction {
     qsizetype minArgs;
@@ -320,6 +370,7 @@ int dbCommand(const QStringList& args) {
         {QStringLiteral("backup"), {2, 2, dbBackup}},
         {QStringLiteral("verify"), {1, 1, dbVerify}},
         {QStringLiteral("restore"), {2, 2, dbRestore}},
+        {QStringLiteral("import"), {2, 2, importRoom}},
     };
     if (args.isEmpty())
         return fail(kUsage);

@@ -2,13 +2,23 @@
 
 #include "cli/commands.h"
 
+#include "records/server.h"
+
 namespace lumeso::cli {
+
+QString openFailure(records::OpenError error) {
+    // The command line asks for nothing: a password comes from libpq's password file.
+    if (error == records::OpenError::PasswordNeeded)
+        return records::openErrorMessage(error)
+               + QStringLiteral("命令行不询问密码：请把它写入 ~/.pgpass（权限 0600）。");
+    return records::openErrorMessage(error);
+}
 
 int withStore(const QString& path, records::Access access, const std::function<int(records::ExamStore&)>& action) {
     records::ExamStore store;
     if (const records::OpenError error = store.open(path, access, records::Reads::Once);
         error != records::OpenError::None)
-        return fail(records::openErrorMessage(error));
+        return fail(openFailure(error));
     if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
     return action(store);

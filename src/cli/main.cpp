@@ -70,6 +70,10 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
   db restore BACKUP FILE                              puts a verified backup in the place of FILE,
                                                       which is kept as FILE.before-restore-<time>;
                                                       refused while a program has FILE open
+  db import ROOM.edb URI                              files every exam of a room's file into the
+                                                      department's database under its own year
+                                                      and month, once: exams already there are
+                                                      skipped; the room's file is only read
   export-xls FILE OUT.xls --from YYYY-MM-DD --to YYYY-MM-DD
              [--department D] [--person NAME --sex 男/女]
                                                       archived exams to an Excel 97-2003
@@ -120,6 +124,11 @@ selection on an unticked box. ORGAN is an organ identifier such as liver or righ
                                                       takes --calling AET (default LUMESO) and
                                                       --timeout SECONDS (default 10)
   help                                                this text
+
+Wherever a command takes an exam database FILE it also takes a department's PostgreSQL
+database as a URI, postgresql://[USER@]HOST[:PORT][,HOST2[:PORT2]]/DBNAME[?sslmode=require],
+in libpq's syntax; the password comes from ~/.pgpass, a service file or a client certificate.
+db create URI makes the exam tables in an empty database.
 
 Generated texts are printed exactly (CR LF kept, no newline added). Errors go to stderr
 with exit status 2.

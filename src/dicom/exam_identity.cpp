@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "dicom/dicom_settings.h"
 #include "dicom/uids.h"
+#include "records/engine.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
@@ -20,36 +21,33 @@ namespace {
 const QString kNotSaved = QStringLiteral("无法在检查数据库中保存发送标识（数据库只读或已损坏）。");
 const QString kNoExamIdentity = QStringLiteral("该检查没有检查标识，无法发送。");
 
-// Texts are bound as they come; an empty (null) text is stored as ''. 本站序号 is the number
-// of a patient ID this station issued, NULL for any other.
-const QString kCreate = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS DICOM标识 ("
-    "检查标识 TEXT PRIMARY KEY, 姓名 TEXT NOT NULL, 性别 INTEGER NOT NULL, 患者ID TEXT NOT NULL, 本站序号 INTEGER, "
-    "住院号 TEXT NOT NULL, 出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, "
-    "检查UID TEXT NOT NULL, 图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, 报告序列UID TEXT NOT NULL, "
-    "报告UID TEXT NOT NULL)");
-const QString kCreatePatientIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS DICOM标识_患者ID ON DICOM标识 (患者ID)");
 const QString kSelect =
     QStringLiteral("SELECT 患者ID, 住院号, 出生日期, 检查号, 检查项目, 检查UID, 图像序列UID, 图像UID, 报告序列UID, "
                    "报告UID FROM DICOM标识 WHERE 检查标识 = ?");
+// The same statement on both engines: a row of the exam replaces the one it had.
 const QString kReplace = QStringLiteral(
-    "INSERT OR REPLACE INTO DICOM标识 (检查标识, 姓名, 性别, 患者ID, 本站序号, 住院号, 出生日期, 检查号, 检查项目, "
+    "INSERT INTO DICOM标识 (检查标识, 姓名, 性别, 患者ID, 本站序号, 住院号, 出生日期, 检查号, 检查项目, "
     "检查UID, 图像序列UID, 图像UID, 报告序列UID, 报告UID) "
     "VALUES (?, COALESCE(?, ''), ?, COALESCE(?, ''), ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), "
-    "COALESCE(?, ''), ?, ?, ?, ?, ?)");
+    "COALESCE(?, ''), ?, ?, ?, ?, ?) ON CONFLICT (检查标识) DO UPDATE SET 姓名 = excluded.姓名, 性别 = excluded.性别, "
+    "患者ID = excluded.患者ID, 本站序号 = excluded.本站序号, 住院号 = excluded.住院号, 出生日期 = excluded.出生日期, "
+    "检查号 = excluded.检查号, 检查项目 = excluded.检查项目, 检查UID = excluded.检查UID, 图像序列UID = "
+    "excluded.图像序列UID, 图像UID = excluded.图像UID, 报告序列UID = excluded.报告序列UID, 报告UID = excluded.报告UID");
+
+bool createTable(const QSqlDatabase& db) {
+    for (const QString& statement : records::createDicomIdentitySql())
+        if (!sql::exec(db, statement))
+            return false;
+    return true;
+}
 
 // Earlier versions keyed the rows by 项目编号, which a deleted exam's successor may take
 // again, and told a row's own exam by its time and name. Each row still matching its exam
 // moves under that exam's identity; the others are dropped.
 bool rekeyByExamIdentity(const QSqlDatabase& db) {
-    QSqlQuery probe = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info('DICOM标识')"));
-    bool keyedByNumber = false;
-    bool exists = false;
-    while (probe.next()) {
-        exists = true;
-        keyedByNumber = keyedByNumber || probe.value(0).toString() == records::columnName(records::kNumber);
-    }
-    if (!exists || !keyedByNumber)
+    if (!records::engineOf(db)
+             .columnsOf(db, QStringLiteral("DICOM标识"))
+             .contains(records::columnName(records::kNumber)))
         return true;
     const QString move =
         QStringLiteral(
@@ -70,12 +68,16 @@ bool rekeyByExamIdentity(const QSqlDatabase& db) {
                  records::columnName(records::kName));
     sql::Transaction transaction(db);
     return transaction.begun() && sql::exec(db, QStringLiteral("ALTER TABLE DICOM标识 RENAME TO DICOM标识_旧"))
-           && sql::exec(db, kCreate) && sql::exec(db, move) && sql::exec(db, QStringLiteral("DROP TABLE DICOM标识_旧"))
+           && createTable(db) && sql::exec(db, move) && sql::exec(db, QStringLiteral("DROP TABLE DICOM标识_旧"))
            && transaction.commit();
 }
 
+// A room's file of an earlier version may lack the table; a department's database has it
+// from the start, and its rooms may not change the tables.
 bool ensureTable(const QSqlDatabase& db) {
-    return rekeyByExamIdentity(db) && sql::exec(db, kCreate) && sql::exec(db, kCreatePatientIndex);
+    if (!records::engineOf(db).objectType(db, QStringLiteral("DICOM标识")).isEmpty())
+        return rekeyByExamIdentity(db);
+    return createTable(db);
 }
 
 ExamIdentity withNewUids(ExamIdentity identity) {
@@ -177,13 +179,15 @@ Outcome<ExamIdentity> examIdentity(const QSqlDatabase& db, const records::ExamRe
         return Outcome<ExamIdentity>::failure(kNoExamIdentity);
     if (!ensureTable(db))
         return Outcome<ExamIdentity>::failure(kNotSaved);
+    // Rooms sharing a database take turns, so that no two issue the same patient number.
+    records::sql::WriteTransaction transaction(db);
     const std::optional<ExamIdentity> found = stored(db, exam.uuid);
     if (found && !found->patientId.isEmpty())
         return *found;
     ExamIdentity made = found ? *found : withNewUids({});
     const PatientId patientId = patientIdFor(db, exam, station);
     made.patientId = patientId.text;
-    if (!store(db, exam, made, patientId.stationNumber))
+    if (!transaction.begun() || !store(db, exam, made, patientId.stationNumber) || !transaction.commit())
         return Outcome<ExamIdentity>::failure(kNotSaved);
     return made;
 }

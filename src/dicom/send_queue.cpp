@@ -1,7 +1,9 @@
 #include "dicom/send_queue.h"
 
 #include "dicom/uids.h"
+#include "records/engine.h"
 #include "records/exam_store.h"
+#include "records/schema.h"
 #include "records/sql.h"
 
 #include <QSqlQuery>
@@ -15,13 +17,6 @@ namespace sql = records::sql;
 
 namespace {
 
-// States are stored as their words, so the file reads plainly. Times are UTC in ISO form,
-// which sorts as text; an empty 下次尝试 means no automatic try.
-const QString kCreate = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS PACS发送队列 ("
-    "序号 INTEGER PRIMARY KEY AUTOINCREMENT, 检查标识 TEXT NOT NULL UNIQUE, 状态 TEXT NOT NULL, "
-    "尝试次数 INTEGER NOT NULL DEFAULT 0, 上次尝试 TEXT NOT NULL DEFAULT '', 下次尝试 TEXT NOT NULL DEFAULT '', "
-    "原因 TEXT NOT NULL DEFAULT '', 事务UID TEXT NOT NULL DEFAULT '')");
 const QString kColumns = QStringLiteral("检查标识, 状态, 尝试次数, 上次尝试, 下次尝试, 原因");
 
 const std::array<QString, 5> kStateWords = {QStringLiteral("待发送"),
@@ -112,7 +107,14 @@ SendResult transmit(const Connection& connection, const SendJob& job, int report
 
 SendQueue::SendQueue(records::ExamStore& store) : store_(store) {}
 
-bool SendQueue::ensureTable() const { return sql::exec(store_.database(), kCreate); }
+// A room's file of an earlier version may lack the table; a department's database has it
+// from the start, and its rooms may not change the tables.
+bool SendQueue::ensureTable() const {
+    const QSqlDatabase db = store_.database();
+    const records::Engine& engine = records::engineOf(db);
+    return !engine.objectType(db, QStringLiteral("PACS发送队列")).isEmpty()
+           || sql::exec(db, records::createSendQueueSql(engine));
+}
 
 bool SendQueue::enqueue(const QString& uuid, const QDateTime& now) {
     return ensureTable()

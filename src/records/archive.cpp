@@ -118,7 +118,7 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
 
     QSqlDatabase db = database();
-    sql::Transaction transaction(db);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return WriteError::Failed;
     const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName()));

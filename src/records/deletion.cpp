@@ -1,5 +1,6 @@
 #include "records/exam_store.h"
 
+#include "records/engine.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
@@ -31,12 +32,12 @@ std::optional<int> parentOf(const QSqlDatabase& db, int index) {
 int dayCount(const QSqlDatabase& db, const TreeRow& exam) {
     const QString dash = QStringLiteral("—");
     const QString day = exam.text.section(dash, 0, 0);
-    return sql::firstInt(
-               db,
-               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
-                              "(CASE WHEN instr(%3, ?) > 0 THEN substr(%3, 1, instr(%3, ?) - 1) ELSE %3 END) = ?")
-                   .arg(treeTableName(), columnName(kParent), columnName(kItemName)),
-               {exam.parent, dash, dash, day})
+    const QString dashAt = engineOf(db).positionSql(columnName(kItemName), QStringLiteral("?"));
+    return sql::firstInt(db,
+                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
+                                        "(CASE WHEN %4 > 0 THEN substr(%3, 1, %4 - 1) ELSE %3 END) = ?")
+                             .arg(treeTableName(), columnName(kParent), columnName(kItemName), dashAt),
+                         {exam.parent, dash, dash, day})
         .value_or(0);
 }
 
@@ -50,6 +51,7 @@ std::optional<int> ExamStore::subtreeEnd(int index) const {
 }
 
 std::optional<NodeCount> ExamStore::count(int index) const {
+    const sql::ReadSnapshot snapshot(database());
     const std::optional<TreeRow> row = treeRow(index);
     if (!row)
         return std::nullopt;
@@ -70,7 +72,9 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     if (readOnly_)
         return WriteError::ReadOnly;
     QSqlDatabase db = database();
-    sql::Transaction transaction(db);
+    if (!engineOf(db).mayDelete(db, treeTableName()))
+        return WriteError::NotAllowed;
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return WriteError::Failed;
     const std::optional<int> parent = parentOf(db, index);

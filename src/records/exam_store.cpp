@@ -1,6 +1,8 @@
 #include "records/exam_store.h"
 
+#include "records/engine.h"
 #include "records/schema.h"
+#include "records/server.h"
 #include "records/sql.h"
 #include "records/texts.h"
 
@@ -30,20 +32,11 @@ QString newConnectionName() {
 }
 
 // The columns of a table or view, empty when there is none of that name.
-QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
-    QStringList names;
-    QSqlQuery query = sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) { return engineOf(db).columnsOf(db, table); }
 
 QStringList tableColumns(const QSqlDatabase& db) { return columnsOf(db, tableName()); }
 
-QString objectType(const QSqlDatabase& db, const QString& name) {
-    QSqlQuery query = sql::run(db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"), {name});
-    return query.next() ? query.value(0).toString() : QString();
-}
+QString objectType(const QSqlDatabase& db, const QString& name) { return engineOf(db).objectType(db, name); }
 
 QStringList keyed(const QStringList& columns) { return QStringList{contentKeyName()} + columns; }
 
@@ -197,13 +190,7 @@ bool writeEmptyStore(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             built = true;
-            const QStringList statements = QStringList{createTreeTableSql(),
-                                                       createContentTableSql(),
-                                                       createImageTableSql(),
-                                                       createIdentityTableSql(),
-                                                       createViewSql()}
-                                           + createIndexSql() + QStringList{setSchemaVersionSql()};
-            for (const QString& statement : statements)
+            for (const QString& statement : createSchemaSql(sqliteEngine()))
                 built = built && sql::exec(db, statement);
             db.close();
         }
@@ -264,6 +251,24 @@ QString openErrorMessage(OpenError error) {
     case OpenError::Damaged:
     case OpenError::NotExamTable:
         return texts::kOpenFailed;
+    case OpenError::BadAddress:
+        return texts::kBadAddress;
+    case OpenError::DriverMissing:
+        return texts::kDriverMissing;
+    case OpenError::ServerDown:
+        return texts::kServerDown;
+    case OpenError::PasswordNeeded:
+        return texts::kPasswordNeeded;
+    case OpenError::WrongPassword:
+        return texts::kWrongPassword;
+    case OpenError::NoSuchDatabase:
+        return texts::kNoSuchDatabase;
+    case OpenError::NoRights:
+        return texts::kNoRights;
+    case OpenError::TlsRequired:
+        return texts::kTlsRequired;
+    case OpenError::TlsUnavailable:
+        return texts::kTlsUnavailable;
     }
     return {};
 }
@@ -276,7 +281,12 @@ QString createResultMessage(CreateResult result) {
         return texts::kInUse;
     case CreateResult::Exists:
     case CreateResult::Failed:
+    case CreateResult::NotConnected:
         return texts::kCreateFailed;
+    case CreateResult::OtherTables:
+        return texts::kOtherTables;
+    case CreateResult::NoRights:
+        return texts::kNoCreateRights;
     }
     return {};
 }
@@ -334,8 +344,31 @@ std::optional<int> ExamStore::examCountOf(const QString& path) {
     });
 }
 
-OpenError ExamStore::open(const QString& path, Access access, Reads reads) {
+CreateResult ExamStore::createOnServer(const QString& uri, const QString& password, OpenError& connectionError) {
+    return server::createSchema(uri, password, connectionError);
+}
+
+OpenError ExamStore::open(const QString& path, Access access, Reads reads, const QString& password) {
     close();
+    return server::isServerLocation(path) ? openServer(path, access, password) : openFile(path, access, reads);
+}
+
+OpenError ExamStore::openServer(const QString& uri, Access access, const QString& password) {
+    const QString connection = newConnectionName();
+    if (const OpenError error = server::connect(connection, uri, password); error != OpenError::None)
+        return error;
+    connectionName_ = connection;
+    const OpenError layout = server::checkLayout(database());
+    if (layout != OpenError::None) {
+        close();
+        return layout;
+    }
+    path_ = uri;
+    readOnly_ = access == Access::ReadOnly || !engineOf(database()).mayInsert(database(), treeTableName());
+    return OpenError::None;
+}
+
+OpenError ExamStore::openFile(const QString& path, Access access, Reads reads) {
     const QFileInfo info(path);
     if (!info.exists())
         return OpenError::Missing;
@@ -389,6 +422,8 @@ bool ExamStore::isReadOnly() const { return readOnly_; }
 
 QString ExamStore::path() const { return path_; }
 
+bool ExamStore::isShared() const { return isOpen() && engineOf(database()).isShared(); }
+
 QSqlDatabase ExamStore::database() const { return QSqlDatabase::database(connectionName_, false); }
 
 bool ExamStore::needsUpgradeQuestion() const {
@@ -439,9 +474,9 @@ bool copyPictures(const QSqlDatabase& db, const QString& source, const QString& 
 // Moves the texts and pictures of every row of source into new content and picture tables
 // and drops source.
 bool moveContent(const QSqlDatabase& db, const QString& source, const QString& sourceKey) {
-    return sql::exec(db, createContentTableSql())
+    return sql::exec(db, createContentTableSql(sqliteEngine()))
            && copyColumns(db, source, sourceKey, contentTableName(), kFirstContentColumn, kImage)
-           && sql::exec(db, createImageTableSql()) && copyPictures(db, source, sourceKey)
+           && sql::exec(db, createImageTableSql(sqliteEngine())) && copyPictures(db, source, sourceKey)
            && sql::exec(db, QStringLiteral("DROP TABLE %1").arg(source));
 }
 
@@ -449,7 +484,7 @@ bool moveContent(const QSqlDatabase& db, const QString& source, const QString& s
 // table's place.
 bool splitSingleTable(const QSqlDatabase& db) {
     const QString rowid = QStringLiteral("rowid");
-    return sql::exec(db, createTreeTableSql())
+    return sql::exec(db, createTreeTableSql(sqliteEngine()))
            && copyColumns(db, tableName(), rowid, treeTableName(), 0, kFirstContentColumn)
            && moveContent(db, tableName(), rowid) && sql::exec(db, createViewSql());
 }
@@ -466,8 +501,10 @@ bool separatePictures(const QSqlDatabase& db) {
 // The indexes the store relies on, an identity for every exam and the version of the
 // current layout.
 bool finishCurrentLayout(const QSqlDatabase& db) {
-    for (const QString& statement :
-         createIndexSql() + QStringList{createIdentityTableSql(), fillIdentitiesSql(), setSchemaVersionSql()})
+    const Engine& engine = sqliteEngine();
+    for (const QString& statement : createIndexSql(engine)
+                                        + QStringList{createIdentityTableSql(engine), fillIdentitiesSql()}
+                                        + setSchemaVersionSql(engine))
         if (!sql::exec(db, statement))
             return false;
     return true;
@@ -486,7 +523,7 @@ bool hasIdentities(const QSqlDatabase& db) {
 // temporary table of the same name, which the connection finds before the file's tables.
 // The file cannot change meanwhile, so they hold as long as it is open.
 bool giveSessionIdentities(const QSqlDatabase& db) {
-    QString temporary = createIdentityTableSql();
+    QString temporary = createIdentityTableSql(sqliteEngine());
     temporary.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TEMP TABLE"));
     return sql::exec(db, temporary) && sql::exec(db, fillIdentitiesSql());
 }
@@ -505,12 +542,12 @@ bool convertToCurrentLayout(const QSqlDatabase& db) {
     return moved && hasCurrentLayout(db) && finishCurrentLayout(db) && transaction.commit();
 }
 
-int schemaVersion(const QSqlDatabase& db) {
-    return sql::firstInt(db, QStringLiteral("PRAGMA user_version")).value_or(0);
-}
+int schemaVersion(const QSqlDatabase& db) { return engineOf(db).schemaVersion(db).value_or(0); }
 
 }  // namespace
 
+// Of a room's file: a server's database is created in the current layout and checked when
+// opened.
 bool ExamStore::bringUpToDate() {
     if (needsUpgradeQuestion())
         return true;
@@ -537,7 +574,8 @@ std::optional<QString> ExamStore::passwordHashOf(const QString& path) {
 }
 
 std::optional<QString> ExamStore::passwordHash() const {
-    if (!isOpen() || objectType(database(), passwordTableName()).isEmpty())
+    // On a server its own roles decide who may work with the exams.
+    if (!isOpen() || isShared() || objectType(database(), passwordTableName()).isEmpty())
         return std::nullopt;
     return readPasswordHash(database());
 }
@@ -546,6 +584,8 @@ WriteError ExamStore::setPasswordHash(const QString& hash) {
     if (readOnly_)
         return WriteError::ReadOnly;
     if (!isOpen())
+        return WriteError::Failed;
+    if (isShared())
         return WriteError::Failed;
     const QSqlDatabase db = database();
     sql::Transaction transaction(db);

@@ -11,13 +11,17 @@
 #include <functional>
 #include <optional>
 
-// The exam database: one SQLite file holding the record tree in the table 超声库. Every
+// The exam database: a room's SQLite file, or a department's PostgreSQL database that every
+// room files into at once (server.h), holding the record tree in the table 超声库; both behave
+// the same, and what differs between the engines is in engine.h. Every
 // year node, month node and exam is one row; 项目索引 is the row's pre-order position in the
 // tree (0, 1, 2, … without gaps) and 父项索引 the 项目索引 of its parent (-1 for a year).
 // 超声库 is a view over a narrow tree table, a content table and a picture table (schema.h);
 // the store writes to the three tables, readers may use the view. While open the file is
 // held: opened for writing, exclusively, so no other program reads or changes it meanwhile;
-// opened read-only, shared, so no other program changes it meanwhile.
+// opened read-only, shared, so no other program changes it meanwhile. A server's database is
+// shared by every room: writers take turns through the engine's lock, each write is one
+// transaction, so a reader never sees half of one.
 namespace lumeso::records {
 
 enum class OpenError {
@@ -28,6 +32,16 @@ enum class OpenError {
     NotExamTable,  // a database without the exam table, or with a layout of another program
     InUse,         // another program holds the file
     NotConverted,  // an earlier layout of this program, in a file that cannot be written
+    // A department's database on a server (server.h):
+    BadAddress,      // not a connection URI libpq can read
+    DriverMissing,   // QtSql's PostgreSQL driver is not installed
+    ServerDown,      // no server answered at that address
+    PasswordNeeded,  // the server wants a password and none was given
+    WrongPassword,   // the server refused the user name or the password
+    NoSuchDatabase,  // the server has no database of that name
+    NoRights,        // the user may not connect to the database or read its exams
+    TlsRequired,     // the server takes encrypted connections only, and the URI turned encryption off
+    TlsUnavailable,  // the URI asks for encryption, and the server offers none
 };
 
 // The words a window or the command line shows for a failed open (empty for None).
@@ -56,6 +70,10 @@ enum class CreateResult {
     Exists,  // a file is there and ExistingFile::Keep was passed
     InUse,   // another program has the file open: it is left alone
     Failed,  // the folder cannot be written, or the path is a folder
+    // A department's database on a server:
+    OtherTables,   // the database holds tables of something else: the exam tables go only into an empty one
+    NoRights,      // the user may not create tables there
+    NotConnected,  // no connection: the open error tells why
 };
 
 // The words for a create that did not succeed (empty for Created).
@@ -100,6 +118,10 @@ public:
     // complete, and only when asked to and no other program has it open (replacing a file
     // in use would leave that program writing into a file that is gone).
     [[nodiscard]] static CreateResult create(const QString& path, ExistingFile existing);
+    // Creates the exam tables in the empty database on a server at uri. A database that
+    // already holds them is left alone (Exists): a department's archive is never replaced.
+    [[nodiscard]] static CreateResult createOnServer(const QString& uri, const QString& password,
+                                                     OpenError& connectionError);
     // The form callers used before the choice existed: replaces an idle file.
     [[nodiscard]] static bool create(const QString& path) {
         return create(path, ExistingFile::Replace) == CreateResult::Created;
@@ -111,19 +133,26 @@ public:
     // The salted hash of the login password kept in the database at path, read without
     // holding it; none when the file keeps no password (older files) or cannot be read.
     [[nodiscard]] static std::optional<QString> passwordHashOf(const QString& path);
-    // The same for the open store, and writing it; an empty hash removes the password.
+    // The same for the open store, and writing it; an empty hash removes the password. A
+    // server's database keeps none (its roles decide): writing fails there.
     [[nodiscard]] std::optional<QString> passwordHash() const;
     WriteError setPasswordHash(const QString& hash);
 
     // Opens the file; a store already open is closed first. A file in an earlier layout of
     // this program's own (one table with the 25 columns, or two tables) is brought to the
     // current one at once, in one transaction: only old versions ask the user first.
+    // A location that is a connection URI (server::isServerLocation) opens the department's
+    // database with the password given (none: libpq's own means); it is read-only for a
+    // user who may not add exams.
     [[nodiscard]] OpenError open(const QString& path, Access access = Access::Automatic,
-                                 Reads reads = Reads::Repeatedly);
+                                 Reads reads = Reads::Repeatedly, const QString& password = {});
     void close();
     bool isOpen() const;
     bool isReadOnly() const;
+    // The file's path, or the server's URI.
     QString path() const;
+    // Whether the database is a department's on a server, which other rooms change too.
+    bool isShared() const;
 
     // A table of an old version: a column 科别 or 住址, or no column 地址标识. The user is
     // asked before upgrade() runs.
@@ -188,6 +217,8 @@ public:
     QSqlDatabase database() const;
 
 private:
+    OpenError openFile(const QString& path, Access access, Reads reads);
+    OpenError openServer(const QString& uri, Access access, const QString& password);
     bool bringUpToDate();
     QString connectionName_;
     QString path_;

@@ -1,6 +1,7 @@
 #include "records/schema.h"
 
 #include "common/gbk.h"
+#include "records/engine.h"
 #include "records/sql.h"
 
 #include <QUuid>
@@ -70,35 +71,15 @@ namespace {
 
 const QString kComma = QStringLiteral(", ");
 
-QString sqlType(const Column& column) {
-    switch (column.type) {
-    case ColumnType::Integer:
-        return QStringLiteral("INTEGER");
-    case ColumnType::Logical:
-        return QStringLiteral("BOOLEAN");
-    case ColumnType::Text:
-        return QStringLiteral("VARCHAR(%1)").arg(column.maxBytes);
-    case ColumnType::Memo:
-        return QStringLiteral("TEXT");
-    case ColumnType::DateTime:
-        return QStringLiteral("TEXT");
-    case ColumnType::Bytes:
-        return QStringLiteral("BLOB");
-    }
-    return {};
-}
-
-QString definition(const Column& column) {
+QString definition(const Engine& engine, const Column& column) {
     return QStringLiteral("%1 %2 DEFAULT %3")
-        .arg(QString::fromUtf8(column.name), sqlType(column), blankValueSql(column));
+        .arg(QString::fromUtf8(column.name), engine.columnType(column), blankValueSql(column));
 }
 
-QString keyDefinition() { return contentKeyName() + QStringLiteral(" INTEGER PRIMARY KEY"); }
-
-QStringList definitions(int first, int last) {
+QStringList definitions(const Engine& engine, int first, int last) {
     QStringList columns;
     for (int column = first; column < last; ++column)
-        columns << definition(kColumns.at(column));
+        columns << definition(engine, kColumns.at(column));
     return columns;
 }
 
@@ -128,21 +109,27 @@ QString insertSql(const QString& table, bool withKey, int first, int last) {
 
 }  // namespace
 
-QString createTreeTableSql() {
-    return createTableSql(treeTableName(), definitions(0, kFirstContentColumn) + QStringList{keyDefinition()});
+QString createTreeTableSql(const Engine& engine) {
+    return createTableSql(treeTableName(),
+                          definitions(engine, 0, kFirstContentColumn)
+                              + QStringList{engine.numberedKeyDefinition(contentKeyName())});
 }
 
-QString createContentTableSql() {
-    return createTableSql(contentTableName(), QStringList{keyDefinition()} + definitions(kFirstContentColumn, kImage));
+QString createContentTableSql(const Engine& engine) {
+    return createTableSql(contentTableName(),
+                          QStringList{engine.givenKeyDefinition(contentKeyName())}
+                              + definitions(engine, kFirstContentColumn, kImage));
 }
 
-QString createImageTableSql() {
-    return createTableSql(imageTableName(), QStringList{keyDefinition()} + definitions(kImage, kImage + 1));
+QString createImageTableSql(const Engine& engine) {
+    return createTableSql(imageTableName(),
+                          QStringList{engine.givenKeyDefinition(contentKeyName())}
+                              + definitions(engine, kImage, kImage + 1));
 }
 
-QString createIdentityTableSql() {
+QString createIdentityTableSql(const Engine& engine) {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, %3 TEXT NOT NULL UNIQUE)")
-        .arg(identityTableName(), keyDefinition(), identityColumnName());
+        .arg(identityTableName(), engine.givenKeyDefinition(contentKeyName()), identityColumnName());
 }
 
 QString fillIdentitiesSql() {
@@ -183,22 +170,51 @@ QString createViewSql() {
              contentKeyName());
 }
 
-QStringList createIndexSql() {
-    const auto index = [](const char* kind, const char* suffix, const QList<Col>& columns) {
+QStringList createIndexSql(const Engine& engine) {
+    const auto index = [](const char* suffix, const QList<Col>& columns) {
         QStringList names;
         for (const Col column : columns)
             names << columnName(column);
-        return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2_%3 ON %2 (%4)")
-            .arg(QString::fromLatin1(kind), treeTableName(), QString::fromUtf8(suffix), names.join(kComma));
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%3)")
+            .arg(treeTableName(), QString::fromUtf8(suffix), names.join(kComma));
     };
-    return {
-        index("UNIQUE ", "索引", {kIndex}),
-        index("", "父项", {kParent, kIndex}),
-        index("", "编号", {kNumber}),
-    };
+    return engine.uniqueIndexSql(treeTableName(), columnName(kIndex), treeTableName() + QStringLiteral("_索引"))
+           + QStringList{index("父项", {kParent, kIndex}), index("编号", {kNumber})};
 }
 
-QString setSchemaVersionSql() { return QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion); }
+QStringList setSchemaVersionSql(const Engine& engine) { return engine.setSchemaVersionSql(kSchemaVersion); }
+
+QStringList createDicomIdentitySql() {
+    // Texts are bound as they come; an empty (null) text is stored as ''. 本站序号 is the
+    // number of a patient ID this station issued, NULL for any other.
+    return {QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS DICOM标识 ("
+                "检查标识 TEXT PRIMARY KEY, 姓名 TEXT NOT NULL, 性别 INTEGER NOT NULL, 患者ID TEXT NOT NULL, 本站序号 "
+                "INTEGER, 住院号 TEXT NOT NULL, 出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, "
+                "检查UID TEXT NOT NULL, 图像序列UID TEXT NOT NULL, 图像UID TEXT NOT NULL, 报告序列UID TEXT NOT NULL, "
+                "报告UID TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS DICOM标识_患者ID ON DICOM标识 (患者ID)")};
+}
+
+QString createSendQueueSql(const Engine& engine) {
+    // States are stored as their words, so the table reads plainly. Times are UTC in ISO
+    // form, which sorts as text; an empty 下次尝试 means no automatic try.
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS PACS发送队列 (%1, 检查标识 TEXT NOT NULL UNIQUE, 状态 TEXT NOT NULL, "
+               "尝试次数 INTEGER NOT NULL DEFAULT 0, 上次尝试 TEXT NOT NULL DEFAULT '', 下次尝试 TEXT NOT NULL "
+               "DEFAULT '', 原因 TEXT NOT NULL DEFAULT '', 事务UID TEXT NOT NULL DEFAULT '')")
+        .arg(engine.numberedKeyDefinition(QStringLiteral("序号")));
+}
+
+QStringList createSchemaSql(const Engine& engine) {
+    return QStringList{createTreeTableSql(engine),
+                       createContentTableSql(engine),
+                       createImageTableSql(engine),
+                       createIdentityTableSql(engine),
+                       createViewSql()}
+           + createIndexSql(engine) + createDicomIdentitySql() + QStringList{createSendQueueSql(engine)}
+           + setSchemaVersionSql(engine);
+}
 
 QVariantList blankRow() {
     QVariantList row;
@@ -240,7 +256,7 @@ void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last)
 
 }  // namespace
 
-bool RowWriter::add(const QVariantList& row) {
+bool RowWriter::add(const QVariantList& row, const QString& givenUuid) {
     lastUuid_.clear();
     bindColumns(tree_, row, 0, kFirstContentColumn);
     if (!sql::exec(tree_))
@@ -258,7 +274,7 @@ bool RowWriter::add(const QVariantList& row) {
     }
     if (!isExamPicture(row.at(kTreePicture).toInt()))
         return true;
-    const QString uuid = newExamUuid();
+    const QString uuid = givenUuid.isEmpty() ? newExamUuid() : givenUuid;
     identity_.bindValue(0, key);
     identity_.bindValue(1, uuid);
     if (!sql::exec(identity_))

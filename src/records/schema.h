@@ -124,22 +124,34 @@ QStringList contentColumnNames();  // 姓名 … 时间
 // looked for in. The integer codes among them are left out.
 QList<Col> textColumns();
 
-// Statements creating each table. Every column has the blank value of a new record as its
-// default (0, false, empty text, no time), so rows copied from an older table get it for
-// the columns that table lacks.
-QString createTreeTableSql();
-QString createContentTableSql();
-QString createImageTableSql();
-QString createIdentityTableSql();
-// Gives every exam row without an identity a new random one, in one statement.
+class Engine;
+
+// Statements creating each table on the engine. Every column has the blank value of a new
+// record as its default (0, false, empty text, no time), so rows copied from an older table
+// get it for the columns that table lacks.
+QString createTreeTableSql(const Engine& engine);
+QString createContentTableSql(const Engine& engine);
+QString createImageTableSql(const Engine& engine);
+QString createIdentityTableSql(const Engine& engine);
+// Gives every exam row without an identity a new random one, in one statement (SQLite: the
+// conversion of a room's file of an earlier layout).
 QString fillIdentitiesSql();
 // The view 超声库 with the 25 columns in their order.
 QString createViewSql();
 // Statements creating the indexes the store relies on (table order, parent look-ups and the
 // largest 项目编号).
-QStringList createIndexSql();
-// Records kSchemaVersion in the file.
-QString setSchemaVersionSql();
+QStringList createIndexSql(const Engine& engine);
+// Records kSchemaVersion in the database.
+QStringList setSchemaVersionSql(const Engine& engine);
+// The table DICOM标识 with its index: what identifies each exam in the hospital's systems,
+// keyed by 检查标识 (dicom/exam_identity.h).
+QStringList createDicomIdentitySql();
+// The table PACS发送队列: the exams on their way to the PACS, in the order they were queued
+// (dicom/send_queue.h).
+QString createSendQueueSql(const Engine& engine);
+// Every statement building an empty database of the current layout, DICOM标识 and PACS发送队列
+// included.
+QStringList createSchemaSql(const Engine& engine);
 // The blank value of a column as an SQL literal.
 QString blankValueSql(const Column& column);
 // A new record as the engine adds it: numbers 0, logical false, texts empty, no time and no
@@ -155,7 +167,8 @@ QString newExamUuid();
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
-    [[nodiscard]] bool add(const QVariantList& row);
+    // An exam row gets the identity given, or a new one when none is given.
+    [[nodiscard]] bool add(const QVariantList& row, const QString& uuid = {});
     // The identity given to the exam row added last; empty after a year or month node.
     QString lastUuid() const { return lastUuid_; }
 

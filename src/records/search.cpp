@@ -1,6 +1,7 @@
 #include "records/search.h"
 
 #include "common/gbk.h"
+#include "records/engine.h"
 #include "records/exam.h"
 #include "records/exam_store.h"
 #include "records/schema.h"
@@ -162,12 +163,12 @@ QStringList namesOf(const QList<Col>& columns) {
 // substring test that the row must pass anyway: the name and the doctors, and the keyword
 // when letter case cannot matter for it and it is not one of the sex words. Year and month
 // nodes always come through, for the paths of the hits.
-QString prefilter(const SearchCriteria& c, QVariantList& values) {
+QString prefilter(const Engine& engine, const SearchCriteria& c, QVariantList& values) {
     QStringList conditions;
     const auto require = [&](const QString& word, const QStringList& columns) {
         QStringList found;
         for (const QString& column : columns) {
-            found << QStringLiteral("instr(%1, ?) > 0").arg(column);
+            found << engine.positionSql(column, QStringLiteral("?")) + QStringLiteral(" > 0");
             values << word;
         }
         conditions << QLatin1Char('(') + found.join(QStringLiteral(" OR ")) + QLatin1Char(')');
@@ -227,9 +228,11 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria)
     // Through the view, reading the texts of each row's content; the view's join with the
     // picture table is dropped, as no picture column is read.
     const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
-    statement_ =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
-            .arg(read.join(QStringLiteral(", ")), tableName(), columnName(kIndex), prefilter(criteria_, filterValues_));
+    statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
+                     .arg(read.join(QStringLiteral(", ")),
+                          tableName(),
+                          columnName(kIndex),
+                          prefilter(engineOf(db_), criteria_, filterValues_));
     const std::optional<int> last =
         sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
     lastIndex_ = last.value_or(-1);
@@ -275,6 +278,8 @@ void Search::examine(const QSqlQuery& query) {
 
 void Search::run() {
     constexpr int kRowsPerStep = 5000;
+    // Every step sees the same rows, whatever other rooms file or delete meanwhile.
+    const sql::ReadSnapshot snapshot(db_);
     while (step(kRowsPerStep)) {
     }
 }

@@ -1,5 +1,7 @@
 #include "records/sql.h"
 
+#include "records/engine.h"
+
 #include <QSqlError>
 #include <QVariant>
 
@@ -20,6 +22,13 @@ void logFailure(const QString& statement, const QSqlError& error) {
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // Without values it runs as it is: a server prepares only statements that read or
+    // change rows, not those that build tables.
+    if (values.isEmpty()) {
+        if (!query.exec(statement))
+            logFailure(statement, query.lastError());
+        return query;
+    }
     if (!query.prepare(statement)) {
         logFailure(statement, query.lastError());
         return query;
@@ -65,6 +74,27 @@ bool Transaction::commit() {
     if (begun_ && !finished_)
         logFailure(QStringLiteral("COMMIT"), db_.lastError());
     return finished_;
+}
+
+WriteTransaction::WriteTransaction(const QSqlDatabase& db) : transaction_(db) {
+    const QString lock = engineOf(db).writeLockSql();
+    locked_ = transaction_.begun() && (lock.isEmpty() || exec(db, lock));
+}
+
+ReadSnapshot::ReadSnapshot(const QSqlDatabase& db) : db_(db) {
+    const QString snapshot = engineOf(db).readSnapshotSql();
+    if (snapshot.isEmpty())
+        return;
+    begun_ = db_.transaction();
+    if (begun_ && !exec(db_, snapshot)) {
+        db_.rollback();
+        begun_ = false;
+    }
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    if (begun_)
+        db_.commit();
 }
 
 }  // namespace lumeso::records::sql

@@ -36,4 +36,32 @@ private:
     bool finished_ = false;
 };
 
+// A transaction that writes. On a database several programs share it first takes the
+// writers' lock, held until it ends, so that rooms filing or deleting at the same moment
+// take turns and each numbers the rows as the one before it left them.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(const QSqlDatabase& db);
+    bool begun() const { return locked_; }
+    [[nodiscard]] bool commit() { return locked_ && transaction_.commit(); }
+
+private:
+    Transaction transaction_;
+    bool locked_ = false;
+};
+
+// Several reads that must see one state of a database several programs share, whatever
+// they commit meanwhile. Nothing where one program holds the database.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const QSqlDatabase& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool begun_ = false;
+};
+
 }  // namespace lumeso::records::sql

@@ -53,6 +53,7 @@ ExamRecord examRecordOf(const QSqlQuery& query) {
     record.examiningDoctor = query.value(kExaminingDoctor).toString();
     record.time = wallClockFromText(query.value(kTime).toString());
     record.picture = query.value(kImage).toByteArray();
+    record.uuid = query.value(kImage + 1).toString();
     return record;
 }
 
@@ -63,9 +64,19 @@ std::optional<ExamRecord> examOf(QSqlQuery query) {
     return examRecordOf(query);
 }
 
-// Through the view: the node's tree row joined with its content row and its picture.
+// Through the view: the node's tree row joined with its content row and its picture, and
+// its identity, read in the same statement so that no renumbering can come between.
 QString allColumnsSql() {
-    return QStringLiteral("SELECT %1 FROM %2 ").arg(columnNames().join(QStringLiteral(", ")), tableName());
+    const QString identity =
+        QStringLiteral("(SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 WHERE 节点.%5 = %6.%5)")
+            .arg(identityColumnName(),
+                 treeTableName(),
+                 identityTableName(),
+                 contentKeyName(),
+                 columnName(kIndex),
+                 tableName());
+    return QStringLiteral("SELECT %1, %2 FROM %3 ")
+        .arg(columnNames().join(QStringLiteral(", ")), identity, tableName());
 }
 
 }  // namespace
@@ -91,17 +102,11 @@ std::optional<TreeRow> ExamStore::treeRow(int index) const {
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {
-    std::optional<ExamRecord> exam = examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
-    if (exam)
-        exam->uuid = examUuid(exam->index).value_or(QString());
-    return exam;
+    return examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
 }
 
 std::optional<ExamRecord> ExamStore::lastExam() const {
-    std::optional<ExamRecord> exam = examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
-    if (exam)
-        exam->uuid = examUuid(exam->index).value_or(QString());
-    return exam;
+    return examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
 }
 
 std::optional<QString> ExamStore::examUuid(int index) const {
@@ -133,6 +138,9 @@ std::optional<ExamRecord> ExamStore::examByUuid(const QString& uuid) const {
 }
 
 WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
+    // The row is read after the writers' lock is taken: on a shared database another room
+    // may have renumbered the rows just before.
+    sql::WriteTransaction transaction(database());
     const std::optional<TreeRow> row = treeRow(index);
     if (!row)
         return WriteError::Failed;
@@ -154,7 +162,7 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
                                             columnName(kSelectedPicture),
                                             columnName(kIndex)),
                                    {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, index});
-    if (!written)
+    if (!written || !transaction.commit())
         return WriteError::Failed;
     return pictures;
 }
@@ -162,6 +170,7 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
 QList<int> ExamStore::pathToRoot(int index) const {
     // A tree is at most year, month, exam deep; the bound also ends a damaged cycle.
     constexpr int kDeepest = 16;
+    const sql::ReadSnapshot snapshot(database());
     QList<int> path;
     std::optional<TreeRow> row = treeRow(index);
     while (row && path.size() < kDeepest) {

@@ -11,8 +11,9 @@ namespace lumeso::records {
 
 enum class WriteError {
     None,
-    ReadOnly,  // the store was opened read-only: nothing was tried
-    Failed,    // a statement failed or the row is missing; the file is unchanged
+    ReadOnly,    // the store was opened read-only: nothing was tried
+    Failed,      // a statement failed or the row is missing; the file is unchanged
+    NotAllowed,  // a delete the server's rights do not grant this user: nothing was tried
 };
 
 // The words a window shows for a write that did not happen (empty for None).
@@ -24,6 +25,8 @@ inline QString writeErrorMessage(WriteError error) {
         return texts::kReadOnly;
     case WriteError::Failed:
         return texts::kWriteFailed;
+    case WriteError::NotAllowed:
+        return texts::kNoDeleteRights;
     }
     return {};
 }

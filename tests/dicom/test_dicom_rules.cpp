@@ -455,7 +455,9 @@ private slots:
         const records::ExamRecord zhang = f.add(QStringLiteral("张三"), QStringLiteral("男"), u"地址", u"");
         const records::ExamRecord li = f.add(QStringLiteral("李四"), QStringLiteral("女"), u"门诊号", u"MZ1");
         const QString time = records::wallClockText(zhang.time);
+        // The file as an earlier version left it: its table in place of today's.
         const QStringList statements = {
+            QStringLiteral("DROP TABLE DICOM标识"),
             QStringLiteral(
                 "CREATE TABLE DICOM标识 (项目编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, 姓名 TEXT NOT NULL, "
                 "患者ID TEXT NOT NULL, 出生日期 TEXT NOT NULL, 检查号 TEXT NOT NULL, 检查项目 TEXT NOT NULL, "

@@ -1,0 +1,212 @@
+#include "records/server.h"
+
+#include "records/engine.h"
+#include "records/schema.h"
+#include "records/sql.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <memory>
+#include <vector>
+
+namespace lumeso::records::server {
+
+namespace {
+
+// A connection that would otherwise wait for a host that never answers gives up after this.
+constexpr int kConnectSeconds = 10;
+
+// The connection's settings as libpq reads them from the URI, the password left out.
+struct Settings {
+    QList<std::pair<QByteArray, QByteArray>> options;
+    QByteArray value(const char* keyword) const {
+        for (const auto& [name, value] : options)
+            if (name == keyword)
+                return value;
+        return {};
+    }
+};
+
+std::optional<Settings> parse(const QString& uri) {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(uri.toUtf8().constData(), &error);
+    if (!parsed) {
+        PQfreemem(error);
+        return std::nullopt;
+    }
+    Settings settings;
+    for (const PQconninfoOption* option = parsed; option->keyword; ++option)
+        if (option->val && *option->val)
+            settings.options.append(std::pair{QByteArray(option->keyword), QByteArray(option->val)});
+    PQconninfoFree(parsed);
+    if (settings.value("connect_timeout").isEmpty())
+        settings.options.append(std::pair{QByteArray("connect_timeout"), QByteArray::number(kConnectSeconds)});
+    if (settings.value("fallback_application_name").isEmpty())
+        settings.options.append(std::pair{QByteArray("fallback_application_name"), QByteArray("lumeso")});
+    return settings;
+}
+
+// The settings as QPSQL passes them on to libpq: key='value' pairs, which the driver joins
+// with spaces after turning every ';' into one. A value holding ';' cannot pass that way.
+std::optional<QString> connectOptions(const Settings& settings) {
+    QStringList pairs;
+    for (const auto& [name, value] : settings.options) {
+        if (value.contains(';'))
+            return std::nullopt;
+        QString quoted = QString::fromUtf8(value);
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        pairs << QString::fromLatin1(name) + QStringLiteral("='") + quoted + u'\'';
+    }
+    return pairs.join(u';');
+}
+
+// The five-character SQLSTATE the server sent with its refusal, empty when the failure came
+// from the client side (no server, TLS missing). libpq writes it into the message only in its
+// verbose form: "FATAL:  28P01: password authentication failed …".
+QString sqlState(const QString& message) {
+    // Every class of errors a server sends while connecting starts with a digit, unlike the
+    // severity before it.
+    static const QRegularExpression code(QStringLiteral(":\\s+([0-9][0-9A-Z]{4}):\\s"));
+    const QRegularExpressionMatch match = code.match(message);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool asksForTls(const QByteArray& sslMode) {
+    return sslMode == "require" || sslMode == "verify-ca" || sslMode == "verify-full";
+}
+
+// Why a connection failed, told by a second attempt through libpq itself, which can say
+// whether a password was wanted and, asked to be verbose, the server's error code.
+OpenError diagnose(const Settings& settings, const QByteArray& password) {
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [name, value] : settings.options) {
+        keywords.push_back(name.constData());
+        values.push_back(value.constData());
+    }
+    if (!password.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(password.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectStartParams(keywords.data(), values.data(), 0),
+                                                            &PQfinish);
+    if (!conn || PQstatus(conn.get()) == CONNECTION_BAD)
+        return OpenError::ServerDown;
+    PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
+    for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+         state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED;) {
+        pollfd wait{PQsocket(conn.get()), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (wait.fd < 0 || ::poll(&wait, 1, kConnectSeconds * 1000) <= 0)
+            return OpenError::ServerDown;
+        state = PQconnectPoll(conn.get());
+    }
+    if (PQstatus(conn.get()) == CONNECTION_OK)
+        return OpenError::None;
+    if (PQconnectionNeedsPassword(conn.get()))
+        return OpenError::PasswordNeeded;
+    const QString message = QString::fromUtf8(PQerrorMessage(conn.get()));
+    const QString state = sqlState(message);
+    const QByteArray sslMode = settings.value("sslmode");
+    if (state == QLatin1String("28P01"))
+        return OpenError::WrongPassword;
+    if (state == QLatin1String("3D000"))
+        return OpenError::NoSuchDatabase;
+    if (state == QLatin1String("28000"))
+        // No rule of the server lets this user in from here; with encryption turned off that
+        // is the server asking for it, since a rule for encrypted connections alone is common.
+        return sslMode == "disable" ? OpenError::TlsRequired : OpenError::NoRights;
+    if (state == QLatin1String("42501"))
+        return OpenError::NoRights;
+    if (state.isEmpty() && asksForTls(sslMode) && message.contains(QLatin1String("SSL")))
+        return OpenError::TlsUnavailable;
+    return OpenError::ServerDown;
+}
+
+// Whether the user may create tables where the connection creates them: a room's role may
+// not, only the department's administrator.
+bool maySchemaChange(const QSqlDatabase& db) {
+    QSqlQuery query = sql::run(db, QStringLiteral("SELECT has_schema_privilege(current_schema(), 'CREATE')"));
+    return query.next() && query.value(0).toBool();
+}
+
+}  // namespace
+
+bool isServerLocation(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+}
+
+OpenError connect(const QString& connectionName, const QString& uri, const QString& password) {
+    if (!QSqlDatabase::isDriverAvailable(postgresEngine().driverName()))
+        return OpenError::DriverMissing;
+    const std::optional<Settings> settings = parse(uri);
+    const std::optional<QString> options = settings ? connectOptions(*settings) : std::nullopt;
+    if (!options)
+        return OpenError::BadAddress;
+    OpenError result = OpenError::None;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), connectionName);
+        db.setConnectOptions(*options);
+        db.setPassword(password);
+        if (!db.open()) {
+            result = diagnose(*settings, password.toUtf8());
+            // It may have come up between the two attempts; the caller simply tries again.
+            if (result == OpenError::None)
+                result = OpenError::ServerDown;
+        }
+    }
+    if (result != OpenError::None)
+        QSqlDatabase::removeDatabase(connectionName);
+    return result;
+}
+
+OpenError checkLayout(const QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
+    if (engine.objectType(db, tableName()) != QLatin1String("view")
+        || engine.columnsOf(db, treeTableName()) != treeColumnNames() + QStringList{contentKeyName()}
+        || engine.schemaVersion(db) != kSchemaVersion)
+        return OpenError::NotExamTable;
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < 0").arg(tableName(), columnName(kIndex))))
+        return OpenError::NoRights;
+    return OpenError::None;
+}
+
+CreateResult createSchema(const QString& uri, const QString& password, OpenError& connectionError) {
+    static int counter = 0;
+    const QString connection = QStringLiteral("超声库-新建-%1").arg(++counter);
+    connectionError = connect(connection, uri, password);
+    if (connectionError != OpenError::None)
+        return CreateResult::NotConnected;
+    CreateResult result = CreateResult::Failed;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        const Engine& engine = engineOf(db);
+        const QStringList present = engine.objectNames(db);
+        if (present.contains(treeTableName()))
+            result = CreateResult::Exists;
+        else if (!present.isEmpty())
+            result = CreateResult::OtherTables;
+        else if (!maySchemaChange(db))
+            result = CreateResult::NoRights;
+        else {
+            sql::WriteTransaction transaction(db);
+            bool built = transaction.begun();
+            for (const QString& statement : createSchemaSql(engine))
+                built = built && sql::exec(db, statement);
+            if (built && transaction.commit())
+                result = CreateResult::Created;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+}  // namespace lumeso::records::server

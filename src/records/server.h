@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/exam_store.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A department's exam database on a PostgreSQL server, reached by a connection URI in
+// libpq's syntax (postgresql://[user@]host[:port][,host2[:port2]]/dbname[?sslmode=…]). The
+// password comes from libpq's own means (~/.pgpass, a service file, a client certificate) or
+// from the caller, who keeps it in memory only.
+namespace lumeso::records::server {
+
+// Whether the location names a server database rather than a file.
+bool isServerLocation(const QString& location);
+
+// Opens a connection of that name to the database at uri; on success the connection is
+// open and registered under the name, otherwise it is removed again. The error tells why in
+// the user's terms (server down, password wanted or refused, no such database, no rights,
+// TLS required on one side only).
+OpenError connect(const QString& connectionName, const QString& uri, const QString& password);
+
+// Whether the open connection shows the exam tables of the current layout and may read
+// them; NotExamTable, NoRights or None.
+OpenError checkLayout(const QSqlDatabase& db);
+
+// Builds the exam tables in an empty database, all in one transaction.
+CreateResult createSchema(const QString& uri, const QString& password, OpenError& connectionError);
+
+}  // namespace lumeso::records::server
