@@ -20,8 +20,8 @@ SendQueueDialog::~SendQueueDialog() = default;
 
 void SendQueueDialog::refresh() {
     QTableWidget* table = m_ui->未归档表格;
-    const QString selected = table->currentItem() ? table->item(table->currentRow(), 0)->data(Qt::UserRole).toString()
-                                                  : QString();
+    const QString selected =
+        table->currentItem() ? table->item(table->currentRow(), 0)->data(Qt::UserRole).toString() : QString();
     const QList<dicom::PendingExam> exams = m_sender.queue().pendingExams();
     table->setRowCount(static_cast<int>(exams.size()));
     for (int row = 0; row < exams.size(); ++row) {

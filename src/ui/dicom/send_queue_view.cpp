@@ -144,8 +144,7 @@ void SendQueueView::renderShownExam() {
         return;
     }
     const std::optional<dicom::QueuedExam> row = m_sender.queue().entry(*shown);
-    m_recordState->setText(
-        dicom_texts::recordState(row ? dicom::sendStateText(row->state) : dicom_texts::kNotSent));
+    m_recordState->setText(dicom_texts::recordState(row ? dicom::sendStateText(row->state) : dicom_texts::kNotSent));
     m_recordState->setToolTip(row ? row->reason : QString());
 }
 
