@@ -481,6 +481,10 @@ bool Settings::setPacs(const dicom::PacsSettings& pacs) {
     return dicom::writePacsSettings(m_file, pacs);
 }
 
+int Settings::lastStationPatientNumber() const { return dicom::lastStationPatientNumber(m_file); }
+
+bool Settings::setLastStationPatientNumber(int number) { return dicom::setLastStationPatientNumber(m_file, number); }
+
 bool Settings::recordBackup(const QDateTime& when, const QString& result, bool succeeded, const QString& database) {
     // The settings file holds one line per value.
     const QString line = QString(result).replace(QStringLiteral("\r\n"), QStringLiteral(" "));

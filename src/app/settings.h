@@ -214,6 +214,10 @@ public:
     // The hospital link (section `pacs`): this station, the PACS and the worklist server.
     const dicom::PacsSettings& pacs() const { return m_pacs; }
     [[nodiscard]] bool setPacs(const dicom::PacsSettings& pacs);
+    // The number of the last patient ID this station issued (`pacs`/`hzxh`), read from the file
+    // each time as other programs of the station count on too.
+    int lastStationPatientNumber() const;
+    [[nodiscard]] bool setLastStationPatientNumber(int number);
 
     // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
     LogoChoice logoChoice() const { return m_logoChoice; }

@@ -198,17 +198,13 @@ void MainWindow::createViews() {
     auto* pacsSettings = new PacsSettingsView(form(), m_context.settings, m_context.dialogs);
     auto* hospitalLink = new HospitalLinkView(form(), m_context.store, m_context.dialogs);
     auto* sendQueue = new SendQueueView(
-        form(),
-        m_context.store,
-        m_context.dialogs,
-        [this](const records::ExamRecord& exam) {
+        form(), m_context.store, m_context.settings, m_context.dialogs, [this](const records::ExamRecord& exam) {
             const app::Settings& settings = m_context.settings;
             return report::recordReport(exam,
                                         settings.reportTitle(),
                                         m_reportActions->pageLogo(),
                                         settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
-        },
-        m_context.settings.file());
+        });
     sendQueue->setShownExamSource([this] { return m_recordsTab->shownExam(); });
     hospitalLink->setFormAccess(
         {[this] { return m_examForm->holdsUnarchivedWork(); }, [this] { m_examForm->startNewExam(false); }});
@@ -219,6 +215,7 @@ void MainWindow::createViews() {
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
     connect(sendQueue, &SendQueueView::hint, this, &MainWindow::showHint);
+    connect(sendQueue, &SendQueueView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::examStarted);
     connect(m_examForm, &ExamFormView::newExamStarted, sendQueue, &SendQueueView::examStarted);
     // The worklist item is tied to the exam before the queue packages it.

@@ -1,5 +1,6 @@
 #include "ui/dicom/send_queue_view.h"
 
+#include "app/settings.h"
 #include "dicom/exam_package.h"
 #include "records/exam_store.h"
 #include "ui/dialogs.h"
@@ -11,11 +12,10 @@
 
 namespace lumeso::ui {
 
-SendQueueView::SendQueueView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report,
-                             QString counterFile)
-    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_report(std::move(report)),
-      m_counterFile(std::move(counterFile)),
-      m_sender(store, [this](const records::ExamRecord& exam) { return package(exam); }),
+SendQueueView::SendQueueView(Form form, records::ExamStore& store, app::Settings& settings, Dialogs& dialogs,
+                             ReportSource report)
+    : QObject(form.root), m_form(form), m_store(store), m_dialogs(dialogs), m_appSettings(settings),
+      m_report(std::move(report)), m_sender(store, [this](const records::ExamRecord& exam) { return package(exam); }),
       m_state(form.control<QPushButton>(roles::PACS发送状态按钮)),
       m_recordSend(form.control<QPushButton>(roles::发送到PACS按钮)),
       m_count(form.control<QPushButton>(roles::未归档按钮)), m_recordState(form.control<QLabel>(roles::PACS状态标签)) {
@@ -34,8 +34,16 @@ SendQueueView::SendQueueView(Form form, records::ExamStore& store, Dialogs& dial
     connect(&m_sender, &dicom::PacsSender::changed, this, &SendQueueView::render);
 }
 
-dicom::Outcome<dicom::ExamPackage> SendQueueView::package(const records::ExamRecord& exam) const {
-    const dicom::StationPatientIds station{m_settings.stationPatientIdPrefix(), m_counterFile};
+dicom::Outcome<dicom::ExamPackage> SendQueueView::package(const records::ExamRecord& exam) {
+    const dicom::StationPatientIds station{m_settings.stationPatientIdPrefix(),
+                                           [this] { return m_appSettings.lastStationPatientNumber(); },
+                                           [this](int number) {
+                                               // Said once the queue's work is done: a message box must not open inside
+                                               // it.
+                                               if (!m_appSettings.setLastStationPatientNumber(number))
+                                                   QMetaObject::invokeMethod(
+                                                       this, &SendQueueView::settingNotSaved, Qt::QueuedConnection);
+                                           }};
     return dicom::packageExam(m_store.database(), exam, m_report(exam), station);
 }
 

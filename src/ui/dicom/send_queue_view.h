@@ -14,6 +14,10 @@
 class QLabel;
 class QPushButton;
 
+namespace lumeso::app {
+class Settings;
+}
+
 namespace lumeso::records {
 class ExamStore;
 }
@@ -37,8 +41,8 @@ public:
     // The identity of the exam the record view shows; none while it is empty.
     using ShownExamSource = std::function<std::optional<QString>()>;
 
-    // counterFile keeps the counter of the patient IDs this station issues.
-    SendQueueView(Form form, records::ExamStore& store, Dialogs& dialogs, ReportSource report, QString counterFile);
+    // The settings keep the counter of the patient IDs this station issues.
+    SendQueueView(Form form, records::ExamStore& store, app::Settings& settings, Dialogs& dialogs, ReportSource report);
 
     void setShownExamSource(ShownExamSource shownExam) { m_shownExam = std::move(shownExam); }
 
@@ -59,9 +63,11 @@ public:
 
 signals:
     void hint(const QString& text);
+    // The settings file did not take the station's patient counter.
+    void settingNotSaved();
 
 private:
-    dicom::Outcome<dicom::ExamPackage> package(const records::ExamRecord& exam) const;
+    dicom::Outcome<dicom::ExamPackage> package(const records::ExamRecord& exam);
     void restart();
     void render(const QString& uuid);
     void renderState();
@@ -71,8 +77,8 @@ private:
     Form m_form;
     records::ExamStore& m_store;
     Dialogs& m_dialogs;
+    app::Settings& m_appSettings;
     ReportSource m_report;
-    QString m_counterFile;
     dicom::PacsSender m_sender;
     ShownExamSource m_shownExam;
     dicom::PacsSettings m_settings;
