@@ -255,6 +255,7 @@ Settings Settings::load(const QString& file) {
     s.m_logoOffsets.widthIncrease = readNumber(stored, kLogo, QStringLiteral("tbzk"), 0);
     s.m_logoOffsets.heightIncrease = readNumber(stored, kLogo, QStringLiteral("tbzg"), 0);
     s.m_smallLayoutSwitch = stored.value(kSet, QStringLiteral("zxsxjm"));
+    s.m_pacs = dicom::readPacsSettings(stored);
     s.m_backupChoice.folder = stored.value(kBackup, QStringLiteral("bfwjj"));
     s.m_backupChoice.onClose = stored.value(kBackup, QStringLiteral("gbbf"), kOnly) == kOnly;
     s.m_backupChoice.daily = stored.value(kBackup, QStringLiteral("mtbf"), kOnly) == kOnly;
@@ -474,6 +475,15 @@ bool Settings::setBackupChoice(const BackupChoice& choice) {
     written = write(kBackup, QStringLiteral("gbbf"), choice.onClose ? kOnly : off) && written;
     return write(kBackup, QStringLiteral("mtbf"), choice.daily ? kOnly : off) && written;
 }
+
+bool Settings::setPacs(const dicom::PacsSettings& pacs) {
+    m_pacs = pacs;
+    return dicom::writePacsSettings(m_file, pacs);
+}
+
+int Settings::lastStationPatientNumber() const { return dicom::lastStationPatientNumber(m_file); }
+
+bool Settings::setLastStationPatientNumber(int number) { return dicom::setLastStationPatientNumber(m_file, number); }
 
 bool Settings::recordBackup(const QDateTime& when, const QString& result, bool succeeded, const QString& database) {
     // The settings file holds one line per value.

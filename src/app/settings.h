@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dicom/dicom_settings.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -209,6 +211,14 @@ public:
     [[nodiscard]] bool recordBackup(const QDateTime& when, const QString& result, bool succeeded,
                                     const QString& database);
 
+    // The hospital link (section `pacs`): this station, the PACS and the worklist server.
+    const dicom::PacsSettings& pacs() const { return m_pacs; }
+    [[nodiscard]] bool setPacs(const dicom::PacsSettings& pacs);
+    // The number of the last patient ID this station issued (`pacs`/`hzxh`), read from the file
+    // each time as other programs of the station count on too.
+    int lastStationPatientNumber() const;
+    [[nodiscard]] bool setLastStationPatientNumber(int number);
+
     // Medical logo (`BZTP`): the choice and the four custom-logo numbers.
     LogoChoice logoChoice() const { return m_logoChoice; }
     [[nodiscard]] bool setLogoChoice(LogoChoice choice);
@@ -242,6 +252,7 @@ private:
     LogoOffsets m_logoOffsets;
     BackupChoice m_backupChoice;
     BackupHistory m_backupHistory;
+    dicom::PacsSettings m_pacs;
 };
 
 }  // namespace lumeso::app

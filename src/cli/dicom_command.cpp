@@ -124,7 +124,7 @@ struct Sending {
         dicom::PacsSettings station;
         station.stationAeTitle = connection.callingAeTitle;
         station.patientIdPrefix = patientIdPrefix;
-        const dicom::StationPatientIds ids{station.stationPatientIdPrefix(), QString()};
+        const dicom::StationPatientIds ids{station.stationPatientIdPrefix(), {}, {}};
         return [&store, ids, title = title, paper = paper](const records::ExamRecord& exam) {
             const report::Logo logo{report::LogoKind::BuiltIn, 0, 0, 0, 0, report::builtInLogo()};
             return dicom::packageExam(store.database(), exam, report::recordReport(exam, title, logo, paper), ids);

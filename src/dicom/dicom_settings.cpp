@@ -51,7 +51,10 @@ bool setLastStationPatientNumber(const QString& settingsFile, int number) {
 }
 
 PacsSettings readPacsSettings(const QString& settingsFile) {
-    const ini::Snapshot file = ini::Snapshot::read(settingsFile);
+    return readPacsSettings(ini::Snapshot::read(settingsFile));
+}
+
+PacsSettings readPacsSettings(const ini::Snapshot& file) {
     PacsSettings settings;
     settings.stationAeTitle = file.value(kSection, kStationKey).trimmed();
     settings.patientIdPrefix = file.value(kSection, kPatientIdPrefixKey).trimmed();

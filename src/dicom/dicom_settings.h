@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace lumeso::ini {
+class Snapshot;
+}
+
 // Where the PACS and the worklist server are, kept in the settings file's section `pacs`.
 // Empty settings mean the hospital link is off.
 namespace lumeso::dicom {
@@ -33,8 +37,10 @@ struct PacsSettings {
     bool operator==(const PacsSettings&) const = default;
 };
 
-// A missing file or section reads as empty settings.
+// A missing file or section reads as empty settings. The window holds them in app::Settings,
+// which reads and writes them through these.
 PacsSettings readPacsSettings(const QString& settingsFile);
+PacsSettings readPacsSettings(const ini::Snapshot& file);
 // False when the file did not take the values.
 [[nodiscard]] bool writePacsSettings(const QString& settingsFile, const PacsSettings& settings);
 

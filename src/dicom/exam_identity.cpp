@@ -160,14 +160,14 @@ PatientId patientIdFor(const QSqlDatabase& db, const records::ExamRecord& exam, 
     if (const QString own = ownPatientId(exam); !own.isEmpty() && !isTakenByAnother(db, own, exam))
         return {own, std::nullopt};
     const int inDatabase = sql::firstInt(db, QStringLiteral("SELECT MAX(本站序号) FROM DICOM标识")).value_or(0);
-    const int inSettings = station.counterFile.isEmpty() ? 0 : lastStationPatientNumber(station.counterFile);
+    const int inSettings = station.lastIssued ? station.lastIssued() : 0;
     int number = std::max(inDatabase, inSettings) + 1;
     // A number typed into the form may look like one of ours.
     while (isTaken(db, station.prefix + QString::number(number)))
         ++number;
-    // Not taken by the settings file: the database's numbers still keep this file's IDs apart.
-    if (!station.counterFile.isEmpty())
-        (void)setLastStationPatientNumber(station.counterFile, number);
+    // Not taken by the counter: the database's numbers still keep this file's IDs apart.
+    if (station.issued)
+        station.issued(number);
     return {station.prefix + QString::number(number), number};
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // What identifies an archived exam in the hospital's systems: the patient and study it
 // belongs to and the UIDs of the objects sent for it. Kept in the exam database's own table
 // DICOM标识, keyed by the exam's identity (检查标识), so that sending an exam again replaces
@@ -29,11 +31,12 @@ struct ExamIdentity {
 
 // Where the patient ID of an exam comes from when neither the worklist nor the form gives
 // one: the station issues prefix + a number. The numbers go on rising across exam databases
-// through the counter kept in the settings file, and never fall below those already issued
-// in the database.
+// through the station's counter (kept in the settings), and never fall below those already
+// issued in the database. Without a counter the database alone counts.
 struct StationPatientIds {
     QString prefix;
-    QString counterFile;  // the settings file; empty: the database alone
+    std::function<int()> lastIssued;         // the counter's number; none: no counter
+    std::function<void(int number)> issued;  // the counter takes the number just issued
 };
 
 // The identity stored for the exam, or a new one stored now with new UIDs. The patient ID:

@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/dicom/hospital_link_view.h"
 #include "ui/dicom/pacs_settings_view.h"
+#include "ui/dicom/send_queue_view.h"
 #include "ui/exam/exam_form_view.h"
 #include "ui/export/export_view.h"
 #include "ui/findings/findings_panel_view.h"
@@ -192,31 +193,40 @@ void MainWindow::createViews() {
     connect(this, &MainWindow::firstActivated, personalTemplates, &PersonalTemplatesView::buildFolderTree);
     connect(personalTemplates, &PersonalTemplatesView::settingNotSaved, this, &MainWindow::sayNotSaved);
 
-    // The hospital link: its settings group, and on the diagnosis tab only while configured.
-    auto* pacsSettings = new PacsSettingsView(form(), m_context.settings.file(), m_context.dialogs);
-    auto* hospitalLink = new HospitalLinkView(
-        form(),
-        m_context.store,
-        m_context.dialogs,
-        [this](const records::ExamRecord& exam) {
+    // The hospital link: its settings group, and on the diagnosis and records tabs only while
+    // configured.
+    auto* pacsSettings = new PacsSettingsView(form(), m_context.settings, m_context.dialogs);
+    auto* hospitalLink = new HospitalLinkView(form(), m_context.store, m_context.dialogs);
+    auto* sendQueue = new SendQueueView(
+        form(), m_context.store, m_context.settings, m_context.dialogs, [this](const records::ExamRecord& exam) {
             const app::Settings& settings = m_context.settings;
             return report::recordReport(exam,
                                         settings.reportTitle(),
                                         m_reportActions->pageLogo(),
                                         settings.paperA4() ? report::Paper::A4 : report::Paper::K16);
-        },
-        m_context.settings.file());
-    hospitalLink->setShownExamSource([this] { return m_recordsTab->shownExam(); });
+        });
+    sendQueue->setShownExamSource([this] { return m_recordsTab->shownExam(); });
     hospitalLink->setFormAccess({[this] { return m_examForm->holdsUnarchivedWork(); },
                                  [this] { m_examForm->startNewExam(false); },
                                  [this](const QString& unit) { m_examForm->chooseAgeUnit(unit); },
                                  [this](const QString& label) { m_examForm->chooseAddressLabel(label); }});
-    hospitalLink->applySettings(pacsSettings->settings());
+    hospitalLink->applySettings(m_context.settings.pacs());
+    sendQueue->applySettings(m_context.settings.pacs());
     connect(pacsSettings, &PacsSettingsView::settingsChanged, hospitalLink, &HospitalLinkView::applySettings);
+    connect(pacsSettings, &PacsSettingsView::settingsChanged, sendQueue, &SendQueueView::applySettings);
     connect(pacsSettings, &PacsSettingsView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(hospitalLink, &HospitalLinkView::hint, this, &MainWindow::showHint);
+    connect(sendQueue, &SendQueueView::hint, this, &MainWindow::showHint);
+    connect(sendQueue, &SendQueueView::settingNotSaved, this, &MainWindow::sayNotSaved);
     connect(m_examForm, &ExamFormView::newExamStarted, hospitalLink, &HospitalLinkView::examStarted);
+    connect(m_examForm, &ExamFormView::newExamStarted, sendQueue, &SendQueueView::examStarted);
+    // The worklist item is tied to the exam before the queue packages it.
     connect(m_examForm, &ExamFormView::examArchived, hospitalLink, &HospitalLinkView::examArchived);
+    connect(m_examForm, &ExamFormView::examArchived, sendQueue, &SendQueueView::examArchived);
+    connect(m_loginTab, &LoginTabView::unlocked, sendQueue, &SendQueueView::databaseUnlocked);
+    connect(m_loginTab, &LoginTabView::databaseClosing, sendQueue, &SendQueueView::databaseClosing);
+    connect(m_recordsTab, &RecordsTabView::examsDeleted, sendQueue, &SendQueueView::examsDeleted);
+    connect(m_recordsTab, &RecordsTabView::shownExamChanged, sendQueue, &SendQueueView::shownExamChanged);
 
     // Backups of the database: the settings group, and the login tab's reminder.
     m_backupView = new BackupView(form(), m_context.settings, m_context.store, m_context.dialogs);

@@ -375,7 +375,10 @@ private slots:
     void everyPatientGetsAnIdOfTheirOwn() {
         QTemporaryDir dir;
         const QString counter = dir.filePath(QStringLiteral("set.dll"));
-        const StationPatientIds station{QStringLiteral("US1-"), counter};
+        const StationPatientIds station{
+            QStringLiteral("US1-"),
+            [&counter] { return lastStationPatientNumber(counter); },
+            [&counter](int number) { QVERIFY(setLastStationPatientNumber(counter, number)); }};
         ExamsFixture f(dir.filePath(QStringLiteral("检查.edb")));
         const auto idOf = [&](const records::ExamRecord& exam) {
             const auto identity = examIdentity(f.store.database(), exam, station);
@@ -413,7 +416,7 @@ private slots:
     // ID leaves the choice of one to the first sending.
     void worklistLinkNeedsTheSamePatient() {
         QTemporaryDir dir;
-        const StationPatientIds station{QStringLiteral("LUMESO-"), QString()};
+        const StationPatientIds station{QStringLiteral("LUMESO-"), {}, {}};
         ExamsFixture f(dir.filePath(QStringLiteral("检查.edb")));
         WorklistItem item;
         item.patientName = QStringLiteral("张 三");
@@ -476,7 +479,7 @@ private slots:
         };
         for (const QString& statement : statements)
             QVERIFY2(QSqlQuery(f.store.database()).exec(statement), qPrintable(statement));
-        const StationPatientIds station{QStringLiteral("LUMESO-"), QString()};
+        const StationPatientIds station{QStringLiteral("LUMESO-"), {}, {}};
         const auto kept = examIdentity(f.store.database(), zhang, station);
         QVERIFY2(kept, qPrintable(kept.error()));
         QCOMPARE(kept->patientId, QStringLiteral("LUMESO-1"));

@@ -1,8 +1,9 @@
 #include "../ui/window_fixture.h"
 #include "crafted_peer.h"
-#include "dicom_servers.h"
+#include "orthanc_server.h"
 
 #include "dicom/dicom_settings.h"
+#include "dicom/send_queue.h"
 #include "report/report_data.h"
 #include "ui/dicom/hospital_link_view.h"
 #include "ui/records/records_tab_view.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,9 +27,10 @@ using namespace lumeso::ui::testing;
 namespace {
 
 // Writes the hospital link's settings before the window reads them.
-std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort) {
-    return [pacsPort, worklistPort](const QString& file) {
+std::function<void(const QString&)> linkedTo(int pacsPort, int worklistPort, int stationPort = 0) {
+    return [pacsPort, worklistPort, stationPort](const QString& file) {
         dicom::PacsSettings settings;
+        settings.stationPort = stationPort;
         if (pacsPort > 0)
             settings.pacs = {QStringLiteral("127.0.0.1"), pacsPort, QStringLiteral("PACS")};
         if (worklistPort > 0)
@@ -77,9 +80,10 @@ void chooseFromWorklist(WindowFixture& f) {
         dialog.accept();
     };
     const int shown = f.dialogs.shown.size();
-    f.named<QPushButton>(s("工作列表按钮"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.named<QPushButton>(s("工作列表按钮"))->isEnabled(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control(roles::姓名编辑框)->text().isEmpty(), 15000);
+    f.control(roles::工作列表按钮)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.control(roles::工作列表按钮)->isEnabled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control(roles::姓名编辑框)->text().isEmpty(),
+                             15000);
 }
 
 void typePatient(WindowFixture& f, const char* name, const char* sex) {
@@ -108,9 +112,9 @@ private slots:
         QFETCH(Layout, layout);
         WindowFixture f(layout);
         f.logIn();
-        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
-        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
-        auto* recordSend = f.named<QPushButton>(s("发送到PACS按钮"));
+        auto* worklist = f.control(roles::工作列表按钮);
+        auto* state = f.control(roles::PACS发送状态按钮);
+        auto* recordSend = f.control(roles::发送到PACS按钮);
         QVERIFY(worklist && state && recordSend);
         f.control(roles::姓名编辑框)->setText(s("张三"));
         f.control(roles::性别编辑框)->setText(s("男"));
@@ -120,7 +124,7 @@ private slots:
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::SettingsTab);
-        auto* group = f.named<QGroupBox>(s("PACS工作列表组"));
+        auto* group = f.control(roles::PACS工作列表组);
         QVERIFY(group);
         QWidget* page = group->parentWidget();
         QVERIFY2(page->rect().contains(group->geometry()),
@@ -157,24 +161,27 @@ private slots:
         type("PACS端口编辑框", QString::number(pacs.port()));
         type("PACSAE编辑框", QStringLiteral("PACS"));
         type("本站AE编辑框", QStringLiteral("US_ROOM1"));
+        type("本站端口编辑框", QStringLiteral("11112"));
         const dicom::PacsSettings stored = dicom::readPacsSettings(f.settingsFile());
         QCOMPARE(stored.pacs, (dicom::Peer{QStringLiteral("127.0.0.1"), pacs.port(), QStringLiteral("PACS")}));
         QCOMPARE(stored.stationAeTitle, QStringLiteral("US_ROOM1"));
+        QCOMPARE(stored.stationPort, 11112);
+        QCOMPARE(f.settings.pacs(), stored);
 
-        auto* test = f.named<QPushButton>(s("PACS测试连接按钮"));
+        auto* test = f.control(roles::PACS测试连接按钮);
         test->click();
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
         QCOMPARE(f.dialogs.lastText(), s("连接成功：PACS（PACS）已应答。"));
         QVERIFY(test->isEnabled());
 
         type("工作列表AE编辑框", s("工作列表"));
-        auto* worklistTest = f.named<QPushButton>(s("工作列表测试连接按钮"));
+        auto* worklistTest = f.control(roles::工作列表测试连接按钮);
         f.dialogs.shown.clear();
         worklistTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 15000);
         QVERIFY2(f.dialogs.lastText().contains(s("地址为空")), qPrintable(f.dialogs.lastText()));
 
-        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f.control(roles::工作列表按钮);
         QVERIFY(worklist->isHidden());
         type("工作列表地址编辑框", QStringLiteral("127.0.0.1"));
         type("工作列表端口编辑框", QStringLiteral("4242"));
@@ -197,7 +204,7 @@ private slots:
         });
         auto f = std::make_unique<WindowFixture>(Layout::Small, linkedTo(0, silent.port()));
         f->logIn();
-        auto* worklist = f->named<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f->control(roles::工作列表按钮);
         worklist->click();
         QCOMPARE(worklist->text(), s("查询中…"));
         QTRY_COMPARE_WITH_TIMEOUT(silent.connections(), 1, 5000);
@@ -232,7 +239,7 @@ private slots:
 
         WindowFixture f(Layout::Small, linkedTo(pacs.port(), worklistServer.port()));
         f.logIn();
-        auto* worklist = f.named<QPushButton>(s("工作列表按钮"));
+        auto* worklist = f.control(roles::工作列表按钮);
         QVERIFY(!worklist->isHidden());
         QStringList rows;
         f.dialogs.driveModal = [&rows](QDialog& dialog) {
@@ -247,7 +254,8 @@ private slots:
         // By scheduled time, which the list shows first.
         QCOMPARE(rows, (QStringList{s("07:45 Early Bird"), s("09:00 张三")}));
         QCOMPARE(f.control(roles::性别编辑框)->text(), s("男"));
-        QCOMPARE(f.control(roles::年龄编辑框)->text(), dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
+        QCOMPARE(f.control(roles::年龄编辑框)->text(),
+                 dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
         QCOMPARE(f.control(roles::岁标签)->text(), s("岁"));
         QCOMPARE(f.control(roles::地址标签)->text(), s("住院号"));
         QCOMPARE(f.control(roles::地址编辑框)->text(), s("ADM77"));
@@ -255,8 +263,8 @@ private slots:
         QCOMPARE(f.control(roles::送检医师组合框)->currentText(), s("李四"));
 
         archive(f);
-        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        auto* state = f.control(roles::PACS发送状态按钮);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("张三：已发送"), 15000);
         // No diagnosis picture was captured: the report alone.
         const QStringList files =
             QDir(received).entryList({QStringLiteral("SC.*"), QStringLiteral("PDF.*")}, QDir::Files);
@@ -277,13 +285,17 @@ private slots:
         const int port = freePort();
         WindowFixture f(Layout::Large, linkedTo(port, 0));
         f.logIn();
-        QVERIFY(f.named<QPushButton>(s("工作列表按钮"))->isHidden());
+        QVERIFY(f.control(roles::工作列表按钮)->isHidden());
         f.control(roles::姓名编辑框)->setText(s("李四"));
         f.control(roles::性别编辑框)->setText(s("女"));
         archive(f);
-        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("发送失败，重发"), 15000);
+        auto* state = f.control(roles::PACS发送状态按钮);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("李四：发送失败，重发"), 15000);
+        QVERIFY(state->isEnabled() && !state->isFlat());
         QCOMPARE(state->toolTip(), s("PACS服务器拒绝连接，请检查地址和端口。"));
+        QCOMPARE(f.control(roles::提示透明标签)->text(),
+                 s("李四发送到PACS失败：PACS服务器拒绝连接，请检查地址和端口。 "
+                   "检查已备案，点击“发送失败，重发”可再次发送。"));
         QCOMPARE(f.store.lastExam()->name, s("李四"));
 
         DicomServer pacs(QStringLiteral("storescp"),
@@ -292,17 +304,26 @@ private slots:
                          port);
         QVERIFY(pacs.ready());
         state->click();
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("李四：已发送"), 15000);
+        QVERIFY(!state->isEnabled() && state->isFlat());
+        // storescp keeps what it takes but cannot say so: the exam is not yet archived.
+        QVERIFY2(state->toolTip().contains(s("不支持存储确认")), qPrintable(state->toolTip()));
         QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
 
-        // From the records tab: the exam shown, sent again in place.
-        auto* recordSend = f.named<QPushButton>(s("发送到PACS按钮"));
+        // From the records tab: the exam shown, sent again in place, its state beside.
+        auto* recordSend = f.control(roles::发送到PACS按钮);
         QVERIFY(!recordSend->isHidden());
         f.window->recordsTab().showRecord(f.store.rowCount() - 1);
+        QCOMPARE(f.control(roles::PACS状态标签)->text(), s("PACS：已发送"));
+        const QString uuid = *f.store.examUuid(f.store.rowCount() - 1);
+        dicom::SendQueue queue(f.store);
+        QCOMPARE(queue.entry(uuid)->attempts, 2);
         f.dialogs.shown.clear();
         recordSend->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.lastText(), s("已发送"), 15000);
-        QVERIFY(recordSend->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(queue.entry(uuid)->attempts == 1 && queue.entry(uuid)->state == dicom::SendState::Sent,
+                                 15000);
+        QTRY_COMPARE(f.control(roles::PACS状态标签)->text(), s("PACS：已发送"));
+        QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(QDir(servers.path()).entryList({QStringLiteral("PDF.*")}, QDir::Files).size(), 1);
     }
 
@@ -316,7 +337,7 @@ private slots:
         typePatient(f, "张三", "男");
         f.control(roles::超声所见编辑框)->setPlainText(s("肝脏大小形态正常。"));
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(f.named<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.control(roles::PACS发送状态按钮)->text(), s("张三：已发送"), 15000);
         const int received = QDir(servers.received()).entryList(QDir::Files).size();
         RecordsTabView& records = f.window->recordsTab();
         records.showRecord(f.store.rowCount() - 1);
@@ -327,7 +348,7 @@ private slots:
         QVERIFY(page.name.isEmpty() && page.findings.isEmpty() && page.picture.isNull());
         QCOMPARE(page.examDate, QDate::currentDate());
         f.dialogs.shown.clear();
-        f.named<QPushButton>(s("发送到PACS按钮"))->click();
+        f.control(roles::发送到PACS按钮)->click();
         QCOMPARE(f.dialogs.lastText(), s("请先在记录树中选择一次检查。"));
         QTest::qWait(300);
         QCOMPARE(QDir(servers.received()).entryList(QDir::Files).size(), received);
@@ -340,15 +361,15 @@ private slots:
         QVERIFY(servers.prepared && servers.pacs.ready());
         WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), 0));
         f.logIn();
-        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
+        auto* state = f.control(roles::PACS发送状态按钮);
         typePatient(f, "张三", "男");
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("张三：已发送"), 15000);
         f.control(roles::新建按钮)->click();
         QVERIFY(state->isHidden() && state->text().isEmpty());
         typePatient(f, "李四", "女");
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("李四：已发送"), 15000);
         const QStringList patients = servers.patients();
         QCOMPARE(patients.size(), 2);
         QVERIFY2(patients.at(0).startsWith(s("LUMESO-1|张三|")), qPrintable(patients.at(0)));
@@ -369,7 +390,7 @@ private slots:
         f.control(roles::性别编辑框)->setText(s("女"));
         f.control(roles::地址编辑框)->clear();
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(f.named<QPushButton>(s("PACS发送状态按钮"))->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.control(roles::PACS发送状态按钮)->text(), s("王秀英：已发送"), 15000);
         const QStringList patients = servers.patients();
         QCOMPARE(patients.size(), 1);
         QVERIFY2(patients.at(0).startsWith(s("LUMESO-1|王秀英|")), qPrintable(patients.at(0)));
@@ -385,11 +406,11 @@ private slots:
         WindowFixture f(Layout::Large, linkedTo(servers.pacs.port(), servers.worklist.port()));
         f.logIn();
         auto* findings = f.control(roles::超声所见编辑框);
-        auto* state = f.named<QPushButton>(s("PACS发送状态按钮"));
+        auto* state = f.control(roles::PACS发送状态按钮);
         typePatient(f, "李四", "女");
         findings->setPlainText(s("李四的所见"));
         archive(f);
-        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("已发送"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("李四：已发送"), 15000);
         f.dialogs.shown.clear();
         chooseFromWorklist(f);
         QTRY_COMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
@@ -407,6 +428,87 @@ private slots:
         chooseFromWorklist(f);
         QTRY_COMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
         QVERIFY(findings->toPlainText().isEmpty());
+    }
+
+    // A PACS that commits what it took: the state names the exam and ends 已归档, the records
+    // tab shows that state for the exam shown, and no exam is left to archive.
+    void aCommittedExamIsArchived() {
+        QTemporaryDir folder;
+        OrthancServer::Options options;
+        options.stationPort = freePort();
+        OrthancServer pacs(folder.path(), options);
+        QVERIFY(pacs.ready());
+        WindowFixture f(Layout::Large, linkedTo(pacs.dicomPort(), 0, options.stationPort));
+        f.logIn();
+        typePatient(f, "张三", "男");
+        archive(f);
+        auto* state = f.control(roles::PACS发送状态按钮);
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), s("张三：已归档"), 20000);
+        QVERIFY(!state->isEnabled());
+        QCOMPARE(f.control(roles::未归档按钮)->text(), s("未归档 0"));
+        f.window->recordsTab().showRecord(f.store.rowCount() - 1);
+        QCOMPARE(f.control(roles::PACS状态标签)->text(), s("PACS：已归档"));
+        QCOMPARE(pacs.instanceUids().size(), 1);
+    }
+
+    // Exams archived while the PACS is down are listed with their reason in words; "重发" in
+    // the list sends the chosen one once the PACS is back, and deleting an exam takes it off.
+    void examsNotArchivedAreListed() {
+        OrthancServer::Options options;
+        options.stationPort = freePort();
+        options.dicomPort = freePort();
+        WindowFixture f(Layout::Small, linkedTo(options.dicomPort, 0, options.stationPort));
+        f.logIn();
+        auto* state = f.control(roles::PACS发送状态按钮);
+        for (const char* name : {"甲", "乙"}) {
+            f.control(roles::新建按钮)->click();
+            typePatient(f, name, "女");
+            archive(f);
+            QTRY_COMPARE_WITH_TIMEOUT(state->text(), s(name) + s("：发送失败，重发"), 15000);
+        }
+        auto* count = f.control(roles::未归档按钮);
+        QCOMPARE(count->text(), s("未归档 2"));
+
+        QTemporaryDir folder;
+        OrthancServer pacs(folder.path(), options);
+        QVERIFY(pacs.ready());
+        QStringList listed;
+        QStringList afterRetry;
+        f.dialogs.driveModal = [&](QDialog& dialog) {
+            auto* table = dialog.findChild<QTableWidget*>(s("未归档表格"));
+            const auto rows = [table] {
+                QStringList rows;
+                for (int row = 0; row < table->rowCount(); ++row)
+                    rows.append(QStringList{
+                        table->item(row, 0)->text(), table->item(row, 2)->text(), table->item(row, 3)->text()}
+                                    .join(u'|'));
+                return rows;
+            };
+            listed = rows();
+            table->selectRow(1);
+            dialog.findChild<QPushButton*>(s("未归档重发按钮"))->click();
+            QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 1, 20000);
+            afterRetry = rows();
+        };
+        count->click();
+        const QString refused = s("失败|PACS服务器拒绝连接，请检查地址和端口。");
+        QCOMPARE(listed, (QStringList{s("甲|") + refused, s("乙|") + refused}));
+        QCOMPARE(afterRetry, QStringList{s("甲|") + refused});
+        QCOMPARE(state->text(), s("乙：已归档"));
+        QCOMPARE(count->text(), s("未归档 1"));
+
+        RecordsTabView& records = f.window->recordsTab();
+        const int first = *f.store.indexOfExam(dicom::SendQueue(f.store).pendingExams().first().queued.uuid);
+        records.selectItem(first);
+        records.showRecord(first);
+        QCOMPARE(f.control(roles::PACS状态标签)->text(), s("PACS：失败"));
+        const QList<QAction*> actions = records.treeMenu()->actions();
+        const auto remove = std::find_if(
+            actions.begin(), actions.end(), [](QAction* action) { return action->text() == s("删除此项"); });
+        QVERIFY(remove != actions.end());
+        (*remove)->trigger();
+        QCOMPARE(count->text(), s("未归档 0"));
+        QVERIFY(dicom::SendQueue(f.store).pendingExams().isEmpty());
     }
 
 private:

@@ -42,7 +42,7 @@ struct Archive {
     }
     dicom::SendQueue::PackageSource packager() {
         return [this](const records::ExamRecord& exam) {
-            return dicom::packageExam(store.database(), exam, recordReport(exam), {QStringLiteral("LUMESO-"), {}});
+            return dicom::packageExam(store.database(), exam, recordReport(exam), {QStringLiteral("LUMESO-"), {}, {}});
         };
     }
     // The SOP instance UID of each exam's report, as the PACS should hold it.

@@ -39,7 +39,7 @@ dicom::ExamPackage examPackage(const QString& folder) {
         dicom::packageExam(store.database(),
                            *exam,
                            report::recordReport(*exam, QStringLiteral("报告"), logo, report::Paper::K16),
-                           {QStringLiteral("LUMESO-"), {}});
+                           {QStringLiteral("LUMESO-"), {}, {}});
     return package ? *package : dicom::ExamPackage{};
 }
 

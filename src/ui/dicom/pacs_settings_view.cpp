@@ -1,77 +1,60 @@
 #include "ui/dicom/pacs_settings_view.h"
 
+#include "app/settings.h"
 #include "dicom/network.h"
 #include "ui/dialogs.h"
 #include "ui/dicom/dicom_texts.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace lumeso::ui {
 
-PacsSettingsView::PacsSettingsView(Form form, QString settingsFile, Dialogs& dialogs)
-    : QObject(form.root()), m_form(form), m_settingsFile(std::move(settingsFile)), m_dialogs(dialogs),
-      m_settings(dicom::readPacsSettings(m_settingsFile)) {
-    // In the free space of the right column, between the font size group and the check boxes.
-    auto* above = form.control(roles::输入字体大小组);
-    auto* below = form.control(roles::显示个人模板按钮选择框);
-    m_group = new QGroupBox(dicom_texts::kGroup, above->parentWidget());
-    m_group->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("PACS工作列表组"));
-    const int top = above->geometry().bottom() + 6;
-    m_group->setGeometry(above->x(), top, above->width(), below->y() - 4 - top);
+namespace {
 
-    auto* grid = new QGridLayout(m_group);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(new QLabel(dicom_texts::kStation, m_group), 0, 0);
-    m_station = new QLineEdit(m_settings.stationAeTitle, m_group);
-    m_station->setObjectName(layoutPrefix(form.layout()) + QStringLiteral("本站AE编辑框"));
+QString portText(int port) { return port > 0 ? QString::number(port) : QString(); }
+
+}  // namespace
+
+PacsSettingsView::PacsSettingsView(Form form, app::Settings& settings, Dialogs& dialogs)
+    : QObject(form.root()), m_form(form), m_settings(settings), m_dialogs(dialogs) {
+    const dicom::PacsSettings& stored = settings.pacs();
+    m_station = form.control(roles::本站AE编辑框);
+    m_station->setText(stored.stationAeTitle);
     m_station->setPlaceholderText(QString::fromLatin1(dicom::kDefaultAeTitle));
-    m_station->setMaxLength(16);
-    grid->addWidget(m_station, 0, 1, 1, 2);
-    connect(m_station, &QLineEdit::editingFinished, this, &PacsSettingsView::store);
-    m_pacs = addPeerRow(1, dicom_texts::kPacs, QStringLiteral("PACS"), m_settings.pacs);
-    m_worklist = addPeerRow(2, dicom_texts::kWorklist, QStringLiteral("工作列表"), m_settings.worklist);
+    m_stationPort = form.control(roles::本站端口编辑框);
+    m_stationPort->setText(portText(stored.stationPort));
+    m_stationPort->setValidator(new QIntValidator(1, 65535, m_stationPort));
+    for (QLineEdit* box : {m_station, m_stationPort})
+        connect(box, &QLineEdit::editingFinished, this, &PacsSettingsView::store);
+    m_pacs = peerBoxes(
+        roles::PACS地址编辑框, roles::PACS端口编辑框, roles::PACSAE编辑框, roles::PACS测试连接按钮, stored.pacs);
+    m_worklist = peerBoxes(roles::工作列表地址编辑框,
+                           roles::工作列表端口编辑框,
+                           roles::工作列表AE编辑框,
+                           roles::工作列表测试连接按钮,
+                           stored.worklist);
     connect(m_pacs.test, &QPushButton::clicked, this, [this] {
-        test(m_pacs, m_settings.pacs, dicom_texts::kPacs, dicom::ServerRole::Pacs);
+        test(m_pacs, m_settings.pacs().pacs, dicom_texts::kPacs, dicom::ServerRole::Pacs);
     });
     connect(m_worklist.test, &QPushButton::clicked, this, [this] {
-        test(m_worklist, m_settings.worklist, dicom_texts::kWorklist, dicom::ServerRole::Worklist);
+        test(m_worklist, m_settings.pacs().worklist, dicom_texts::kWorklist, dicom::ServerRole::Worklist);
     });
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 2);
 }
 
-PacsSettingsView::PeerBoxes PacsSettingsView::addPeerRow(int row, const QString& caption, const QString& roleName,
-                                                         const dicom::Peer& peer) {
-    auto* grid = static_cast<QGridLayout*>(m_group->layout());
-    const QString prefix = layoutPrefix(m_form.layout()) + roleName;
-    const auto box = [&](const QString& text, const QString& name, const QString& placeholder) {
-        auto* edit = new QLineEdit(text, m_group);
-        edit->setObjectName(prefix + name);
-        edit->setPlaceholderText(placeholder);
-        connect(edit, &QLineEdit::editingFinished, this, &PacsSettingsView::store);
-        return edit;
-    };
-    grid->addWidget(new QLabel(caption, m_group), row, 0);
-    PeerBoxes boxes{box(peer.host, QStringLiteral("地址编辑框"), dicom_texts::kHostPlaceholder),
-                    box(peer.port > 0 ? QString::number(peer.port) : QString(),
-                        QStringLiteral("端口编辑框"),
-                        dicom_texts::kPortPlaceholder),
-                    box(peer.aeTitle, QStringLiteral("AE编辑框"), dicom_texts::kAePlaceholder),
-                    new QPushButton(dicom_texts::kTest, m_group)};
+PacsSettingsView::PeerBoxes PacsSettingsView::peerBoxes(roles::Role<QLineEdit> host, roles::Role<QLineEdit> port, roles::Role<QLineEdit> aeTitle,
+                                                        roles::Role<QPushButton> test, const dicom::Peer& peer) {
+    PeerBoxes boxes{m_form.control(host),
+                    m_form.control(port),
+                    m_form.control(aeTitle),
+                    m_form.control(test)};
+    boxes.host->setText(peer.host);
+    boxes.port->setText(portText(peer.port));
     boxes.port->setValidator(new QIntValidator(1, 65535, boxes.port));
-    boxes.aeTitle->setMaxLength(16);
-    boxes.test->setObjectName(prefix + QStringLiteral("测试连接按钮"));
-    grid->addWidget(boxes.host, row, 1);
-    grid->addWidget(boxes.port, row, 2);
-    grid->addWidget(boxes.aeTitle, row, 3);
-    grid->addWidget(boxes.test, row, 4);
+    boxes.aeTitle->setText(peer.aeTitle);
+    for (QLineEdit* box : {boxes.host, boxes.port, boxes.aeTitle})
+        connect(box, &QLineEdit::editingFinished, this, &PacsSettingsView::store);
     return boxes;
 }
 
@@ -89,17 +72,18 @@ bool PacsSettingsView::store() {
         }
         return typed;
     };
-    const dicom::PacsSettings changed{m_station->text().trimmed(),
-                                      peer(m_pacs, m_settings.pacs, dicom::ServerRole::Pacs),
-                                      peer(m_worklist, m_settings.worklist, dicom::ServerRole::Worklist)};
+    dicom::PacsSettings changed = m_settings.pacs();
+    changed.stationAeTitle = m_station->text().trimmed();
+    changed.stationPort = m_stationPort->text().toInt();
+    changed.pacs = peer(m_pacs, changed.pacs, dicom::ServerRole::Pacs);
+    changed.worklist = peer(m_worklist, changed.worklist, dicom::ServerRole::Worklist);
     if (!refused.isEmpty())
         m_dialogs.warning(m_form.root(), dicom_texts::kTitle, refused);
-    if (changed == m_settings)
+    if (changed == m_settings.pacs())
         return refused.isEmpty();
-    m_settings = changed;
-    if (!dicom::writePacsSettings(m_settingsFile, m_settings))
+    if (!m_settings.setPacs(changed))
         emit settingNotSaved();
-    emit settingsChanged(m_settings);
+    emit settingsChanged(changed);
     return refused.isEmpty();
 }
 
@@ -109,7 +93,7 @@ void PacsSettingsView::test(PeerBoxes& boxes, const dicom::Peer& peer, const QSt
     QPushButton* button = boxes.test;
     button->setEnabled(false);
     button->setText(dicom_texts::kTesting);
-    dicom::Connection connection{peer, m_settings.callingAeTitle()};
+    dicom::Connection connection{peer, m_settings.pacs().callingAeTitle()};
     connection.role = role;
     connection.cancellation = m_work.cancellation();
     m_work.run<dicom::Outcome<dicom::Done>>(

@@ -81,6 +81,7 @@ form_small = {
     "超声提示透明标签": (6, 236, 200, 18), "超声提示编辑框": (6, 254, 480, 58),
     "备注透明标签": (6, 314, 200, 18), "备注编辑框": (6, 332, 480, 64),
     "新建按钮": (6, 398, 80, 26), "记录备案按钮": (92, 398, 96, 26), "打印诊断报告按钮": (194, 398, 96, 26),
+    "工作列表按钮": (296, 398, 77, 26), "PACS发送状态按钮": (377, 398, 113, 26),
 }
 form_large = {
     "姓名标签": (8, 21, 26, 18), "姓名编辑框": (36, 18, 88, 24),
@@ -96,6 +97,7 @@ form_large = {
     "超声提示透明标签": (8, 282, 200, 18), "超声提示编辑框": (8, 300, 584, 72),
     "备注透明标签": (8, 376, 200, 18), "备注编辑框": (8, 394, 584, 68),
     "新建按钮": (8, 466, 90, 26), "记录备案按钮": (104, 466, 100, 26), "打印诊断报告按钮": (210, 466, 100, 26),
+    "工作列表按钮": (316, 466, 111, 26), "PACS发送状态按钮": (431, 466, 163, 26),
 }
 form_classes = {
     "姓名标签": ("QLabel", "姓名"), "姓名编辑框": ("QLineEdit", None),
@@ -112,6 +114,8 @@ form_classes = {
     "备注透明标签": ("QLabel", "备注："), "备注编辑框": ("QPlainTextEdit", None),
     "新建按钮": ("QPushButton", "新建"), "记录备案按钮": ("QPushButton", "记录备案"),
     "打印诊断报告按钮": ("QPushButton", "打印报告"),
+    # The hospital link, shown only while it is configured.
+    "工作列表按钮": ("QPushButton", "工作列表"), "PACS发送状态按钮": ("QPushButton", ""),
 }
 for role, (cls, caption) in form_classes.items():
     add(role, cls, "诊断分组框", caption, form_small[role], form_large[role])
@@ -230,10 +234,16 @@ view = [
     ("记录结论编辑框", "QPlainTextEdit", None, (212, 412, 522, 80)),
     ("记录备注编辑框", "QPlainTextEdit", None, (212, 498, 522, 40)),
     ("打印记录报告按钮", "QPushButton", "打印报告", (212, 546, 96, 26)),
+    # The hospital link: the exam shown, its state in the PACS, the exams not yet archived there.
+    ("发送到PACS按钮", "QPushButton", "发送到PACS", (314, 546, 96, 26)),
+    ("未归档按钮", "QPushButton", "", (416, 546, 96, 26)),
+    ("PACS状态标签", "QLabel", "", (518, 548, 216, 22)),
 ]
 # The large layout's report texts take the width up to the search group.
 large_view = {"记录描述编辑框": (252, 276, 732, 230), "记录结论编辑框": (252, 514, 732, 120),
-              "记录备注编辑框": (252, 642, 732, 60), "打印记录报告按钮": (252, 712, 96, 26)}
+              "记录备注编辑框": (252, 642, 732, 60), "打印记录报告按钮": (252, 712, 96, 26),
+              "发送到PACS按钮": (354, 712, 96, 26), "未归档按钮": (456, 712, 96, 26),
+              "PACS状态标签": (558, 714, 426, 22)}
 for role, cls, caption, g in view:
     records(role, cls, caption, g, large_view.get(role, both(40, 20, g)))
 add("搜索分组框", "QGroupBox", "记录页", "搜索", (742, 4, 250, 648), (992, 4, 242, 784))
@@ -256,6 +266,24 @@ for role, cls, caption, g in search:
 
 # ---- settings tab -------------------------------------------------------------------------
 ADD_DELETE = ["增加", "删除"]
+
+
+def placeholder(text):
+    return {"placeholderText": f"<string>{text}</string>"}
+
+
+AE_BOX = {"maxLength": "<number>16</number>", **placeholder("AE名称")}
+
+
+# A DICOM server's row in the PACS group: caption, address, port, AE title, "测试连接".
+def peer_row(role, caption, y):
+    return [(f"{role}标签", "QLabel", caption, (8, y + 3, 52, 18)),
+            (f"{role}地址编辑框", "QLineEdit", None, (62, y, 150, 22), placeholder("地址")),
+            (f"{role}端口编辑框", "QLineEdit", None, (216, y, 56, 22), placeholder("端口")),
+            (f"{role}AE编辑框", "QLineEdit", None, (276, y, 110, 22), AE_BOX),
+            (f"{role}测试连接按钮", "QPushButton", "测试连接", (392, y - 1, 80, 24))]
+
+
 settings_groups = [
     ("超声检查医师增删组", "超声检查医师增删", (10, 8, 480, 60), [
         ("超声医师设置组合框", "QComboBox", [], (10, 24, 160, 24)),
@@ -308,6 +336,14 @@ settings_groups = [
         ("字体大小组合框", "QComboBox", ["小五 9磅", "默认 10磅", "五号 11磅", "小四 12磅", "四号 14磅"], (78, 24, 110, 24)),
         ("字体大小说明标签", "QLabel", "（诊断报告输入字体大小）", (198, 27, 270, 18)),
     ]),
+    ("PACS工作列表组", "PACS/工作列表", (500, 308, 480, 106), [
+        ("本站AE标签", "QLabel", "本站AE", (8, 23, 52, 18)),
+        ("本站AE编辑框", "QLineEdit", None, (62, 20, 150, 22), AE_BOX),
+        ("本站端口标签", "QLabel", "接收端口", (220, 23, 52, 18)),
+        ("本站端口编辑框", "QLineEdit", None, (276, 20, 70, 22), placeholder("存储确认")),
+        *peer_row("PACS", "PACS", 48),
+        *peer_row("工作列表", "工作列表", 76),
+    ]),
     ("备份组", "备份", (10, 450, 480, 140), [
         ("备份文件夹标签", "QLabel", "备份文件夹", (10, 27, 64, 18)),
         ("备份文件夹编辑框", "QLineEdit", None, (78, 24, 244, 24)),
@@ -320,8 +356,8 @@ settings_groups = [
 ]
 for group, title, g, members in settings_groups:
     add(group, "QGroupBox", "设置页", title, g, both(130, 40, g))
-    for role, cls, caption, mg in members:
-        add(role, cls, group, caption, mg, mg)
+    for role, cls, caption, mg, *extra in members:
+        add(role, cls, group, caption, mg, mg, **(extra[0] if extra else {}))
 bottom_row = [
     ("采集卡取图单选框", "QRadioButton", "通过采集卡取图", (20, 418, 140, 22)),
     ("视频框取图单选框", "QRadioButton", "通过视频框取图", (170, 418, 140, 22)),

@@ -69,17 +69,20 @@ void RecordsTabView::loadTree() {
 void RecordsTabView::clearTree() {
     m_search->stop();
     m_model.clear();
-    m_view.showEmpty();
+    showInView(std::nullopt);
 }
 
 void RecordsTabView::refindShownExam() {
     const std::optional<QString> shown = m_view.shownExam();
-    const std::optional<records::ExamRecord> exam =
-        shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt;
+    showInView(shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt);
+}
+
+void RecordsTabView::showInView(const std::optional<records::ExamRecord>& exam) {
     if (exam)
         m_view.show(*exam);
     else
         m_view.showEmpty();
+    emit shownExamChanged();
 }
 
 void RecordsTabView::addArchived(int index) {
@@ -90,18 +93,10 @@ void RecordsTabView::addArchived(int index) {
         m_model.append(row->parent, row->text, row->picture, row->selectedPicture);
     }
     selectItem(index);
-    if (const std::optional<records::ExamRecord> exam = m_store.lastExam())
-        m_view.show(*exam);
-    else
-        m_view.showEmpty();
+    showInView(m_store.lastExam());
 }
 
-void RecordsTabView::showRecord(int item) {
-    if (const std::optional<records::ExamRecord> exam = m_store.exam(item))
-        m_view.show(*exam);
-    else
-        m_view.showEmpty();
-}
+void RecordsTabView::showRecord(int item) { showInView(m_store.exam(item)); }
 
 void RecordsTabView::selectItem(int item) {
     const QModelIndex index = m_model.indexOf(item);
@@ -221,8 +216,9 @@ void RecordsTabView::deleteSelected() {
             showRecord(*next);
         } else {
             m_tree->selectionModel()->clear();
-            m_view.showEmpty();
+            showInView(std::nullopt);
         }
+        emit examsDeleted();
     }
     QApplication::restoreOverrideCursor();
     if (!next)

@@ -58,6 +58,12 @@ public:
     QTreeView* tree() const { return m_tree; }
     RecordSearchView& search() { return *m_search; }
 
+signals:
+    // The record view shows another exam, or none.
+    void shownExamChanged();
+    // Exams were deleted from the database.
+    void examsDeleted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +78,8 @@ private:
     // After the tree changed: the view shows its exam again from wherever it stands now, or
     // empties itself when it is gone.
     void refindShownExam();
+    // The exam in the record view, or the emptied view for none.
+    void showInView(const std::optional<records::ExamRecord>& exam);
 
     QWidget* m_root;
     records::ExamStore& m_store;
