@@ -17,14 +17,17 @@ inline const QString kWriteFailed = QStringLiteral("数据库未能写入，记�
 // A file of an earlier layout of this program that could not be brought up to date.
 inline const QString kNotConverted = QStringLiteral("数据库需要更新格式，但无法写入此文件。");
 // A department's database on a server that could not be opened or created.
-inline const QString kBadAddress = QStringLiteral("数据库地址不正确：须为 .edb 文件，或 postgresql://[用户@]主机[:端口]/数据库名 形式的地址。");
+inline const QString kBadAddress =
+    QStringLiteral("数据库地址不正确：须为 .edb 文件，或 postgresql://[用户@]主机[:端口]/数据库名 形式的地址。");
 inline const QString kDriverMissing = QStringLiteral("缺少 PostgreSQL 数据库驱动（软件包 libqt6sql6-psql）。");
-inline const QString kServerDown = QStringLiteral("无法连接到数据库服务器：服务器未运行，或地址、端口不对，或网络不通。");
+inline const QString kServerDown =
+    QStringLiteral("无法连接到数据库服务器：服务器未运行，或地址、端口不对，或网络不通。");
 inline const QString kPasswordNeeded = QStringLiteral("数据库服务器要求输入此用户的密码。");
 inline const QString kWrongPassword = QStringLiteral("数据库服务器拒绝了此用户名或密码。");
 inline const QString kNoSuchDatabase = QStringLiteral("数据库服务器上没有这个数据库。");
 inline const QString kNoRights = QStringLiteral("数据库服务器不允许此用户使用这个数据库（没有权限）。");
-inline const QString kTlsRequired = QStringLiteral("数据库服务器只接受加密连接（TLS）：请去掉地址中的 sslmode=disable。");
+inline const QString kTlsRequired =
+    QStringLiteral("数据库服务器只接受加密连接（TLS）：请去掉地址中的 sslmode=disable。");
 inline const QString kTlsUnavailable = QStringLiteral("连接地址要求加密连接（TLS），但数据库服务器不提供。");
 inline const QString kOtherTables = QStringLiteral("此数据库中已有其他表：检查记录表只建在空数据库中。");
 inline const QString kAlreadyCreated = QStringLiteral("此数据库中已建有检查记录表。");

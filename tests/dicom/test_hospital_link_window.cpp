@@ -82,8 +82,7 @@ void chooseFromWorklist(WindowFixture& f) {
     const int shown = f.dialogs.shown.size();
     f.control(roles::工作列表按钮)->click();
     QTRY_VERIFY_WITH_TIMEOUT(f.control(roles::工作列表按钮)->isEnabled(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control(roles::姓名编辑框)->text().isEmpty(),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.shown.size() > shown || !f.control(roles::姓名编辑框)->text().isEmpty(), 15000);
 }
 
 void typePatient(WindowFixture& f, const char* name, const char* sex) {
@@ -254,8 +253,7 @@ private slots:
         // By scheduled time, which the list shows first.
         QCOMPARE(rows, (QStringList{s("07:45 Early Bird"), s("09:00 张三")}));
         QCOMPARE(f.control(roles::性别编辑框)->text(), s("男"));
-        QCOMPARE(f.control(roles::年龄编辑框)->text(),
-                 dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
+        QCOMPARE(f.control(roles::年龄编辑框)->text(), dicom::ageOn(QDate(1980, 3, 15), QDate::currentDate()).number);
         QCOMPARE(f.control(roles::岁标签)->text(), s("岁"));
         QCOMPARE(f.control(roles::地址标签)->text(), s("住院号"));
         QCOMPARE(f.control(roles::地址编辑框)->text(), s("ADM77"));

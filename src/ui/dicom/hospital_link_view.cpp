@@ -98,8 +98,7 @@ void HospitalLinkView::checkChosenPatient() {
     if (m_filling || !m_chosen)
         return;
     records::ExamRecord typed;
-    typed.name =
-        records::fitted(records::kName, text::removeSpaces(m_form.control(roles::姓名编辑框)->text()));
+    typed.name = records::fitted(records::kName, text::removeSpaces(m_form.control(roles::姓名编辑框)->text()));
     typed.sex = records::sexCode(m_form.control(roles::性别编辑框)->text());
     if (dicom::isSamePatient(typed, *m_chosen))
         return;

@@ -4,7 +4,7 @@
 #include "dicom/network.h"
 #include "dicom/worklist.h"
 #include "ui/dicom/background.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 

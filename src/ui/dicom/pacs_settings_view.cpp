@@ -43,12 +43,10 @@ PacsSettingsView::PacsSettingsView(Form form, app::Settings& settings, Dialogs& 
     });
 }
 
-PacsSettingsView::PeerBoxes PacsSettingsView::peerBoxes(roles::Role<QLineEdit> host, roles::Role<QLineEdit> port, roles::Role<QLineEdit> aeTitle,
-                                                        roles::Role<QPushButton> test, const dicom::Peer& peer) {
-    PeerBoxes boxes{m_form.control(host),
-                    m_form.control(port),
-                    m_form.control(aeTitle),
-                    m_form.control(test)};
+PacsSettingsView::PeerBoxes PacsSettingsView::peerBoxes(roles::Role<QLineEdit> host, roles::Role<QLineEdit> port,
+                                                        roles::Role<QLineEdit> aeTitle, roles::Role<QPushButton> test,
+                                                        const dicom::Peer& peer) {
+    PeerBoxes boxes{m_form.control(host), m_form.control(port), m_form.control(aeTitle), m_form.control(test)};
     boxes.host->setText(peer.host);
     boxes.port->setText(portText(peer.port));
     boxes.port->setValidator(new QIntValidator(1, 65535, boxes.port));

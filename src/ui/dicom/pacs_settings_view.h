@@ -38,8 +38,8 @@ private:
         QLineEdit* aeTitle;
         QPushButton* test;
     };
-    PeerBoxes peerBoxes(roles::Role<QLineEdit> host, roles::Role<QLineEdit> port, roles::Role<QLineEdit> aeTitle, roles::Role<QPushButton> test,
-                        const dicom::Peer& peer);
+    PeerBoxes peerBoxes(roles::Role<QLineEdit> host, roles::Role<QLineEdit> port, roles::Role<QLineEdit> aeTitle,
+                        roles::Role<QPushButton> test, const dicom::Peer& peer);
     // False when a box holds a value that was refused (and said so).
     bool store();
     void test(PeerBoxes& boxes, const dicom::Peer& peer, const QString& caption, dicom::ServerRole role);

@@ -16,8 +16,7 @@ SendQueueView::SendQueueView(Form form, records::ExamStore& store, app::Settings
                              ReportSource report)
     : QObject(form.root()), m_form(form), m_store(store), m_dialogs(dialogs), m_appSettings(settings),
       m_report(std::move(report)), m_sender(store, [this](const records::ExamRecord& exam) { return package(exam); }),
-      m_state(form.control(roles::PACS发送状态按钮)),
-      m_recordSend(form.control(roles::发送到PACS按钮)),
+      m_state(form.control(roles::PACS发送状态按钮)), m_recordSend(form.control(roles::发送到PACS按钮)),
       m_count(form.control(roles::未归档按钮)), m_recordState(form.control(roles::PACS状态标签)) {
     for (QWidget* widget : {static_cast<QWidget*>(m_state),
                             static_cast<QWidget*>(m_recordSend),

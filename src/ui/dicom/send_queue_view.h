@@ -4,7 +4,7 @@
 #include "dicom/pacs_sender.h"
 #include "records/exam.h"
 #include "report/report_data.h"
-#include "ui/form_roles.h"
+#include "ui/form.h"
 
 #include <QObject>
 
