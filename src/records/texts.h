@@ -38,6 +38,10 @@ inline QString alreadyCreated() { return QStringLiteral("此数据库中已建�
 inline QString noCreateRights() { return QStringLiteral("没有在此数据库中建表的权限。"); }
 // A delete refused because the department did not grant it to this room.
 inline QString noDeleteRights() { return QStringLiteral("没有删除记录的权限。"); }
+// A call to the department's server that found the connection gone or waited out its bound.
+inline QString connectionLost() { return QStringLiteral("与科室数据库的连接已断开，正在重新连接…"); }
+// The command line's words for it, which ends instead: the change was not made.
+inline QString connectionCut() { return QStringLiteral("与科室数据库的连接已断开，未完成。"); }
 // A create that failed for another reason than the file being in use.
 inline QString createFailed() { return QStringLiteral("无法新建数据库。"); }
 // Asked before an old table is upgraded.

@@ -29,7 +29,8 @@ class PostgresServer {
 public:
     static constexpr const char* kBin = "/usr/lib/postgresql/15/bin/";
 
-    PostgresServer() {
+    // settings: lines for postgresql.conf after the test defaults, which they override.
+    explicit PostgresServer(const QString& settings = {}) {
         if (!folder_.isValid() || !hostUser())
             return;
         port_ = freePort();
@@ -49,7 +50,8 @@ public:
         appendTo(data + QStringLiteral("/postgresql.conf"),
                  QStringLiteral("port = %1\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = ''\n"
                                 "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 60\n")
-                     .arg(port_));
+                         .arg(port_)
+                     + settings);
         // The superuser gets in without a password; a role tls_only only over TLS, which this
         // server does not offer; every other role with its password.
         QFile::remove(data + QStringLiteral("/pg_hba.conf"));
@@ -62,28 +64,41 @@ public:
             pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         qputenv("PGPASSFILE", QFile::encodeName(passwordFile()));
         startWatchdog();
-        running_ = run(QStringLiteral("pg_ctl"),
-                       {QStringLiteral("-D"),
-                        data,
-                        QStringLiteral("-l"),
-                        folder_.filePath(QStringLiteral("server.log")),
-                        QStringLiteral("-w"),
-                        QStringLiteral("start")});
+        start();
     }
 
     ~PostgresServer() {
         QSqlDatabase::removeDatabase(adminConnection());
         if (running_)
-            run(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"),
-                 dataPath(),
-                 QStringLiteral("-m"),
-                 QStringLiteral("immediate"),
-                 QStringLiteral("stop")});
+            stop();
     }
 
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
+
+    // Starts the server again after stop().
+    bool start() {
+        running_ = run(QStringLiteral("pg_ctl"),
+                       {QStringLiteral("-D"),
+                        dataPath(),
+                        QStringLiteral("-l"),
+                        folder_.filePath(QStringLiteral("server.log")),
+                        QStringLiteral("-w"),
+                        QStringLiteral("start")});
+        return running_;
+    }
+
+    // Stops the server at once, as a crash or a pulled plug would: clients are cut off in
+    // the middle of whatever they do, and what was committed is recovered at the next start.
+    bool stop() {
+        running_ = !run(QStringLiteral("pg_ctl"),
+                        {QStringLiteral("-D"),
+                         dataPath(),
+                         QStringLiteral("-m"),
+                         QStringLiteral("immediate"),
+                         QStringLiteral("stop")});
+        return !running_;
+    }
 
     bool isRunning() const { return running_; }
     QString failure() const { return failure_; }
