@@ -40,6 +40,10 @@ inline QString noCreateRights() { return QStringLiteral("没有在此数据库�
 inline QString noDeleteRights() { return QStringLiteral("没有删除记录的权限。"); }
 // A call to the department's server that found the connection gone or waited out its bound.
 inline QString connectionLost() { return QStringLiteral("与科室数据库的连接已断开，正在重新连接…"); }
+// A write that met a lost connection: nothing was changed, the form keeps what was typed.
+inline QString writeCutOff() { return connectionLost() + QStringLiteral("\r\n此操作未完成，请在重新连接后再试。"); }
+// The window's word once it is connected again.
+inline QString reconnected() { return QStringLiteral("已重新连接到科室数据库。"); }
 // The command line's words for it, which ends instead: the change was not made.
 inline QString connectionCut() { return QStringLiteral("与科室数据库的连接已断开，未完成。"); }
 // A create that failed for another reason than the file being in use.

@@ -31,7 +31,7 @@ inline QString writeErrorMessage(WriteError error) {
     case WriteError::NotAllowed:
         return texts::noDeleteRights();
     case WriteError::ConnectionLost:
-        return texts::connectionLost();
+        return texts::writeCutOff();
     }
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "records/deadline.h"
 #include "records/exam_store.h"
+#include "records/reconnector.h"
 #include "records/texts.h"
 #include "support/cli_run.h"
 #include "support/postgres_server.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -63,9 +65,9 @@ private slots:
         QVERIFY(lumeso::test::fileOldMonth(uri, kOldExams));
 
         // Each loop times its calls and keeps the last line of what each said.
-        const QString timed = QStringLiteral(
-            "s=$(date +%s%N); err=$(%1 2>&1 >/dev/null); rc=$?; e=$(date +%s%N); "
-            "printf '%s\\t%s\\t%s\\t%s\\n' $rc $(( (e - s) / 1000000 )) \"%2\" \"$(printf '%s' \"$err\" | tail -n 1)\"");
+        const QString timed = QStringLiteral("s=$(date +%s%N); err=$(%1 2>&1 >/dev/null); rc=$?; e=$(date +%s%N); "
+                                             "printf '%s\\t%s\\t%s\\t%s\\n' $rc $(( (e - s) / 1000000 )) \"%2\" "
+                                             "\"$(printf '%s' \"$err\" | tail -n 1)\"");
         const QString cli = QStringLiteral("'%1'").arg(QStringLiteral(LUMESO_CLI));
         QList<QProcess*> rooms;
         const auto startRoom = [&rooms](const QString& loop) {
@@ -77,7 +79,8 @@ private slots:
         for (int room = 0; room < 3; ++room)
             startRoom(QStringLiteral("for i in $(seq %1); do %2; done")
                           .arg(kCallsPerRoom)
-                          .arg(timed.arg(cli + QStringLiteral(" db archive '%1' --date '2026-12-01 09:00:00' --name "
+                          .arg(timed.arg(cli
+                                             + QStringLiteral(" db archive '%1' --date '2026-12-01 09:00:00' --name "
                                                               "房%2号$i")
                                                    .arg(uri)
                                                    .arg(room),
@@ -133,14 +136,13 @@ private slots:
     }
 
     // A network that swallows everything: the waiting call gives up within its bound and
-    // says so, and the store connects again once the way is clear.
+    // says so, and the store connects again by itself once the way is clear.
     void swallowedConnection() {
         const QString direct = server.uri(QStringLiteral("relayed"));
         QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), direct}).status, 0);
         lumeso::test::TcpRelay relay(server.port());
         QVERIFY(relay.port() > 0);
-        const QString uri =
-            QStringLiteral("postgresql://postgres@127.0.0.1:%1/relayed").arg(relay.port());
+        const QString uri = QStringLiteral("postgresql://postgres@127.0.0.1:%1/relayed").arg(relay.port());
 
         ExamStore store;
         QCOMPARE(store.open(uri), OpenError::None);
@@ -164,8 +166,13 @@ private slots:
         QCOMPARE(blocked.status, 2);
         QVERIFY2(blocked.err.startsWith(lumeso::records::texts::serverDown()), qPrintable(blocked.err));
 
+        // A window's store connects again by itself once the way is clear.
+        lumeso::records::Reconnector reconnector(store);
+        QSignalSpy lost(&reconnector, &lumeso::records::Reconnector::connectionLost);
+        QSignalSpy back(&reconnector, &lumeso::records::Reconnector::reconnected);
+        QVERIFY(lost.wait(3000));
         relay.resume();
-        QCOMPARE(store.reconnect(), OpenError::None);
+        QVERIFY(back.wait(10000));
         QVERIFY(!store.connectionLost());
         QVERIFY(store.archive(examNamed(QStringLiteral("通后"))));
         QStringList names;

@@ -57,12 +57,43 @@ public:
         QFile::remove(data + QStringLiteral("/pg_hba.conf"));
         appendTo(data + QStringLiteral("/pg_hba.conf"),
                  QStringLiteral("host all postgres 127.0.0.1/32 trust\n"
+                                "host replication postgres 127.0.0.1/32 trust\n"
                                 "hostnossl all tls_only 127.0.0.1/32 reject\n"
                                 "host all all 127.0.0.1/32 scram-sha-256\n"));
         QFile pass(passwordFile());
         if (pass.open(QIODevice::WriteOnly))
             pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         qputenv("PGPASSFILE", QFile::encodeName(passwordFile()));
+        startWatchdog();
+        start();
+    }
+
+    // A streaming standby of the running primary: a base backup of it through a replication
+    // slot, set to follow it (standby.signal and primary_conninfo) under the name given,
+    // listening on a port of its own.
+    struct StandbyOf {
+        const PostgresServer& primary;
+        QString name;
+    };
+    explicit PostgresServer(const StandbyOf& standby) {
+        if (!folder_.isValid() || !hostUser())
+            return;
+        port_ = freePort();
+        if (!run(QStringLiteral("pg_basebackup"),
+                 {QStringLiteral("--dbname"),
+                  QStringLiteral("host=127.0.0.1 port=%1 user=postgres application_name=%2")
+                      .arg(standby.primary.port())
+                      .arg(standby.name),
+                  QStringLiteral("--pgdata"),
+                  dataPath(),
+                  QStringLiteral("--write-recovery-conf"),
+                  QStringLiteral("--wal-method=stream"),
+                  QStringLiteral("--create-slot"),
+                  QStringLiteral("--slot"),
+                  standby.name,
+                  QStringLiteral("--checkpoint=fast")}))
+            return;
+        appendTo(dataPath() + QStringLiteral("/postgresql.conf"), QStringLiteral("port = %1\n").arg(port_));
         startWatchdog();
         start();
     }
@@ -98,6 +129,12 @@ public:
                          QStringLiteral("immediate"),
                          QStringLiteral("stop")});
         return !running_;
+    }
+
+    // Makes a standby the primary.
+    bool promote() {
+        return run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), dataPath(), QStringLiteral("-w"), QStringLiteral("promote")});
     }
 
     bool isRunning() const { return running_; }
