@@ -33,9 +33,10 @@ private slots:
                  qPrintable(primary.failure()));
         QVERIFY(QTest::qWaitFor(
             [this] {
-                return primary.admin(QStringLiteral("postgres"),
-                                     {QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_replication "
-                                                     "WHERE sync_state = 'sync') THEN RAISE 'not yet'; END IF; END $$")});
+                return primary.admin(
+                    QStringLiteral("postgres"),
+                    {QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_replication "
+                                    "WHERE sync_state = 'sync') THEN RAISE 'not yet'; END IF; END $$")});
             },
             30000));
 
@@ -79,13 +80,9 @@ private slots:
         for (const QString& last : lastCalls)
             QVERIFY2(last.startsWith(QLatin1String("0 ")), qPrintable(last));
 
-        const QString rows = runCli({QStringLiteral("db"), QStringLiteral("rows"), uri}).out;
-        const QList<lumeso::test::TreeLine> lines = lumeso::test::treeLines(rows);
-        const QString fault = lumeso::test::treeFault(lines);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QStringList names;
-        for (const lumeso::test::TreeLine& line : lines)
-            names << line.text.section(QStringLiteral("—"), 1);
+        const QString fault = lumeso::test::readTree(uri, names);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         for (const QString& name : acknowledged)
             QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" was acknowledged and is lost")));
         QVERIFY(acknowledged.size() < kRooms * kCallsPerRoom);

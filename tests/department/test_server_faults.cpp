@@ -106,13 +106,9 @@ private slots:
         }
         QCOMPARE(calls.size(), 4 * kCallsPerRoom);
 
-        const QString rows = runCli({QStringLiteral("db"), QStringLiteral("rows"), uri}).out;
-        const QList<lumeso::test::TreeLine> lines = lumeso::test::treeLines(rows);
-        const QString fault = lumeso::test::treeFault(lines);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QStringList names;
-        for (const lumeso::test::TreeLine& line : lines)
-            names << line.text.section(QStringLiteral("—"), 1);
+        const QString fault = lumeso::test::readTree(uri, names);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QStringList cutWords = {lumeso::records::texts::connectionCut(),
                                       lumeso::records::texts::serverDown(),
                                       QStringLiteral("记录失败！"),

@@ -59,6 +59,15 @@ inline QString treeFault(const QList<TreeLine>& lines) {
     return {};
 }
 
+// Reads the tree at the location: the first fault against its rules (empty when it keeps
+// them), and into names the name of each row's exam (empty for year and month rows).
+inline QString readTree(const QString& location, QStringList& names) {
+    const QList<TreeLine> lines = treeLines(runCli({QStringLiteral("db"), QStringLiteral("rows"), location}).out);
+    for (const TreeLine& line : lines)
+        names << line.text.section(QStringLiteral("—"), 1);
+    return treeFault(lines);
+}
+
 // Files exams 旧0, 1, … into one month of 2020 at the location, the first rows that deleting
 // rooms remove again and again; false at the first that fails.
 inline bool fileOldMonth(const QString& location, int exams) {
