@@ -61,6 +61,8 @@ Options parseOptions(const QStringList& args, const QStringList& allowed) {
 
 // The words for a write the store refused.
 int writeFailed(records::WriteError error, const QString& failure) {
+    if (error == records::WriteError::ConnectionLost)
+        return fail(records::texts::kConnectionCut);
     return fail(error == records::WriteError::Failed ? failure : records::writeErrorMessage(error));
 }
 
@@ -106,7 +108,8 @@ int withRow(const QStringList& a, const std::function<int(ExamStore&, int)>& act
         return fail(QStringLiteral("INDEX 须为整数：%1").arg(a.at(1)));
     return withStore(a.at(0), records::Access::Automatic, [&](ExamStore& store) {
         if (!store.treeRow(*index))
-            return fail(QStringLiteral("没有项目索引为 %1 的行").arg(*index));
+            return fail(store.connectionLost() ? records::texts::kConnectionCut
+                                               : QStringLiteral("没有项目索引为 %1 的行").arg(*index));
         return action(store, *index);
     });
 }

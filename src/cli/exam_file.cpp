@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "records/server.h"
+#include "records/texts.h"
 
 namespace lumeso::cli {
 
@@ -21,7 +22,11 @@ int withStore(const QString& path, records::Access access, const std::function<i
         return fail(openFailure(error));
     if (store.needsUpgradeQuestion())
         return fail(QStringLiteral("数据库为旧版格式，请在工作站登录时升级后再用。"));
-    return action(store);
+    const int status = action(store);
+    // A read cut off half-way may have printed part of its answer: it failed all the same.
+    if (status == 0 && store.connectionLost())
+        return fail(records::texts::kConnectionCut);
+    return status;
 }
 
 int withExam(const QString& path, int index,

@@ -112,7 +112,7 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     if (readOnly_)
         return WriteError::ReadOnly;
     if (!isOpen() || !exam.date.isValid())
-        return WriteError::Failed;
+        return writeFailure();
     const QByteArray jpeg = jpeg::encode(exam.picture, kArchiveJpegQuality);
     const QString yearText = QString::number(exam.date.date().year()) + QStringLiteral("年");
     const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
@@ -120,12 +120,12 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     QSqlDatabase db = database();
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
-        return WriteError::Failed;
+        return writeFailure();
     const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName()));
     const auto largestNumber =
         sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kNumber), treeTableName()));
     if (!rows)
-        return WriteError::Failed;
+        return writeFailure();
     Appender appender(db, *rows, largestNumber.value_or(0));
 
     // Only the last year node and its last month node are ever reused.
@@ -141,10 +141,10 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     if (year && !month)
         month = appender.appendNode(*year, monthText);
     if (!month)
-        return WriteError::Failed;
+        return writeFailure();
     const std::optional<int> index = appender.append(examRow(exam, *month, jpeg));
     if (!index || !transaction.commit())
-        return WriteError::Failed;
+        return writeFailure();
     return *index;
 }
 

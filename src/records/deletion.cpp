@@ -76,11 +76,11 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
         return WriteError::NotAllowed;
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
-        return WriteError::Failed;
+        return writeFailure();
     const std::optional<int> parent = parentOf(db, index);
     const std::optional<int> end = parent ? subtreeEndIn(db, index, *parent) : std::nullopt;
     if (!end)
-        return WriteError::Failed;
+        return writeFailure();
     const int removed = *end - index + 1;
     // The content and picture rows go first, found through their tree rows. Later rows close
     // up; only the narrow tree rows are rewritten. A parent pointer moves with them only when
@@ -110,13 +110,13 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
                          .arg(tree, pictureColumn, columnName(kSelectedPicture), columnName(kExpanded), indexColumn),
                      {picture::kClosedNode, picture::kClosedNode + 1, *parent, picture::kOpenNode});
     if (!changed)
-        return WriteError::Failed;
+        return writeFailure();
     // The next sibling moved into the deleted node's place is selected; otherwise the row
     // before it, which is -1 once the table is empty.
     const std::optional<int> successorParent = parentOf(db, index);
     const int selected = successorParent == parent ? index : index - 1;
     if (!transaction.commit())
-        return WriteError::Failed;
+        return writeFailure();
     return selected;
 }
 

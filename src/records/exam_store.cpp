@@ -1,5 +1,6 @@
 #include "records/exam_store.h"
 
+#include "records/deadline.h"
 #include "records/engine.h"
 #include "records/schema.h"
 #include "records/server.h"
@@ -360,12 +361,38 @@ OpenError ExamStore::openServer(const QString& uri, Access access, const QString
     connectionName_ = connection;
     const OpenError layout = server::checkLayout(database());
     if (layout != OpenError::None) {
+        const bool lost = connectionLost();
         close();
-        return layout;
+        return lost ? OpenError::ServerDown : layout;
     }
     path_ = uri;
+    password_ = password;
     readOnly_ = access == Access::ReadOnly || !engineOf(database()).mayInsert(database(), treeTableName());
     return OpenError::None;
+}
+
+bool ExamStore::connectionLost() const { return isOpen() && records::connectionLost(database()); }
+
+OpenError ExamStore::reconnect() {
+    if (!isShared())
+        return OpenError::None;
+    const QString uri = path_;
+    const QString password = password_;
+    const bool readOnly = readOnly_;
+    ExamStore fresh;
+    const OpenError error = fresh.openServer(uri, readOnly ? Access::ReadOnly : Access::Automatic, password);
+    if (error != OpenError::None)
+        return error;
+    close();
+    std::swap(connectionName_, fresh.connectionName_);
+    std::swap(path_, fresh.path_);
+    std::swap(password_, fresh.password_);
+    std::swap(readOnly_, fresh.readOnly_);
+    return OpenError::None;
+}
+
+WriteError ExamStore::writeFailure() const {
+    return connectionLost() ? WriteError::ConnectionLost : WriteError::Failed;
 }
 
 OpenError ExamStore::openFile(const QString& path, Access access, Reads reads) {
@@ -413,6 +440,7 @@ void ExamStore::close() {
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
     path_.clear();
+    password_.clear();
     readOnly_ = false;
 }
 

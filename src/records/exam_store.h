@@ -153,6 +153,11 @@ public:
     QString path() const;
     // Whether the database is a department's on a server, which other rooms change too.
     bool isShared() const;
+    // Whether the connection to the server was lost: every call fails until reconnect().
+    bool connectionLost() const;
+    // Opens the same server database again, with the password given at open(); the store
+    // stays as it was (its connection lost) when the server does not answer yet.
+    [[nodiscard]] OpenError reconnect();
 
     // A table of an old version: a column 科别 or 住址, or no column 地址标识. The user is
     // asked before upgrade() runs.
@@ -220,8 +225,12 @@ private:
     OpenError openFile(const QString& path, Access access, Reads reads);
     OpenError openServer(const QString& uri, Access access, const QString& password);
     bool bringUpToDate();
+    // Why a write failed: a lost connection, or a statement the engine refused.
+    WriteError writeFailure() const;
     QString connectionName_;
     QString path_;
+    // Kept in memory only, for reconnect().
+    QString password_;
     bool readOnly_ = false;
 };
 

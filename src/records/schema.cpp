@@ -1,6 +1,7 @@
 #include "records/schema.h"
 
 #include "common/gbk.h"
+#include "records/deadline.h"
 #include "records/engine.h"
 #include "records/sql.h"
 
@@ -239,7 +240,7 @@ QVariantList blankRow() {
     return row;
 }
 
-RowWriter::RowWriter(const QSqlDatabase& db) : tree_(db), content_(db), image_(db), identity_(db) {
+RowWriter::RowWriter(const QSqlDatabase& db) : db_(db), tree_(db), content_(db), image_(db), identity_(db) {
     tree_.prepare(insertSql(treeTableName(), false, 0, kFirstContentColumn));
     content_.prepare(insertSql(contentTableName(), true, kFirstContentColumn, kImage));
     image_.prepare(insertSql(imageTableName(), true, kImage, kImage + 1));
@@ -258,6 +259,7 @@ void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last)
 
 bool RowWriter::add(const QVariantList& row, const QString& givenUuid) {
     lastUuid_.clear();
+    const Deadline deadline(db_);
     bindColumns(tree_, row, 0, kFirstContentColumn);
     if (!sql::exec(tree_))
         return false;

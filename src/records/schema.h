@@ -173,6 +173,7 @@ public:
     QString lastUuid() const { return lastUuid_; }
 
 private:
+    QSqlDatabase db_;
     QSqlQuery tree_;
     QSqlQuery content_;
     QSqlQuery image_;

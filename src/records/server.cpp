@@ -1,9 +1,11 @@
 #include "records/server.h"
 
+#include "records/deadline.h"
 #include "records/engine.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,10 +47,32 @@ std::optional<Settings> parse(const QString& uri) {
         if (option->val && *option->val)
             settings.options.append(std::pair{QByteArray(option->keyword), QByteArray(option->val)});
     PQconninfoFree(parsed);
-    if (settings.value("connect_timeout").isEmpty())
-        settings.options.append(std::pair{QByteArray("connect_timeout"), QByteArray::number(kConnectSeconds)});
-    if (settings.value("fallback_application_name").isEmpty())
-        settings.options.append(std::pair{QByteArray("fallback_application_name"), QByteArray("lumeso")});
+    const auto byDefault = [&settings](const char* keyword, const QByteArray& value) {
+        if (settings.value(keyword).isEmpty())
+            settings.options.append(std::pair{QByteArray(keyword), value});
+    };
+    byDefault("connect_timeout", QByteArray::number(kConnectSeconds));
+    byDefault("fallback_application_name", "lumeso");
+    // A network cut while the connection idles shows within the bound of a wait: probes
+    // after 4 s of silence, every 2 s, three unanswered ones end it; data unacknowledged for
+    // as long ends it too.
+    byDefault("keepalives", "1");
+    byDefault("keepalives_idle", "4");
+    byDefault("keepalives_interval", "2");
+    byDefault("keepalives_count", "3");
+    byDefault("tcp_user_timeout", QByteArray::number(kServerWaitSeconds * 1000));
+    // The server ends a statement (a writer waiting for the writers' lock included) before
+    // the client's own bound cuts the connection, and a room cut off in the middle of a write
+    // gives the lock back.
+    const QByteArray timeouts =
+        QByteArrayLiteral("-c statement_timeout=") + QByteArray::number((kServerWaitSeconds - 2) * 1000)
+        + QByteArrayLiteral(" -c idle_in_transaction_session_timeout=") + QByteArray::number(kServerWaitSeconds * 2000);
+    const auto given = std::find_if(
+        settings.options.begin(), settings.options.end(), [](const auto& option) { return option.first == "options"; });
+    if (given == settings.options.end())
+        settings.options.append(std::pair{QByteArray("options"), timeouts});
+    else
+        given->second += ' ' + timeouts;
     return settings;
 }
 
@@ -154,8 +179,12 @@ OpenError connect(const QString& connectionName, const QString& uri, const QStri
         QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), connectionName);
         db.setConnectOptions(*options);
         db.setPassword(password);
+        QElapsedTimer waited;
+        waited.start();
         if (!db.open()) {
-            result = diagnose(*settings, password.toUtf8());
+            // A host that let the first attempt wait out its bound would only do so again.
+            result = waited.elapsed() >= (kConnectSeconds - 1) * 1000 ? OpenError::ServerDown
+                                                                      : diagnose(*settings, password.toUtf8());
             // It may have come up between the two attempts; the caller simply tries again.
             if (result == OpenError::None)
                 result = OpenError::ServerDown;
@@ -173,6 +202,7 @@ OpenError checkLayout(const QSqlDatabase& db) {
         || engine.schemaVersion(db) != kSchemaVersion)
         return OpenError::NotExamTable;
     QSqlQuery probe(db);
+    const Deadline deadline(db);
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < 0").arg(tableName(), columnName(kIndex))))
         return OpenError::NoRights;
     return OpenError::None;

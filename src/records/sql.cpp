@@ -1,5 +1,6 @@
 #include "records/sql.h"
 
+#include "records/deadline.h"
 #include "records/engine.h"
 
 #include <QSqlError>
@@ -22,6 +23,7 @@ void logFailure(const QString& statement, const QSqlError& error) {
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    const Deadline deadline(db);
     // Without values it runs as it is: a server prepares only statements that read or
     // change rows, not those that build tables.
     if (values.isEmpty()) {
@@ -59,17 +61,21 @@ std::optional<int> firstInt(const QSqlDatabase& db, const QString& statement, co
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    const Deadline deadline(db_);
     begun_ = db_.transaction();
     if (!begun_)
         logFailure(QStringLiteral("BEGIN"), db_.lastError());
 }
 
 Transaction::~Transaction() {
-    if (begun_ && !finished_)
+    if (begun_ && !finished_) {
+        const Deadline deadline(db_);
         db_.rollback();
+    }
 }
 
 bool Transaction::commit() {
+    const Deadline deadline(db_);
     finished_ = begun_ && db_.commit();
     if (begun_ && !finished_)
         logFailure(QStringLiteral("COMMIT"), db_.lastError());
@@ -85,6 +91,7 @@ ReadSnapshot::ReadSnapshot(const QSqlDatabase& db) : db_(db) {
     const QString snapshot = engineOf(db).readSnapshotSql();
     if (snapshot.isEmpty())
         return;
+    const Deadline deadline(db_);
     begun_ = db_.transaction();
     if (begun_ && !exec(db_, snapshot)) {
         db_.rollback();
@@ -93,8 +100,10 @@ ReadSnapshot::ReadSnapshot(const QSqlDatabase& db) : db_(db) {
 }
 
 ReadSnapshot::~ReadSnapshot() {
-    if (begun_)
+    if (begun_) {
+        const Deadline deadline(db_);
         db_.commit();
+    }
 }
 
 }  // namespace lumeso::records::sql

@@ -34,6 +34,14 @@ inline const QString kAlreadyCreated = QStringLiteral("此数据库中已建有�
 inline const QString kNoCreateRights = QStringLiteral("没有在此数据库中建表的权限。");
 // A delete refused because the department did not grant it to this room.
 inline const QString kNoDeleteRights = QStringLiteral("没有删除记录的权限。");
+// A call to the department's server that found the connection gone or waited out its bound.
+inline const QString kConnectionLost = QStringLiteral("与科室数据库的连接已断开，正在重新连接…");
+// A write that met a lost connection: nothing was changed, the form keeps what was typed.
+inline const QString kWriteCutOff = kConnectionLost + QStringLiteral("\r\n此操作未完成，请在重新连接后再试。");
+// The window's word once it is connected again.
+inline const QString kReconnected = QStringLiteral("已重新连接到科室数据库。");
+// The command line's words for it, which ends instead: the change was not made.
+inline const QString kConnectionCut = QStringLiteral("与科室数据库的连接已断开，未完成。");
 // A create that failed for another reason than the file being in use.
 inline const QString kCreateFailed = QStringLiteral("无法新建数据库。");
 // Asked before an old table is upgraded.

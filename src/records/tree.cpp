@@ -143,7 +143,7 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
     sql::WriteTransaction transaction(database());
     const std::optional<TreeRow> row = treeRow(index);
     if (!row)
-        return WriteError::Failed;
+        return writeFailure();
     // Expanding turns the closed-folder pictures 4/5 into the open ones 6/7, collapsing
     // turns 6/7 back; other pictures stay.
     const int from = expanded ? picture::kClosedNode : picture::kOpenNode;
@@ -163,7 +163,7 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
                                             columnName(kIndex)),
                                    {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, index});
     if (!written || !transaction.commit())
-        return WriteError::Failed;
+        return writeFailure();
     return pictures;
 }
 

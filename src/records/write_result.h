@@ -14,6 +14,9 @@ enum class WriteError {
     ReadOnly,    // the store was opened read-only: nothing was tried
     Failed,      // a statement failed or the row is missing; the file is unchanged
     NotAllowed,  // a delete the server's rights do not grant this user: nothing was tried
+    // The connection to the server was lost (or ran out of its bound) before the write was
+    // committed: the archive is as before, and only a new connection goes on.
+    ConnectionLost,
 };
 
 // The words a window shows for a write that did not happen (empty for None).
@@ -27,6 +30,8 @@ inline QString writeErrorMessage(WriteError error) {
         return texts::kWriteFailed;
     case WriteError::NotAllowed:
         return texts::kNoDeleteRights;
+    case WriteError::ConnectionLost:
+        return texts::kWriteCutOff;
     }
     return {};
 }

@@ -3,6 +3,8 @@
 #include "app/login_password.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
+#include "records/reconnector.h"
+#include "records/texts.h"
 #include "report/record_report.h"
 #include "ui/capture/capture_view.h"
 #include "ui/dialogs.h"
@@ -227,6 +229,14 @@ void MainWindow::createViews() {
     connect(m_loginTab, &LoginTabView::databaseClosing, sendQueue, &SendQueueView::databaseClosing);
     connect(m_recordsTab, &RecordsTabView::examsDeleted, sendQueue, &SendQueueView::examsDeleted);
     connect(m_recordsTab, &RecordsTabView::shownExamChanged, sendQueue, &SendQueueView::shownExamChanged);
+
+    // A department's server that went away: connected again by itself, the tree shown anew.
+    auto* reconnector = new records::Reconnector(m_context.store, this);
+    connect(reconnector, &records::Reconnector::connectionLost, this, [this] {
+        showHint(records::texts::kConnectionLost);
+    });
+    connect(reconnector, &records::Reconnector::reconnected, m_recordsTab, &RecordsTabView::loadTree);
+    connect(reconnector, &records::Reconnector::reconnected, this, [this] { showHint(records::texts::kReconnected); });
 
     // Backups of the database: the settings group, and the login tab's reminder.
     m_backupView = new BackupView(form(), m_context.settings, m_context.store, m_context.dialogs);

@@ -6,6 +6,7 @@
 #include "support/cli_run.h"
 #include "support/file_helpers.h"
 #include "support/postgres_server.h"
+#include "support/tree_rules.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,9 @@
 using lumeso::test::CliRun;
 using lumeso::test::PostgresServer;
 using lumeso::test::runCli;
+using lumeso::test::treeFault;
+using lumeso::test::TreeLine;
+using lumeso::test::treeLines;
 
 namespace {
 
@@ -33,54 +37,6 @@ QString withoutIdentities(QString text) {
         QStringLiteral("^检查标识: [0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"),
         QRegularExpression::MultilineOption);
     return text.replace(uuid, QStringLiteral("检查标识: UUID"));
-}
-
-struct TreeLine {
-    int number = 0;
-    int index = 0;
-    int parent = 0;
-    int picture = 0;
-    QString text;
-};
-
-QList<TreeLine> treeLines(const QString& rows) {
-    QList<TreeLine> lines;
-    for (const QString& line : rows.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(u'\t');
-        lines << TreeLine{
-            fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(5)};
-    }
-    return lines;
-}
-
-// The tree's rules: 项目索引 0, 1, 2, … in table order; a year's parent is -1, a month's
-// the year before it, an exam's the month before it; each 项目编号 once.
-QString treeFault(const QList<TreeLine>& lines) {
-    int year = -1;
-    int month = -1;
-    QSet<int> numbers;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const TreeLine& line = lines.at(i);
-        if (line.index != i)
-            return QStringLiteral("gap before row %1").arg(i);
-        if (numbers.contains(line.number))
-            return QStringLiteral("项目编号 %1 twice").arg(line.number);
-        numbers.insert(line.number);
-        const bool isYear = line.text.endsWith(u'年');
-        const bool isMonth = line.picture >= 4 && !isYear;
-        const int expected = isYear ? -1 : isMonth ? year : month;
-        if (line.parent != expected || (!isYear && expected < 0))
-            return QStringLiteral("row %1 (%2) has parent %3, not %4")
-                .arg(i)
-                .arg(line.text)
-                .arg(line.parent)
-                .arg(expected);
-        if (isYear)
-            year = line.index;
-        if (isMonth)
-            month = line.index;
-    }
-    return {};
 }
 
 }  // namespace
@@ -239,16 +195,7 @@ private slots:
         QCOMPARE(runCli({QStringLiteral("db"), QStringLiteral("create"), uri}).status, 0);
         // An old month whose first exam the deleting rooms remove again and again.
         constexpr int kOldExams = 12;
-        for (int i = 0; i < kOldExams; ++i)
-            QCOMPARE(runCli({QStringLiteral("db"),
-                             QStringLiteral("archive"),
-                             uri,
-                             QStringLiteral("--date"),
-                             QStringLiteral("2020-03-01 08:00:00"),
-                             QStringLiteral("--name"),
-                             QStringLiteral("旧%1").arg(i)})
-                         .status,
-                     0);
+        QVERIFY(lumeso::test::fileOldMonth(uri, kOldExams));
 
         constexpr int kFilingRooms = 4;
         constexpr int kExamsPerRoom = 6;

@@ -29,7 +29,8 @@ class PostgresServer {
 public:
     static constexpr const char* kBin = "/usr/lib/postgresql/15/bin/";
 
-    PostgresServer() {
+    // settings: lines for postgresql.conf after the test defaults, which they override.
+    explicit PostgresServer(const QString& settings = {}) {
         if (!folder_.isValid() || !hostUser())
             return;
         port_ = freePort();
@@ -49,12 +50,14 @@ public:
         appendTo(data + QStringLiteral("/postgresql.conf"),
                  QStringLiteral("port = %1\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = ''\n"
                                 "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 60\n")
-                     .arg(port_));
+                         .arg(port_)
+                     + settings);
         // The superuser gets in without a password; a role tls_only only over TLS, which this
         // server does not offer; every other role with its password.
         QFile::remove(data + QStringLiteral("/pg_hba.conf"));
         appendTo(data + QStringLiteral("/pg_hba.conf"),
                  QStringLiteral("host all postgres 127.0.0.1/32 trust\n"
+                                "host replication postgres 127.0.0.1/32 trust\n"
                                 "hostnossl all tls_only 127.0.0.1/32 reject\n"
                                 "host all all 127.0.0.1/32 scram-sha-256\n"));
         QFile pass(passwordFile());
@@ -62,28 +65,77 @@ public:
             pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         qputenv("PGPASSFILE", QFile::encodeName(passwordFile()));
         startWatchdog();
-        running_ = run(QStringLiteral("pg_ctl"),
-                       {QStringLiteral("-D"),
-                        data,
-                        QStringLiteral("-l"),
-                        folder_.filePath(QStringLiteral("server.log")),
-                        QStringLiteral("-w"),
-                        QStringLiteral("start")});
+        start();
+    }
+
+    // A streaming standby of the running primary: a base backup of it through a replication
+    // slot, set to follow it (standby.signal and primary_conninfo) under the name given,
+    // listening on a port of its own.
+    struct StandbyOf {
+        const PostgresServer& primary;
+        QString name;
+    };
+    explicit PostgresServer(const StandbyOf& standby) {
+        if (!folder_.isValid() || !hostUser())
+            return;
+        port_ = freePort();
+        if (!run(QStringLiteral("pg_basebackup"),
+                 {QStringLiteral("--dbname"),
+                  QStringLiteral("host=127.0.0.1 port=%1 user=postgres application_name=%2")
+                      .arg(standby.primary.port())
+                      .arg(standby.name),
+                  QStringLiteral("--pgdata"),
+                  dataPath(),
+                  QStringLiteral("--write-recovery-conf"),
+                  QStringLiteral("--wal-method=stream"),
+                  QStringLiteral("--create-slot"),
+                  QStringLiteral("--slot"),
+                  standby.name,
+                  QStringLiteral("--checkpoint=fast")}))
+            return;
+        appendTo(dataPath() + QStringLiteral("/postgresql.conf"), QStringLiteral("port = %1\n").arg(port_));
+        startWatchdog();
+        start();
     }
 
     ~PostgresServer() {
         QSqlDatabase::removeDatabase(adminConnection());
         if (running_)
-            run(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"),
-                 dataPath(),
-                 QStringLiteral("-m"),
-                 QStringLiteral("immediate"),
-                 QStringLiteral("stop")});
+            stop();
     }
 
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
+
+    // Starts the server again after stop().
+    bool start() {
+        running_ = run(QStringLiteral("pg_ctl"),
+                       {QStringLiteral("-D"),
+                        dataPath(),
+                        QStringLiteral("-l"),
+                        folder_.filePath(QStringLiteral("server.log")),
+                        QStringLiteral("-w"),
+                        QStringLiteral("start")});
+        return running_;
+    }
+
+    // Stops the server at once, as a crash or a pulled plug would: clients are cut off in
+    // the middle of whatever they do, and what was committed is recovered at the next start.
+    bool stop() {
+        running_ = !run(QStringLiteral("pg_ctl"),
+                        {QStringLiteral("-D"),
+                         dataPath(),
+                         QStringLiteral("-m"),
+                         QStringLiteral("immediate"),
+                         QStringLiteral("stop")});
+        return !running_;
+    }
+
+    // Makes a standby the primary.
+    bool promote() {
+        return run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), dataPath(), QStringLiteral("-w"), QStringLiteral("promote")});
+    }
 
     bool isRunning() const { return running_; }
     QString failure() const { return failure_; }
