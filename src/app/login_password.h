@@ -14,7 +14,8 @@ class Settings;
 // that a copy of the program with other settings asks for it too, in the exam database. A
 // database that carries a hash decides by it; for one without (older files, or made while
 // no password was set) the settings file decides, and the database receives the settings'
-// hash at the next login.
+// hash at the next login. A department's database on a server has none: its own roles decide
+// who may use it, and no login password is asked for it.
 class LoginPassword {
 public:
     LoginPassword(Settings& settings, records::ExamStore& store);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -165,6 +166,43 @@ bool maySchemaChange(const QSqlDatabase& db) {
 
 bool isServerLocation(const QString& location) {
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+}
+
+AddressAndPassword splitPassword(const QString& uri) {
+    AddressAndPassword split{uri, {}};
+    const qsizetype schemeEnd = uri.indexOf(QLatin1String("://"));
+    if (!isServerLocation(uri) || schemeEnd < 0)
+        return split;
+    const qsizetype authorityStart = schemeEnd + 3;
+    static const QRegularExpression authorityEnd(QStringLiteral("[/?]"));
+    qsizetype pathStart = uri.indexOf(authorityEnd, authorityStart);
+    if (pathStart < 0)
+        pathStart = uri.size();
+    // The user part ends at the last '@' of the authority: hosts hold none, and a user name
+    // or password spells its own '@' as %40.
+    const qsizetype at = uri.lastIndexOf(u'@', pathStart - 1);
+    QString rest = uri.mid(pathStart);
+    QString head = uri.left(pathStart);
+    if (at >= authorityStart) {
+        const qsizetype colon = uri.indexOf(u':', authorityStart);
+        if (colon >= 0 && colon < at) {
+            split.password = QUrl::fromPercentEncoding(uri.mid(colon + 1, at - colon - 1).toUtf8());
+            head = uri.left(colon) + uri.mid(at, pathStart - at);
+        }
+    }
+    const qsizetype query = rest.indexOf(u'?');
+    if (query >= 0) {
+        QStringList kept;
+        for (const QString& parameter : rest.mid(query + 1).split(u'&')) {
+            if (parameter.section(u'=', 0, 0) != QLatin1String("password"))
+                kept << parameter;
+            else
+                split.password = QUrl::fromPercentEncoding(parameter.section(u'=', 1).toUtf8());
+        }
+        rest = rest.left(query) + (kept.isEmpty() ? QString() : u'?' + kept.join(u'&'));
+    }
+    split.address = head + rest;
+    return split;
 }
 
 OpenError connect(const QString& connectionName, const QString& uri, const QString& password) {

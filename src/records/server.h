@@ -14,6 +14,15 @@ namespace lumeso::records::server {
 // Whether the location names a server database rather than a file.
 bool isServerLocation(const QString& location);
 
+// A server's address with any password written into it taken out, so that the address can
+// be shown and remembered: "postgresql://room:secret@db/lumeso?password=x&sslmode=require"
+// → "postgresql://room@db/lumeso?sslmode=require" and "x" (a parameter overrides the user part, as libpq reads it).
+struct AddressAndPassword {
+    QString address;
+    QString password;  // percent-decoded; empty when the address held none
+};
+AddressAndPassword splitPassword(const QString& uri);
+
 // Opens a connection of that name to the database at uri; on success the connection is
 // open and registered under the name, otherwise it is removed again. The error tells why in
 // the user's terms (server down, password wanted or refused, no such database, no rights,

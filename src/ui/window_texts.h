@@ -35,6 +35,14 @@ inline const QString kSetPasswordChoice = QStringLiteral("我要设置密码");
 inline const QString kPasswordLabel = QStringLiteral("输入密码：");
 inline const QString kConfirmLabel = QStringLiteral("再次确认：");
 inline const QString kPasswordOk = QStringLiteral("确定");
+inline const QString kCancel = QStringLiteral("取消");
+// A department's server that wants a password for the address typed in the database box.
+inline const QString kServerPasswordCaption = QStringLiteral("科室数据库密码");
+inline QString serverPasswordPrompt(const QString& address) {
+    return QStringLiteral("数据库服务器要求输入密码才能连接：\n%1").arg(address);
+}
+// "新建" on a server's address: the exam tables are there, the login opens them.
+inline const QString kServerTablesCreated = QStringLiteral("已在此数据库中建好检查记录表，请点击“登录”。");
 inline const QString kDesktopFolderFull = QStringLiteral("电脑桌面“超声检查图片”文件夹中图片过多，建议闲暇时手动清理。"
                                                          "\r\n删除此文件夹中的图片不影响数据库已记录的报告单图片。");
 inline const QString kPaperHintA4 =

@@ -1,3 +1,4 @@
+#include "records/server.h"
 #include "records_fixture.h"
 
 #include <QDir>
@@ -11,6 +12,33 @@ using namespace lumeso::records;
 class TestStoreSafeguards : public QObject {
     Q_OBJECT
 private slots:
+    // A password typed into a server's address is taken out before the address is shown or
+    // remembered.
+    void passwordTakenOutOfAddress() {
+        struct Case {
+            const char* typed;
+            const char* address;
+            const char* password;
+        };
+        const Case cases[] = {
+            {"postgresql://room@db:5432/lumeso", "postgresql://room@db:5432/lumeso", ""},
+            {"postgresql://room:s%40cret@db:5432/lumeso", "postgresql://room@db:5432/lumeso", "s@cret"},
+            {"postgres://room:pw@a:5432,b:5433/lumeso?target_session_attrs=read-write",
+             "postgres://room@a:5432,b:5433/lumeso?target_session_attrs=read-write",
+             "pw"},
+            {"postgresql://db/lumeso?password=x&sslmode=require", "postgresql://db/lumeso?sslmode=require", "x"},
+            {"postgresql://room@db/lumeso?password=x", "postgresql://room@db/lumeso", "x"},
+            {"postgresql://a:5432,b:5433/lumeso", "postgresql://a:5432,b:5433/lumeso", ""},
+            {"postgresql://room:pw@db", "postgresql://room@db", "pw"},
+            {"/data/room:pw@x.edb", "/data/room:pw@x.edb", ""},  // a file's name is left alone
+        };
+        for (const Case& c : cases) {
+            const server::AddressAndPassword split = server::splitPassword(QString::fromUtf8(c.typed));
+            QCOMPARE(split.address, QString::fromUtf8(c.address));
+            QCOMPARE(split.password, QString::fromUtf8(c.password));
+        }
+    }
+
     void replacedFileStaysBeside() {
         StoreFixture f;
         QVERIFY(f.createAndOpen());

@@ -36,6 +36,8 @@ void ViewRulesTest::databaseBoxText_data() {
     QTest::newRow("without extension") << QStringLiteral("/data/超声") << QStringLiteral("/data/超声.edb");
     QTest::newRow("with extension") << QStringLiteral("/data/a.edb") << QStringLiteral("/data/a.edb");
     QTest::newRow("extension inside") << QStringLiteral("/x.edb/a") << QStringLiteral("/x.edb/a");
+    QTest::newRow("server") << QStringLiteral("postgresql://room@db:5432/lumeso")
+                            << QStringLiteral("postgresql://room@db:5432/lumeso");
 }
 
 void ViewRulesTest::databaseBoxText() {
@@ -48,18 +50,23 @@ void ViewRulesTest::loginStep_data() {
     QTest::addColumn<bool>("matches");
     QTest::addColumn<bool>("untouched");
     QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("server");
     QTest::addColumn<LoginStep>("step");
     const QString path = QStringLiteral("/d/a.edb");
-    QTest::newRow("locked, right") << true << true << false << path << LoginStep::Unlock;
-    QTest::newRow("locked, wrong") << true << false << true << path << LoginStep::RefuseWhileLocked;
-    QTest::newRow("wrong password") << false << false << false << path << LoginStep::RefusePassword;
-    QTest::newRow("no password, hint untouched") << false << false << true << path << LoginStep::OpenDatabase;
-    QTest::newRow("right password") << false << true << false << path << LoginStep::OpenDatabase;
-    QTest::newRow("no database") << false << true << false << QString() << LoginStep::AskForDatabase;
-    QTest::newRow("database unnamed") << false << true << false << QStringLiteral("数据库未指定")
+    QTest::newRow("locked, right") << true << true << false << path << false << LoginStep::Unlock;
+    QTest::newRow("locked, wrong") << true << false << true << path << false << LoginStep::RefuseWhileLocked;
+    QTest::newRow("wrong password") << false << false << false << path << false << LoginStep::RefusePassword;
+    QTest::newRow("no password, hint untouched") << false << false << true << path << false << LoginStep::OpenDatabase;
+    QTest::newRow("right password") << false << true << false << path << false << LoginStep::OpenDatabase;
+    QTest::newRow("no database") << false << true << false << QString() << false << LoginStep::AskForDatabase;
+    QTest::newRow("database unnamed") << false << true << false << QStringLiteral("数据库未指定") << false
                                       << LoginStep::AskForDatabase;
     QTest::newRow("wrong password before database")
-        << false << false << false << QString() << LoginStep::RefusePassword;
+        << false << false << false << QString() << false << LoginStep::RefusePassword;
+    // On a server the server's roles decide: the login password box is not read.
+    const QString uri = QStringLiteral("postgresql://room@db/lumeso");
+    QTest::newRow("server, box typed in") << false << false << false << uri << true << LoginStep::OpenDatabase;
+    QTest::newRow("server, locked, box typed in") << true << false << false << uri << true << LoginStep::Unlock;
 }
 
 void ViewRulesTest::loginStep() {
@@ -67,7 +74,8 @@ void ViewRulesTest::loginStep() {
     QFETCH(bool, matches);
     QFETCH(bool, untouched);
     QFETCH(QString, database);
-    QTEST(lumeso::ui::loginStep({open, matches, untouched, database}), "step");
+    QFETCH(bool, server);
+    QTEST(lumeso::ui::loginStep({open, matches, untouched, database, server}), "step");
 }
 
 void ViewRulesTest::requestingDoctors() {

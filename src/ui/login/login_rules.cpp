@@ -1,6 +1,7 @@
 #include "ui/login/login_rules.h"
 
 #include "backup/schedule.h"
+#include "records/server.h"
 #include "ui/settings/backup_texts.h"
 #include "ui/window_texts.h"
 
@@ -9,11 +10,15 @@ namespace lumeso::ui {
 QString databaseBoxText(const QString& storedPath) {
     if (storedPath.isEmpty())
         return texts::kNoDatabase;
+    if (records::server::isServerLocation(storedPath))
+        return storedPath;
     const QString extension = QStringLiteral(".edb");
     return storedPath.contains(extension) ? storedPath : storedPath + extension;
 }
 
 LoginStep loginStep(const LoginAttempt& attempt) {
+    if (attempt.onServer)
+        return attempt.databaseOpen ? LoginStep::Unlock : LoginStep::OpenDatabase;
     if (attempt.databaseOpen)
         return attempt.passwordMatches ? LoginStep::Unlock : LoginStep::RefuseWhileLocked;
     if (!attempt.passwordMatches && !attempt.untouchedWithoutPassword)

@@ -9,7 +9,7 @@
 namespace lumeso::ui {
 
 // The database box's text at start: the stored path with ".edb" added when the path does
-// not name it, or "数据库未指定" when no path is stored.
+// not name it, a server's address as stored, or "数据库未指定" when no path is stored.
 QString databaseBoxText(const QString& storedPath);
 
 enum class LoginStep {
@@ -26,6 +26,9 @@ struct LoginAttempt {
     // No login password is set and the box still shows "未设密码可直接登录".
     bool untouchedWithoutPassword = false;
     QString databaseText;  // the database box, ends trimmed
+    // The database is a department's on a server, whose own roles decide who may use it:
+    // the login password does not apply.
+    bool onServer = false;
 };
 
 LoginStep loginStep(const LoginAttempt& attempt);

@@ -4,9 +4,11 @@
 #include "app/settings.h"
 #include "common/gbk.h"
 #include "records/exam_store.h"
+#include "records/server.h"
 #include "records/texts.h"
 #include "ui/dialogs.h"
 #include "ui/login/login_rules.h"
+#include "ui/login/server_password_dialog.h"
 #include "ui/password_dialog.h"
 #include "ui/window_texts.h"
 
@@ -60,7 +62,9 @@ void LoginTabView::focusPassword() { m_password->setFocus(); }
 
 void LoginTabView::showBackupReminder() {
     const app::BackupHistory& history = m_settings.backupHistory();
-    const BackupState state{m_settings.databasePath(),
+    // A department's server backs its database up itself: no reminder in the room.
+    const QString database = m_settings.databasePath();
+    const BackupState state{records::server::isServerLocation(database) ? QString() : database,
                             !m_settings.backupChoice().folder.isEmpty(),
                             history.lastSuccessOf(m_settings.databasePath())};
     m_form.control(roles::备份提醒标签)->setText(backupReminder(state, QDateTime::currentDateTime()));
@@ -75,6 +79,11 @@ void LoginTabView::closeDatabase() {
 }
 
 void LoginTabView::createDatabase() {
+    if (const QString typed = m_form.control(roles::数据库编辑框)->text().trimmed();
+        records::server::isServerLocation(typed)) {
+        createOnServer(typed);
+        return;
+    }
     auto* tree = m_form.control(roles::记录树型框);
     tree->hide();
     const QString path = m_dialogs.saveFileName(m_form.root(),
@@ -102,6 +111,56 @@ void LoginTabView::createDatabase() {
         }
     }
     tree->show();
+}
+
+records::server::AddressAndPassword LoginTabView::takePasswordOutOfBox(const QString& typedAddress) {
+    records::server::AddressAndPassword split = records::server::splitPassword(typedAddress);
+    if (!split.password.isEmpty())
+        m_form.control(roles::数据库编辑框)->setText(split.address);
+    return split;
+}
+
+void LoginTabView::createOnServer(const QString& typedAddress) {
+    const records::server::AddressAndPassword typed = takePasswordOutOfBox(typedAddress);
+    const QString& address = typed.address;
+    records::CreateResult created = records::CreateResult::NotConnected;
+    const std::optional<records::OpenError> connection =
+        withServerPassword(address, typed.password, [&address, &created](const QString& given) {
+            records::OpenError error = records::OpenError::None;
+            created = records::ExamStore::createOnServer(address, given, error);
+            return error;
+        });
+    if (!connection)
+        return;
+    if (created != records::CreateResult::Created) {
+        const QString words = created == records::CreateResult::NotConnected ? records::openErrorMessage(*connection)
+                              : created == records::CreateResult::Exists     ? records::texts::kAlreadyCreated
+                                                                             : records::createResultMessage(created);
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, words);
+        return;
+    }
+    if (!m_settings.setDatabasePath(address))
+        emit settingNotSaved();
+    showWhetherPasswordNeeded();
+    showBackupReminder();
+    m_dialogs.information(m_form.root(), texts::kTitleNotice, texts::kServerTablesCreated);
+}
+
+std::optional<records::OpenError>
+LoginTabView::withServerPassword(const QString& address, const QString& password,
+                                 const std::function<records::OpenError(const QString& password)>& attempt) {
+    QString given = password;
+    for (;;) {
+        const records::OpenError error = attempt(given);
+        const bool refused = error == records::OpenError::WrongPassword;
+        if (error != records::OpenError::PasswordNeeded && !refused)
+            return error;
+        ServerPasswordDialog dialog(address, refused ? records::openErrorMessage(error) : QString(), m_form.root());
+        m_dialogs.runModal(dialog);
+        if (dialog.result() != QDialog::Accepted)
+            return std::nullopt;
+        given = dialog.password();
+    }
 }
 
 bool LoginTabView::mayReplace(const QString& path) {
@@ -161,6 +220,7 @@ void LoginTabView::login() {
     attempt.databaseOpen = m_databaseOpen;
     // Only the ends are trimmed: a space inside a path is part of a folder or file name.
     attempt.databaseText = m_form.control(roles::数据库编辑框)->text().trimmed();
+    attempt.onServer = m_databaseOpen ? m_store.isShared() : records::server::isServerLocation(attempt.databaseText);
     // Before the login the database to open decides, when it keeps a password.
     const QString hash = m_databaseOpen ? m_loginPassword.currentHash() : m_loginPassword.hashFor(attempt.databaseText);
     attempt.passwordMatches = app::passwordMatches(hash, typed);
@@ -180,10 +240,14 @@ void LoginTabView::login() {
     case LoginStep::AskForDatabase:
         m_dialogs.notice(m_form.root(), texts::kTitleNotice, texts::kNoDatabaseNamed);
         break;
-    case LoginStep::OpenDatabase:
-        if (const QString failure = openAndUpgrade(attempt.databaseText, hash); !failure.isEmpty())
+    case LoginStep::OpenDatabase: {
+        const records::server::AddressAndPassword database =
+            attempt.onServer ? takePasswordOutOfBox(attempt.databaseText)
+                             : records::server::AddressAndPassword{attempt.databaseText, {}};
+        if (const QString failure = openAndUpgrade(database.address, hash, database.password); !failure.isEmpty())
             m_dialogs.notice(m_form.root(), texts::kTitleNotice, failure);
         break;
+    }
     }
 }
 
@@ -192,10 +256,20 @@ void LoginTabView::unlock() {
     emit unlocked();
 }
 
-QString LoginTabView::openAndUpgrade(const QString& path, const QString& acceptedHash) {
+QString LoginTabView::openAndUpgrade(const QString& path, const QString& acceptedHash, const QString& serverPassword) {
     closeDatabase();
-    if (const records::OpenError error = m_store.open(path); error != records::OpenError::None)
-        return records::openErrorMessage(error);
+    const std::optional<records::OpenError> error =
+        records::server::isServerLocation(path) ? withServerPassword(
+            path,
+            serverPassword,
+            [this, &path](const QString& password) {
+                return m_store.open(path, records::Access::Automatic, records::Reads::Repeatedly, password);
+            })
+                                                : m_store.open(path);
+    if (!error)
+        return {};
+    if (*error != records::OpenError::None)
+        return records::openErrorMessage(*error);
     // The file was read before it was held: it must still keep the password just given.
     if (m_loginPassword.currentHash() != acceptedHash) {
         closeDatabase();

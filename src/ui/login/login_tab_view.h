@@ -1,9 +1,13 @@
 #pragma once
 
+#include "records/server.h"
 #include "ui/form.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -11,9 +15,6 @@ namespace lumeso::app {
 class LoginPassword;
 class Settings;
 }  // namespace lumeso::app
-namespace lumeso::records {
-class ExamStore;
-}
 
 namespace lumeso::ui {
 
@@ -30,6 +31,8 @@ public:
     bool databaseOpen() const { return m_databaseOpen; }
     void focusPassword();
     // "新建", "浏览" and "登录" (also Enter in the password box while the window is locked).
+    // The database box takes an .edb file or a department server's address; "新建" on an
+    // address builds the exam tables in that server's empty database.
     void createDatabase();
     void browseDatabase();
     void login();
@@ -60,10 +63,19 @@ private:
     // Masks the password box when the named database or the settings keep a password, else
     // shows "未设密码可直接登录" in an empty box.
     void showWhetherPasswordNeeded();
+    void createOnServer(const QString& typedAddress);
+    // Runs attempt with the password the address held (or none), then, while the server wants
+    // a password or refuses the one given, with one the user types. The last attempt's
+    // result; none when the user gave up.
+    std::optional<records::OpenError>
+    withServerPassword(const QString& address, const QString& password,
+                       const std::function<records::OpenError(const QString& password)>& attempt);
+    // Shows the address without a password written into it; both handed back.
+    records::server::AddressAndPassword takePasswordOutOfBox(const QString& typedAddress);
     // Opens the database, upgrading an old table when the user agrees; the message of a
     // failure, or an empty text. acceptedHash is the password hash the typed password
-    // matched.
-    QString openAndUpgrade(const QString& path, const QString& acceptedHash);
+    // matched; serverPassword the one a server's address held.
+    QString openAndUpgrade(const QString& path, const QString& acceptedHash, const QString& serverPassword);
     void unlock();
 
     Form m_form;

@@ -102,7 +102,8 @@ bool BackupView::start(Trigger trigger) {
 
 void BackupView::checkDaily() {
     const app::BackupChoice& choice = m_settings.backupChoice();
-    if (!choice.daily || choice.folder.isEmpty() || !m_store.isOpen() || m_runner.running())
+    // A department's server backs its database up itself.
+    if (!choice.daily || choice.folder.isEmpty() || !m_store.isOpen() || m_store.isShared() || m_runner.running())
         return;
     const app::BackupHistory& history = m_settings.backupHistory();
     if (backup::dailyBackupDue(
@@ -126,7 +127,8 @@ bool BackupView::backupBeforeClosing() {
     const app::BackupChoice& choice = m_settings.backupChoice();
     if (m_runner.running()) {
         m_trigger = Trigger::Closing;
-    } else if (!choice.onClose || choice.folder.isEmpty() || !m_store.isOpen() || !start(Trigger::Closing)) {
+    } else if (!choice.onClose || choice.folder.isEmpty() || !m_store.isOpen() || m_store.isShared()
+               || !start(Trigger::Closing)) {
         return false;
     }
     showClosingProgress();
