@@ -1,6 +1,7 @@
 #include "records/reconnector.h"
 
 #include "records/exam_store.h"
+#include "records/server.h"
 
 #include <algorithm>
 
@@ -12,6 +13,12 @@ Reconnector::Reconnector(ExamStore& store, QObject* parent) : QObject(parent), s
     timer_.start(kWatchMs);
 }
 
+Reconnector::~Reconnector() {
+    stopProbe_ = true;
+    if (probe_.joinable())
+        probe_.join();
+}
+
 void Reconnector::check() {
     // Looking costs nothing: the store only remembers what its last call found.
     if (!store_.connectionLost()) {
@@ -19,7 +26,29 @@ void Reconnector::check() {
     } else if (delayMs_ == 0) {
         delayMs_ = kWatchMs;
         emit connectionLost();
-    } else if (store_.reconnect() == OpenError::None) {
+    } else {
+        askServer();
+        return;
+    }
+    timer_.start(delayMs_ == 0 ? kWatchMs : delayMs_);
+}
+
+void Reconnector::askServer() {
+    // The former question has answered: its thread has ended or is about to.
+    if (probe_.joinable())
+        probe_.join();
+    probe_ = std::thread([this, address = store_.path()] {
+        const bool answers = server::answers(address, [this] { return stopProbe_.load(); });
+        // Dropped unread should this object be gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, answers] { serverAnswered(answers); }, Qt::QueuedConnection);
+    });
+}
+
+void Reconnector::serverAnswered(bool answers) {
+    if (!store_.connectionLost()) {
+        delayMs_ = 0;
+    } else if (answers && store_.reconnect() == OpenError::None) {
         delayMs_ = 0;
         emit reconnected();
     } else {

@@ -15,6 +15,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,9 +107,11 @@ bool asksForTls(const QByteArray& sslMode) {
     return sslMode == "require" || sslMode == "verify-ca" || sslMode == "verify-full";
 }
 
-// Why a connection failed, told by a second attempt through libpq itself, which can say
-// whether a password was wanted and, asked to be verbose, the server's error code.
-OpenError diagnose(const Settings& settings, const QByteArray& password) {
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+// A connection through libpq itself, started but not yet made, asked to be verbose about
+// errors so that the server's error code can be read; none when libpq could not start one.
+Connection startConnection(const Settings& settings, const QByteArray& password) {
     std::vector<const char*> keywords;
     std::vector<const char*> values;
     for (const auto& [name, value] : settings.options) {
@@ -121,18 +124,42 @@ OpenError diagnose(const Settings& settings, const QByteArray& password) {
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectStartParams(keywords.data(), values.data(), 0),
-                                                            &PQfinish);
+    Connection conn(PQconnectStartParams(keywords.data(), values.data(), 0), &PQfinish);
     if (!conn || PQstatus(conn.get()) == CONNECTION_BAD)
-        return OpenError::ServerDown;
+        return Connection(nullptr, &PQfinish);
     PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
+    return conn;
+}
+
+// Drives a started connection until it is made or has failed; false when that took longer
+// than the connect bound, or stop() said so first. It waits in short slices, so that stop()
+// is looked at often.
+bool finishConnection(PGconn* conn, const std::function<bool()>& stop) {
+    constexpr int kSliceMs = 100;
+    QElapsedTimer waited;
+    waited.start();
     for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;
          state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED;) {
-        pollfd wait{PQsocket(conn.get()), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (wait.fd < 0 || ::poll(&wait, 1, kConnectSeconds * 1000) <= 0)
-            return OpenError::ServerDown;
-        state = PQconnectPoll(conn.get());
+        pollfd wait{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (wait.fd < 0)
+            return false;
+        int ready = 0;
+        while ((ready = ::poll(&wait, 1, kSliceMs)) == 0)
+            if ((stop && stop()) || waited.elapsed() >= kConnectSeconds * 1000)
+                return false;
+        if (ready < 0)
+            return false;
+        state = PQconnectPoll(conn);
     }
+    return true;
+}
+
+// Why a connection failed, told by a second attempt through libpq itself, which can say
+// whether a password was wanted and, asked to be verbose, the server's error code.
+OpenError diagnose(const Settings& settings, const QByteArray& password) {
+    const Connection conn = startConnection(settings, password);
+    if (!conn || !finishConnection(conn.get(), {}))
+        return OpenError::ServerDown;
     if (PQstatus(conn.get()) == CONNECTION_OK)
         return OpenError::None;
     if (PQconnectionNeedsPassword(conn.get()))
@@ -203,6 +230,19 @@ AddressAndPassword splitPassword(const QString& uri) {
     }
     split.address = head + rest;
     return split;
+}
+
+bool answers(const QString& uri, const std::function<bool()>& stop) {
+    const std::optional<Settings> settings = parse(uri);
+    const Connection conn = settings ? startConnection(*settings, {}) : Connection(nullptr, &PQfinish);
+    if (!conn || !finishConnection(conn.get(), stop))
+        return false;
+    if (PQstatus(conn.get()) == CONNECTION_OK || PQconnectionNeedsPassword(conn.get()))
+        return true;
+    // A refusal in the server's own words (it sent an error code) means it runs, unless it
+    // says it is starting up or shutting down.
+    const QString state = sqlState(QString::fromUtf8(PQerrorMessage(conn.get())));
+    return !state.isEmpty() && state != QLatin1String("57P03");
 }
 
 OpenError connect(const QString& connectionName, const QString& uri, const QString& password) {

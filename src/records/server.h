@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A department's exam database on a PostgreSQL server, reached by a connection URI in
 // libpq's syntax (postgresql://[user@]host[:port][,host2[:port2]]/dbname[?sslmode=…]). The
 // password comes from libpq's own means (~/.pgpass, a service file, a client certificate) or
@@ -28,6 +30,11 @@ AddressAndPassword splitPassword(const QString& uri);
 // the user's terms (server down, password wanted or refused, no such database, no rights,
 // TLS required on one side only).
 OpenError connect(const QString& connectionName, const QString& uri, const QString& password);
+
+// Whether a server at uri answers: it takes connections, or refuses this user in its own
+// words. Made for a thread other than the window's: it waits at most as long as connecting
+// does, and gives up (false) within a tenth of a second once stop() returns true.
+bool answers(const QString& uri, const std::function<bool()>& stop);
 
 // Whether the open connection shows the exam tables of the current layout and may read
 // them; NotExamTable, NoRights or None.

@@ -4,19 +4,22 @@
 
 #include "records/texts.h"
 #include "support/postgres_server.h"
+#include "support/tcp_relay.h"
 #include "ui/window_texts.h"
 #include "window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QtTest>
 
 using namespace lumeso;
 using namespace lumeso::ui;
 using namespace lumeso::ui::testing;
 using lumeso::test::PostgresServer;
+using lumeso::test::TcpRelay;
 
 namespace {
 
@@ -75,12 +78,12 @@ private slots:
         // viewer may read the exams only.
         QVERIFY(server.createRole(QStringLiteral("room"), QStringLiteral("room-pw")));
         QVERIFY(server.createRole(QStringLiteral("viewer"), QStringLiteral("viewer-pw")));
-        QVERIFY(server.admin(
-            QStringLiteral("lumeso"),
-            {QStringLiteral("CREATE ROLE nurse LOGIN PASSWORD '%1'").arg(kSecret),
-             QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA public TO room, nurse"),
-             QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO room, nurse"),
-             QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO viewer")}));
+        QVERIFY(
+            server.admin(QStringLiteral("lumeso"),
+                         {QStringLiteral("CREATE ROLE nurse LOGIN PASSWORD '%1'").arg(kSecret),
+                          QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA public TO room, nurse"),
+                          QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO room, nurse"),
+                          QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO viewer")}));
     }
 
     // A room logs in with the address alone (its password in ~/.pgpass) and files an exam;
@@ -178,6 +181,61 @@ private slots:
         f.control(roles::记录备案按钮)->click();
         QCOMPARE(noticesOf(f.dialogs), (QStringList{records::texts::kReadOnly, records::texts::kReadOnly}));
         QCOMPARE(f.control(roles::姓名编辑框)->text(), s("李四"));
+    }
+
+    // The server goes away and comes back: filing meanwhile says the exam was not filed and
+    // keeps the form; the window says the connection is lost, reconnects by itself, says so,
+    // and then files the exam once.
+    void windowSurvivesTheServer() {
+        WindowFixture f(Layout::Small);
+        logInTo(f, address(QStringLiteral("room")));
+        QVERIFY(f.window->databaseOpen());
+        auto* hint = f.control(roles::提示透明标签);
+        const int exams = f.store.rowCount();
+        f.control(roles::姓名编辑框)->setText(s("王五"));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::超声提示编辑框)->setPlainText(s("肝囊肿。"));
+
+        QVERIFY(server.stop());
+        f.control(roles::记录备案按钮)->click();
+        QCOMPARE(noticesOf(f.dialogs), QStringList{records::texts::kWriteCutOff});
+        QCOMPARE(f.control(roles::姓名编辑框)->text(), s("王五"));
+        QCOMPARE(f.control(roles::超声提示编辑框)->toPlainText(), s("肝囊肿。"));
+        QTRY_COMPARE_WITH_TIMEOUT(hint->text(), records::texts::kConnectionLost, 5000);
+
+        QVERIFY(server.start());
+        QTRY_COMPARE_WITH_TIMEOUT(hint->text(), records::texts::kReconnected, 15000);
+        f.control(roles::记录备案按钮)->click();
+        QCOMPARE(f.control(roles::记录备案按钮)->text(), s("记录成功！"));
+        QCOMPARE(f.store.rowCount(), exams + 1);
+        QCOMPARE(f.store.lastExam()->name, s("王五"));
+    }
+
+    // While a silent network keeps the server from answering, the window goes on at once:
+    // the server is asked off the window thread.
+    void windowNeverWaitsForASilentServer() {
+        TcpRelay relay(server.port());
+        WindowFixture f(Layout::Small);
+        logInTo(f, QStringLiteral("postgresql://postgres@127.0.0.1:%1/lumeso").arg(relay.port()));
+        QVERIFY(f.window->databaseOpen());
+        // The relay drops the connection, then swallows every new one.
+        relay.resume();
+        relay.stall();
+        QVERIFY(!f.store.treeRow(0));
+        QVERIFY(f.store.connectionLost());
+        QTRY_COMPARE_WITH_TIMEOUT(f.control(roles::提示透明标签)->text(), records::texts::kConnectionLost, 5000);
+        // Through the next tries the events keep flowing: no wait of a second.
+        QElapsedTimer running;
+        running.start();
+        qint64 longestGap = 0;
+        for (qint64 last = 0; running.elapsed() < 4000;) {
+            QTest::qWait(20);
+            longestGap = std::max(longestGap, running.elapsed() - last);
+            last = running.elapsed();
+        }
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        relay.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(f.control(roles::提示透明标签)->text(), records::texts::kReconnected, 20000);
     }
 
     // "新建" on an address builds the exam tables in an empty database only.
