@@ -9,6 +9,7 @@
 #include "dicom/worklist.h"
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "support/sample_exams.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -29,10 +30,7 @@ struct ExamsFixture {
         QCOMPARE(store.open(path), records::OpenError::None);
     }
     records::ExamRecord add(const QString& name, const QString& sex, const char16_t* label, const char16_t* address) {
-        records::ExamForm form;
-        form.date = QDateTime(QDate(2024, 3, 10), QTime(9, 30), Qt::UTC);
-        form.name = name;
-        form.sex = sex;
+        records::ExamForm form = examOn(QStringLiteral("2024-03-10 09:30:00"), name, sex);
         form.addressLabel = QString::fromUtf16(label);
         form.address = QString::fromUtf16(address);
         const auto index = store.archive(form);

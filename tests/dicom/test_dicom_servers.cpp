@@ -4,6 +4,7 @@
 #include "dicom/exam_identity.h"
 #include "dicom/network.h"
 #include "records/exam_store.h"
+#include "support/sample_exams.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -34,14 +35,6 @@ QStringList peerArguments(int port, const QString& aeTitle) {
             aeTitle,
             QStringLiteral("--timeout"),
             QStringLiteral("5")};
-}
-
-// The exam the send tests archive, before their own additions.
-records::ExamForm sampleExam() {
-    records::ExamForm exam;
-    exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 15, 30));
-    exam.name = QStringLiteral("欧阳娜娜");
-    return exam;
 }
 
 struct TimedRun {
@@ -258,17 +251,13 @@ private slots:
             records::ExamStore store;
             QVERIFY(records::ExamStore::create(db));
             QCOMPARE(store.open(db), records::OpenError::None);
+            // A four-character name, a time with seconds and both doctors, as the files carry them.
             records::ExamForm exam = sampleExam();
-            exam.sex = QStringLiteral("女");
-            exam.age = QStringLiteral("33");
-            exam.ageUnit = QStringLiteral("岁");
-            exam.addressLabel = QStringLiteral("住院号");
+            exam.date = QDateTime(QDate(2024, 7, 9), QTime(10, 15, 30));
+            exam.name = QStringLiteral("欧阳娜娜");
             exam.address = QStringLiteral("ZY1024");
-            exam.department = QStringLiteral("妇科");
             exam.requestingDoctor = QStringLiteral("钱医生");
             exam.examiningDoctor = QStringLiteral("孙医生");
-            exam.description = QStringLiteral("子宫大小正常。");
-            exam.conclusion = QStringLiteral("子宫未见异常");
             exam.picture = QImage::fromData(jpeg(320, 240));
             plainIndex = *store.archive(exam);
             exam.name = QStringLiteral("张三");

@@ -5,6 +5,7 @@
 #include "records/exam_store.h"
 #include "report/logo.h"
 #include "report/record_report.h"
+#include "support/sample_exams.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,10 +32,7 @@ struct Archive {
                && store.open(file()) == records::OpenError::None;
     }
     QString archive(const QString& name) {
-        records::ExamForm form;
-        form.date = QDateTime(QDate(2024, 7, 9), QTime(10, 15, 30));
-        form.name = name;
-        form.sex = QStringLiteral("女");
+        records::ExamForm form = examOn(QStringLiteral("2024-07-09 10:15:30"), name, QStringLiteral("女"));
         form.description = QStringLiteral("肝脏大小形态正常。");
         const std::optional<int> index = store.archive(form);
         const std::optional<records::ExamRecord> exam = index ? store.exam(*index) : std::nullopt;

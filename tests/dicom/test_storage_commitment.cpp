@@ -7,6 +7,7 @@
 #include "records/exam_store.h"
 #include "report/logo.h"
 #include "report/record_report.h"
+#include "support/sample_exams.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,10 +23,8 @@ dicom::ExamPackage examPackage(const QString& folder) {
     const QString file = QDir(folder).filePath(QStringLiteral("检查.edb"));
     if (!records::ExamStore::create(file) || store.open(file) != records::OpenError::None)
         return {};
-    records::ExamForm form;
-    form.date = QDateTime(QDate(2024, 7, 9), QTime(10, 15, 30));
-    form.name = QStringLiteral("欧阳娜娜");
-    form.sex = QStringLiteral("女");
+    records::ExamForm form =
+        examOn(QStringLiteral("2024-07-09 10:15:30"), QStringLiteral("欧阳娜娜"), QStringLiteral("女"));
     form.description = QStringLiteral("肝脏大小形态正常。");
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
