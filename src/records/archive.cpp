@@ -24,22 +24,30 @@ struct LastNode {
     QString text;
 };
 
-std::optional<LastNode> lastChild(const QSqlDatabase& db, int parent) {
+// The last year node and the last month node under it, in one statement: the writers'
+// lock is held meanwhile, and on a server every statement is a round trip.
+std::pair<std::optional<LastNode>, std::optional<LastNode>> lastYearAndMonth(const QSqlDatabase& db) {
+    const QString lastYear = QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE %3 = -1)")
+                                 .arg(columnName(kIndex), treeTableName(), columnName(kParent));
+    const QString lastMonth = QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE %3 = %4)")
+                                  .arg(columnName(kIndex), treeTableName(), columnName(kParent), lastYear);
     QSqlQuery query =
         sql::run(db,
-                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1 DESC LIMIT 1")
-                     .arg(columnName(kIndex), columnName(kItemName), treeTableName(), columnName(kParent)),
-                 {parent});
-    if (!query.next())
-        return std::nullopt;
-    return LastNode{query.value(0).toInt(), query.value(1).toString()};
+                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4, %5) ORDER BY %1")
+                     .arg(columnName(kIndex), columnName(kItemName), treeTableName(), lastYear, lastMonth));
+    std::pair<std::optional<LastNode>, std::optional<LastNode>> nodes;
+    if (query.next())
+        nodes.first = LastNode{query.value(0).toInt(), query.value(1).toString()};
+    if (query.next())
+        nodes.second = LastNode{query.value(0).toInt(), query.value(1).toString()};
+    return nodes;
 }
 
 // Appends rows at the end of the table, numbering them as it goes.
 class Appender {
 public:
-    Appender(const QSqlDatabase& db, int rowCount, int largestNumber)
-        : writer_(db), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
+    Appender(RowWriter& writer, int rowCount, int largestNumber)
+        : writer_(writer), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
 
     std::optional<int> append(QVariantList row) {
         row[kNumber] = nextNumber_;
@@ -60,7 +68,7 @@ public:
     }
 
 private:
-    RowWriter writer_;
+    RowWriter& writer_;
     int nextIndex_;
     int nextNumber_;
 };
@@ -118,22 +126,27 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
 
     QSqlDatabase db = database();
+    // Prepared before the writers' lock is taken, so other rooms wait the less.
+    RowWriter writer(db);
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return writeFailure();
-    const auto rows = sql::firstInt(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName()));
-    const auto largestNumber =
-        sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kNumber), treeTableName()));
-    if (!rows)
+    // The rows are numbered 0, 1, 2, … without gaps, so the next index is one past the largest,
+    // which the index on 项目索引 answers without counting every row.
+    QSqlQuery next = sql::run(db,
+                              QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 0), COALESCE(MAX(%2), 0) FROM %3")
+                                  .arg(columnName(kIndex), columnName(kNumber), treeTableName()));
+    if (!next.next())
         return writeFailure();
-    Appender appender(db, *rows, largestNumber.value_or(0));
+    Appender appender(writer, next.value(0).toInt(), next.value(1).toInt());
 
     // Only the last year node and its last month node are ever reused.
     std::optional<int> year;
     std::optional<int> month;
-    if (const auto lastYear = lastChild(db, -1); lastYear && lastYear->text == yearText) {
+    const auto [lastYear, lastMonth] = lastYearAndMonth(db);
+    if (lastYear && lastYear->text == yearText) {
         year = lastYear->index;
-        if (const auto lastMonth = lastChild(db, *year); lastMonth && lastMonth->text == monthText)
+        if (lastMonth && lastMonth->text == monthText)
             month = lastMonth->index;
     }
     if (!year)

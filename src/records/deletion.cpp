@@ -10,22 +10,35 @@ namespace lumeso::records {
 
 namespace {
 
-std::optional<int> subtreeEndIn(const QSqlDatabase& db, int index, int parent) {
-    // The subtree ends just before the next row that is not deeper than the node itself.
-    const auto next = sql::firstInt(db,
-                                    QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? AND %3 <= ? ORDER BY %1 LIMIT 1")
-                                        .arg(columnName(kIndex), treeTableName(), columnName(kParent)),
-                                    {index, parent});
-    if (next)
-        return *next - 1;
-    return sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
-}
-
 std::optional<int> parentOf(const QSqlDatabase& db, int index) {
     return sql::firstInt(
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnName(kParent), treeTableName(), columnName(kIndex)),
         {index});
+}
+
+std::optional<int> subtreeEndIn(const QSqlDatabase& db, int index, int parent) {
+    // The subtree ends just before the next row that is not deeper than the node itself. In
+    // pre-order that row is a child of one of the node's ancestors (or a year), so one probe
+    // of the parent index per ancestor finds it, however many rows the subtree holds.
+    constexpr int kDeepest = 16;  // a tree is year, month, exam deep; this also ends a damaged cycle
+    QList<int> ancestors = {parent};
+    while (ancestors.last() >= 0 && ancestors.size() < kDeepest) {
+        const std::optional<int> above = parentOf(db, ancestors.last());
+        ancestors << (above && *above < ancestors.last() ? *above : -1);
+    }
+    std::optional<int> next;
+    for (const int ancestor : ancestors) {
+        const auto after = sql::firstInt(db,
+                                         QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %1 > ?")
+                                             .arg(columnName(kIndex), treeTableName(), columnName(kParent)),
+                                         {ancestor, index});
+        if (after && (!next || *after < *next))
+            next = after;
+    }
+    if (next)
+        return *next - 1;
+    return sql::firstInt(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
 }
 
 // The exams of a month whose text has the same day before its "—".

@@ -66,6 +66,24 @@ private slots:
         QCOMPARE(f.store.exam(4)->picture, QByteArray("\xFF\xD8\xFF\xD9"));
     }
 
+    void subtreeEndFollowsTheDefinitionForEveryNode() {
+        // d + 1 is the smallest index after a whose parent is not greater than a's parent; d is
+        // the last index when there is none. The store finds it through the ancestors instead.
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        writeRows(f.store, twentyRows());
+        const Shape shape = shapeOf(f.store);
+        for (const auto& [index, parent, text] : shape) {
+            int end = static_cast<int>(shape.size()) - 1;
+            for (const auto& [later, laterParent, laterText] : shape)
+                if (later > index && laterParent <= parent) {
+                    end = later - 1;
+                    break;
+                }
+            QCOMPARE(f.store.subtreeEnd(index), end);
+        }
+    }
+
     void deletingAMonthOfTheYear() {
         // year 0, month 1 with exams 2..4, month 5 with exams 6 and 7
         StoreFixture f;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -30,42 +32,32 @@ public:
     static constexpr const char* kBin = "/usr/lib/postgresql/15/bin/";
 
     // settings: lines for postgresql.conf after the test defaults, which they override.
-    explicit PostgresServer(const QString& settings = {}) {
-        if (!folder_.isValid() || !hostUser())
-            return;
+    explicit PostgresServer(const QString& settings = {})
+        : temporary_(std::make_unique<QTemporaryDir>()),
+          folder_(temporary_->isValid() ? temporary_->path() : QString()) {
         port_ = freePort();
-        const QString data = dataPath();
-        if (!run(QStringLiteral("initdb"),
-                 {QStringLiteral("-D"),
-                  data,
-                  QStringLiteral("-U"),
-                  QStringLiteral("postgres"),
-                  QStringLiteral("-A"),
-                  QStringLiteral("trust"),
-                  QStringLiteral("-E"),
-                  QStringLiteral("UTF8"),
-                  QStringLiteral("--locale=C.UTF-8"),
-                  QStringLiteral("--no-sync")}))
+        if (folder_.isEmpty() || !hostUser() || !makeCluster(settings))
             return;
-        appendTo(data + QStringLiteral("/postgresql.conf"),
-                 QStringLiteral("port = %1\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = ''\n"
-                                "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 60\n")
-                         .arg(port_)
-                     + settings);
-        // The superuser gets in without a password; a role tls_only only over TLS, which this
-        // server does not offer; every other role with its password.
-        QFile::remove(data + QStringLiteral("/pg_hba.conf"));
-        appendTo(data + QStringLiteral("/pg_hba.conf"),
-                 QStringLiteral("host all postgres 127.0.0.1/32 trust\n"
-                                "host replication postgres 127.0.0.1/32 trust\n"
-                                "hostnossl all tls_only 127.0.0.1/32 reject\n"
-                                "host all all 127.0.0.1/32 scram-sha-256\n"));
-        QFile pass(passwordFile());
-        if (pass.open(QIODevice::WriteOnly))
-            pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", QFile::encodeName(passwordFile()));
         startWatchdog();
         start();
+    }
+
+    // A server whose cluster stays in folder between runs (a benchmark's archive): made there
+    // when it holds none, else started again as it was left; stopped, never removed, when the
+    // object or the process goes.
+    struct KeptIn {
+        QString folder;
+        QString settings;
+    };
+    explicit PostgresServer(const KeptIn& kept) : folder_(kept.folder) {
+        port_ = freePort();
+        if (!QDir().mkpath(folder_) || !hostUser())
+            return;
+        if (!QFile::exists(dataPath() + QStringLiteral("/PG_VERSION")) && !makeCluster(kept.settings))
+            return;
+        // Watched only once started: a second run must not stop the server of the first.
+        if (start())
+            startWatchdog();
     }
 
     // A streaming standby of the running primary: a base backup of it through a replication
@@ -75,8 +67,10 @@ public:
         const PostgresServer& primary;
         QString name;
     };
-    explicit PostgresServer(const StandbyOf& standby) {
-        if (!folder_.isValid() || !hostUser())
+    explicit PostgresServer(const StandbyOf& standby)
+        : temporary_(std::make_unique<QTemporaryDir>()),
+          folder_(temporary_->isValid() ? temporary_->path() : QString()) {
+        if (folder_.isEmpty() || !hostUser())
             return;
         port_ = freePort();
         if (!run(QStringLiteral("pg_basebackup"),
@@ -93,7 +87,6 @@ public:
                   standby.name,
                   QStringLiteral("--checkpoint=fast")}))
             return;
-        appendTo(dataPath() + QStringLiteral("/postgresql.conf"), QStringLiteral("port = %1\n").arg(port_));
         startWatchdog();
         start();
     }
@@ -113,7 +106,9 @@ public:
                        {QStringLiteral("-D"),
                         dataPath(),
                         QStringLiteral("-l"),
-                        folder_.filePath(QStringLiteral("server.log")),
+                        filePath(QStringLiteral("server.log")),
+                        QStringLiteral("-o"),
+                        QStringLiteral("-p %1").arg(port_),
                         QStringLiteral("-w"),
                         QStringLiteral("start")});
         return running_;
@@ -185,15 +180,15 @@ public:
                      {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(name, password)});
     }
 
-    QString passwordFile() const { return folder_.filePath(QStringLiteral("pgpass")); }
-    QString folder() const { return folder_.path(); }
+    QString passwordFile() const { return filePath(QStringLiteral("pgpass")); }
+    QString folder() const { return folder_; }
 
     // One of the server's own programs (pg_dump, pg_restore, psql), run as the user the
     // server runs as; false with its output kept in failure() when it fails.
     bool run(const QString& program, const QStringList& args) {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setWorkingDirectory(folder_.path());
+        process.setWorkingDirectory(folder_);
         const QString binary = QString::fromLatin1(kBin) + program;
         if (::geteuid() == 0)
             process.start(QStringLiteral("runuser"),
@@ -209,7 +204,42 @@ public:
     }
 
 private:
-    QString dataPath() const { return folder_.filePath(QStringLiteral("data")); }
+    // A new cluster in dataPath() listening on port_, with the test defaults and settings.
+    bool makeCluster(const QString& settings) {
+        const QString data = dataPath();
+        if (!run(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"),
+                  data,
+                  QStringLiteral("-U"),
+                  QStringLiteral("postgres"),
+                  QStringLiteral("-A"),
+                  QStringLiteral("trust"),
+                  QStringLiteral("-E"),
+                  QStringLiteral("UTF8"),
+                  QStringLiteral("--locale=C.UTF-8"),
+                  QStringLiteral("--no-sync")}))
+            return false;
+        appendTo(data + QStringLiteral("/postgresql.conf"),
+                 QStringLiteral("listen_addresses = '127.0.0.1'\nunix_socket_directories = ''\n"
+                                "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 60\n")
+                     + settings);
+        // The superuser gets in without a password; a role tls_only only over TLS, which this
+        // server does not offer; every other role with its password.
+        QFile::remove(data + QStringLiteral("/pg_hba.conf"));
+        appendTo(data + QStringLiteral("/pg_hba.conf"),
+                 QStringLiteral("host all postgres 127.0.0.1/32 trust\n"
+                                "host replication postgres 127.0.0.1/32 trust\n"
+                                "hostnossl all tls_only 127.0.0.1/32 reject\n"
+                                "host all all 127.0.0.1/32 scram-sha-256\n"));
+        QFile pass(passwordFile());
+        if (pass.open(QIODevice::WriteOnly))
+            pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", QFile::encodeName(passwordFile()));
+        return true;
+    }
+
+    QString filePath(const QString& name) const { return folder_ + u'/' + name; }
+    QString dataPath() const { return filePath(QStringLiteral("data")); }
 
     static QString adminConnection() { return QStringLiteral("postgres-test-admin"); }
 
@@ -222,7 +252,7 @@ private:
             failure_ = QStringLiteral("no system user postgres (install the postgresql package)");
             return false;
         }
-        return ::chown(QFile::encodeName(folder_.path()).constData(), user->pw_uid, user->pw_gid) == 0;
+        return ::chown(QFile::encodeName(folder_).constData(), user->pw_uid, user->pw_gid) == 0;
     }
 
     static int freePort() {
@@ -245,20 +275,23 @@ private:
             file.write(text.toUtf8());
     }
 
-    // Stops the server and removes its folder once this process is gone, however it ended.
+    // Stops the server and removes its folder (unless kept) once this process is gone, however
+    // it ended.
     void startWatchdog() {
         const QString stop =
             QStringLiteral("%1pg_ctl -D '%2' -m immediate stop").arg(QString::fromLatin1(kBin), dataPath());
         const QString asServer = ::geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") + stop : stop;
+        const QString remove = temporary_ ? QStringLiteral("rm -rf '%1'").arg(folder_) : QStringLiteral("true");
         const QString script =
             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; if [ -d '%2' ]; then %3 >/dev/null 2>&1; "
-                           "rm -rf '%4'; fi")
+                           "%4; fi")
                 .arg(QCoreApplication::applicationPid())
-                .arg(dataPath(), asServer, folder_.path());
+                .arg(dataPath(), asServer, remove);
         QProcess::startDetached(QStringLiteral("setsid"), {QStringLiteral("sh"), QStringLiteral("-c"), script});
     }
 
-    QTemporaryDir folder_;
+    std::unique_ptr<QTemporaryDir> temporary_;  // none for a kept cluster
+    QString folder_;
     int port_ = 0;
     bool running_ = false;
     QString failure_;
