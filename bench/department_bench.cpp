@@ -12,6 +12,7 @@
 
 #include "department_bench.h"
 
+#include "records/engine.h"
 #include "records/exam_store.h"
 #include "records/schema.h"
 #include "records/sql.h"
@@ -19,8 +20,8 @@
 #include "synthetic_exams.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,10 +33,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
-#include <cstdio>
-#include <chrono>
 #include <mutex>
 #include <spawn.h>
 #include <thread>
@@ -125,7 +126,9 @@ void writeCopyFiles(const QString& treePath, const QString& contentPath) {
     }
 }
 
-QString byteaLiteral(const QByteArray& bytes) { return QStringLiteral("'\\x%1'").arg(QString::fromLatin1(bytes.toHex())); }
+QString byteaLiteral(const QByteArray& bytes) {
+    return QStringLiteral("'\\x%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
 
 void buildArchive(test::PostgresServer& server, const DepartmentArchive& archive, const QString& folder) {
     std::printf("building %d exams …\n", kExams);
@@ -204,10 +207,11 @@ bool archiveIsCurrent(const QString& folder, const DepartmentArchive& archive) {
 
 // The 项目索引 of the row the statement finds through the view.
 int indexOf(const records::ExamStore& store, const QString& condition, const QVariantList& values) {
-    const std::optional<int> index = records::sql::firstInt(
-        store.database(),
-        QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3").arg(columnName(records::kIndex), records::tableName(), condition),
-        values);
+    const std::optional<int> index =
+        records::sql::firstInt(store.database(),
+                               QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3")
+                                   .arg(columnName(records::kIndex), records::tableName(), condition),
+                               values);
     if (!index)
         qFatal("no row where %s", qPrintable(condition));
     return *index;
@@ -224,21 +228,24 @@ QList<double> timesOf(int runs, const std::function<void()>& work) {
     return times;
 }
 
-// psql's statements for counting the node at index as the store does (deletion.cpp): the
-// row, the end of its subtree and, for a year, its months.
-QString countScript(const records::TreeRow& row) {
+// The statements the store runs to count the node (deletion.cpp): the row, the end of its
+// subtree (the next child of each ancestor, the parent's parent looked up first) and, for a
+// year, its months; for an exam, the exams of its day.
+QString countScript(const records::TreeRow& row, const records::Engine& engine) {
     const QString tree = records::treeTableName();
     const QString index = columnName(records::kIndex);
     const QString parent = columnName(records::kParent);
     QString script = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3;\n").arg(tree, index).arg(row.index);
-    if (row.picture < records::picture::kClosedNode)
+    if (row.picture < records::picture::kClosedNode) {
+        const QString dashAt = engine.positionSql(columnName(records::kItemName), QStringLiteral("'—'"));
         return script
-               + QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND (CASE WHEN strpos(%4, '—') > 0 THEN "
-                                "substr(%4, 1, strpos(%4, '—') - 1) ELSE %4 END) = '%5';\n")
+               + QStringLiteral(
+                     "SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND (CASE WHEN %4 > 0 THEN substr(%5, 1, %4 - 1) "
+                     "ELSE %5 END) = '%6';\n")
                      .arg(tree, parent)
                      .arg(row.parent)
-                     .arg(columnName(records::kItemName), row.text.section(QStringLiteral("—"), 0, 0));
-    // The subtree's end: the next child of each ancestor, the parent's parent looked up first.
+                     .arg(dashAt, columnName(records::kItemName), row.text.section(QStringLiteral("—"), 0, 0));
+    }
     const QList<int> ancestors = row.parent < 0 ? QList<int>{-1} : QList<int>{row.parent, -1};
     if (row.parent >= 0)
         script += QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4;\n").arg(parent, tree, index).arg(row.parent);
@@ -252,26 +259,36 @@ QString countScript(const records::TreeRow& row) {
     return script;
 }
 
-void measureCounts(const DepartmentArchive& archive) {
-    records::ExamStore store;
-    if (store.open(archive.uri()) != records::OpenError::None)
-        qFatal("cannot open the archive");
-    const QString yearText = QStringLiteral("%1年").arg(kFirstYear + kYears / 2);
-    const int year = indexOf(store, columnName(records::kParent) + QStringLiteral(" = -1 AND 项目名称 = ?"), {yearText});
-    const int month = indexOf(store, columnName(records::kParent) + QStringLiteral(" = ? AND 项目名称 = '6月'"), {year});
-    const int exam = indexOf(store, columnName(records::kParent) + QStringLiteral(" = ?"), {month}) + 100;
+// The engine's own tool: the times of a script's statements in milliseconds.
+using ToolTimes = std::function<QList<double>(const QString& script)>;
+
+// Counts a year, a month and a day in the middle of the archive at location.
+void measureCounts(const QString& location, const QString& tool, const ToolTimes& toolTimes) {
     constexpr int kRuns = 9;
-    const std::pair<const char*, int> nodes[] = {{"count a year", year}, {"count a month", month}, {"count a day", exam}};
+    records::ExamStore store;
+    if (store.open(location) != records::OpenError::None)
+        qFatal("cannot open %s", qPrintable(location));
+    const QString yearText = QStringLiteral("%1年").arg(kFirstYear + kYears / 2);
+    const int year =
+        indexOf(store, columnName(records::kParent) + QStringLiteral(" = -1 AND 项目名称 = ?"), {yearText});
+    const int month =
+        indexOf(store, columnName(records::kParent) + QStringLiteral(" = ? AND 项目名称 = '6月'"), {year});
+    const int exam = indexOf(store, columnName(records::kParent) + QStringLiteral(" = ?"), {month}) + 100;
+    const std::pair<const char*, int> nodes[] = {{"a year", year}, {"a month", month}, {"a day", exam}};
+    QList<std::tuple<QString, double, QString>> measured;
     for (const auto& [what, index] : nodes) {
         int count = 0;
         const double storeMs = median(timesOf(kRuns, [&] { count = store.count(index)->count; }));
-        const records::TreeRow row = *store.treeRow(index);
-        const int statements = countScript(row).count(u'\n');
-        const double psqlMs = median(DepartmentArchive::sumsOf(archive.psqlTimes(countScript(row).repeated(kRuns)), statements));
-        printRow(QStringLiteral("%1 (%2 exams)").arg(QString::fromLatin1(what)).arg(count),
-                 milliseconds(storeMs),
-                 milliseconds(psqlMs),
-                 QStringLiteral("≤ 50 ms"));
+        measured << std::tuple{
+            QStringLiteral("%1: count %2 (%3 exams)").arg(tool, QString::fromLatin1(what)).arg(count),
+            storeMs,
+            countScript(*store.treeRow(index), records::engineOf(store.database()))};
+    }
+    store.close();  // a room's file is held by one program at a time
+    for (const auto& [operation, storeMs, script] : measured) {
+        const QList<double> toolMs =
+            DepartmentArchive::sumsOf(toolTimes(script.repeated(kRuns)), static_cast<int>(script.count(u'\n')));
+        printRow(operation, milliseconds(storeMs), milliseconds(median(toolMs)), QStringLiteral("≤ 50 ms"));
     }
 }
 
@@ -311,8 +328,9 @@ QString archiveScript(const QString& name, const QByteArray& jpeg) {
                       columnName(records::kItemName),
                       name,
                       key)
-           + QStringLiteral("INSERT INTO %1 (%2, 姓名, 性别, 描述, 诊断, 时间) VALUES (:new_key, '%3', 2, '%4', '脂肪肝', "
-                            "'%5-12-28 10:00:00');\n")
+           + QStringLiteral(
+                 "INSERT INTO %1 (%2, 姓名, 性别, 描述, 诊断, 时间) VALUES (:new_key, '%3', 2, '%4', '脂肪肝', "
+                 "'%5-12-28 10:00:00');\n")
                  .arg(records::contentTableName(), key, name, QString::fromUtf8(kSentences[0]).repeated(8))
                  .arg(kFirstYear + kYears - 1)
            + QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:new_key, %4);\n")
@@ -370,70 +388,89 @@ void measureArchiving(const DepartmentArchive& archive) {
     QList<double> psqlTimes;
     for (QProcess* psql : psqls)
         psqlTimes += DepartmentArchive::sumsOf(DepartmentArchive::psqlTimesOf(psql), statements + 1, 1);
-    printRow(QStringLiteral("archive one exam, 4 rooms at once (p95; median)"),
+    printRow(QStringLiteral("department: archive one exam, 4 rooms at once (p95; median)"),
              QStringLiteral("%1; %2").arg(milliseconds(percentile(storeTimes, 0.95)), milliseconds(median(storeTimes))),
              QStringLiteral("%1; %2").arg(milliseconds(percentile(psqlTimes, 0.95)), milliseconds(median(psqlTimes))),
              QStringLiteral("≤ 50 ms"));
 }
 
-// Deleting the first exam of the oldest year as psql does it, the statements of
-// ExamStore::deleteSubtree (deletion.cpp).
-QString deleteScript(int index) {
+// The statements the store runs to delete the subtree first … last under parent
+// (deletion.cpp), after the look-ups that found them; lock is the writers' lock, if any.
+QString deleteScript(int first, int last, int parent, const QString& lock) {
     const QString tree = records::treeTableName();
-    const QString indexColumn = columnName(records::kIndex);
-    const QString parent = columnName(records::kParent);
+    const QString index = columnName(records::kIndex);
+    const QString parentColumn = columnName(records::kParent);
     const QString key = records::contentKeyName();
-    QString script = QStringLiteral("BEGIN;\nSELECT pg_advisory_xact_lock(%1);\n").arg(kWriterLock)
-                     + QStringLiteral("SELECT %1 AS parent FROM %2 WHERE %3 = %4 \\gset\n")
-                           .arg(parent, tree, indexColumn)
-                           .arg(index)
-                     + QStringLiteral("SELECT %1 AS grandparent FROM %2 WHERE %3 = :parent \\gset\n")
-                           .arg(parent, tree, indexColumn)
-                     + QStringLiteral("SELECT LEAST((SELECT MIN(%1) FROM %2 WHERE %3 = :parent AND %1 > %4), (SELECT "
-                                      "MIN(%1) FROM %2 WHERE %3 = :grandparent AND %1 > %4), (SELECT MIN(%1) FROM %2 "
-                                      "WHERE %3 = -1 AND %1 > %4)) - 1 AS last \\gset\n")
-                           .arg(indexColumn, tree, parent)
-                           .arg(index);
-    for (const QString& table :
-         {records::contentTableName(), records::imageTableName(), records::identityTableName()})
-        script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 BETWEEN %5 AND :last);\n")
-                      .arg(table, key, tree, indexColumn)
-                      .arg(index);
-    return script
-           + QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN %3 AND :last;\n").arg(tree, indexColumn).arg(index)
-           + QStringLiteral("UPDATE %1 SET %2 = %2 - (:last - %3 + 1), %4 = CASE WHEN %4 > :parent THEN %4 - (:last - "
-                            "%3 + 1) ELSE %4 END WHERE %2 > :last;\n")
-                 .arg(tree, indexColumn)
-                 .arg(index)
+    QString script = QStringLiteral("BEGIN;\n") + lock;
+    for (const QString& table : {records::contentTableName(), records::imageTableName(), records::identityTableName()})
+        script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 BETWEEN %5 AND %6);\n")
+                      .arg(table, key, tree, index)
+                      .arg(first)
+                      .arg(last);
+    const int removed = last - first + 1;
+    return script + QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN %3 AND %4;\n").arg(tree, index).arg(first).arg(last)
+           + QStringLiteral("UPDATE %1 SET %2 = %2 - %3, %4 = CASE WHEN %4 > %5 THEN %4 - %3 ELSE %4 END WHERE %2 > "
+                            "%6;\n")
+                 .arg(tree, index)
+                 .arg(removed)
+                 .arg(parentColumn)
                  .arg(parent)
-           + QStringLiteral("UPDATE %1 SET %2 = 4, %3 = 5, %4 = 0 WHERE %5 = :parent AND %2 = 6;\nCOMMIT;\n")
+                 .arg(last)
+           + QStringLiteral("UPDATE %1 SET %2 = 4, %3 = 5, %4 = 0 WHERE %5 = %6 AND %2 = 6;\nCOMMIT;\n")
                  .arg(tree,
                       columnName(records::kTreePicture),
                       columnName(records::kSelectedPicture),
                       columnName(records::kExpanded),
-                      indexColumn);
+                      index)
+                 .arg(parent);
 }
 
-void measureDeleting(const DepartmentArchive& archive) {
+// Deletes the first exam of the oldest year, a few times, by the store and then by the tool.
+void measureDeleting(const QString& location, const QString& tool, const QString& lock, const ToolTimes& toolTimes) {
     constexpr int kRuns = 3;
     records::ExamStore store;
-    if (store.open(archive.uri()) != records::OpenError::None)
-        qFatal("cannot open the archive");
+    if (store.open(location) != records::OpenError::None)
+        qFatal("cannot open %s", qPrintable(location));
     // The oldest year's first month; its first exam follows it.
-    const int firstExam = indexOf(store, columnName(records::kParent) + QStringLiteral(" = 0"), {}) + 1;
+    const int month = indexOf(store, columnName(records::kParent) + QStringLiteral(" = 0"), {});
+    const int firstExam = month + 1;
     int failures = 0;
     const QList<double> storeTimes = timesOf(kRuns, [&] {
         if (!store.deleteSubtree(firstExam))
             ++failures;
     });
-    const QString script = deleteScript(firstExam);
-    const QList<double> psqlTimes =
-        DepartmentArchive::sumsOf(archive.psqlTimes(script.repeated(kRuns)), static_cast<int>(script.count(u'\n')));
-    printRow(QStringLiteral("delete one exam of the oldest year"),
-             failures > 0 ? QStringLiteral("%1 of %2 failed after %3").arg(failures).arg(kRuns).arg(milliseconds(median(storeTimes)))
-                          : milliseconds(median(storeTimes)),
-             milliseconds(median(psqlTimes)),
+    store.close();
+    const QString script = deleteScript(firstExam, firstExam, month, lock);
+    const QList<double> toolMs =
+        DepartmentArchive::sumsOf(toolTimes(script.repeated(kRuns)), static_cast<int>(script.count(u'\n')));
+    const QString storeFigure =
+        failures > 0
+            ? QStringLiteral("%1 of %2 failed, after %3").arg(failures).arg(kRuns).arg(milliseconds(median(storeTimes)))
+            : milliseconds(median(storeTimes));
+    printRow(QStringLiteral("%1: delete one exam of the oldest year").arg(tool),
+             storeFigure,
+             milliseconds(median(toolMs)),
              QStringLiteral("≤ 500 ms"));
+}
+
+// sqlite3 on a room's file: its timer counts whole milliseconds.
+QList<double> sqliteTimes(const QString& path, const QString& script) {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
+    sqlite.write((QStringLiteral(".timer on\n.output /dev/null\n") + script).toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    QList<double> times;
+    if (sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", sqlite.readAllStandardError().constData());
+        return times;
+    }
+    static const QRegularExpression timing(QStringLiteral("^Run Time: real ([0-9.]+)"),
+                                           QRegularExpression::MultilineOption);
+    const QString output = QString::fromUtf8(sqlite.readAllStandardOutput());
+    for (auto match = timing.globalMatch(output); match.hasNext();)
+        times << match.next().captured(1).toDouble() * 1000;
+    return times;
 }
 
 struct ChildRun {
@@ -494,14 +531,15 @@ void measureExport(const DepartmentArchive& archive, const QString& folder) {
     }
     const QString time = columnName(records::kTime);
     const QString select =
-        QStringLiteral("SELECT 时间, 姓名, 性别, 年龄单位, 年龄, 地址标识, 地址, 诊断, 送检科室, 送检医师, 检查医师 FROM "
-                       "%1 WHERE %2 < 4 AND %3 >= '%4-01-01' AND %3 < '%5-01-01' ORDER BY %6;\n")
+        QStringLiteral(
+            "SELECT 时间, 姓名, 性别, 年龄单位, 年龄, 地址标识, 地址, 诊断, 送检科室, 送检医师, 检查医师 FROM "
+            "%1 WHERE %2 < 4 AND %3 >= '%4-01-01' AND %3 < '%5-01-01' ORDER BY %6;\n")
             .arg(records::tableName(), columnName(records::kTreePicture), time)
             .arg(year)
             .arg(year + 1)
             .arg(columnName(records::kIndex));
     const double psqlMs = median(archive.psqlTimes(select.repeated(kRuns)));
-    printRow(QStringLiteral("Excel export of one year (`lumeso-cli export-xls`, %1 MB workbook)")
+    printRow(QStringLiteral("department: Excel export of one year (`lumeso-cli export-xls`, %1 MB workbook)")
                  .arg(QFile(workbook).size() / 1048576.0, 0, 'f', 1),
              QStringLiteral("%1 s, %2 MB peak").arg(median(times) / 1000, 0, 'f', 2).arg(peak),
              QStringLiteral("%1 s (the query)").arg(psqlMs / 1000, 0, 'f', 2),
@@ -537,9 +575,8 @@ QString DepartmentArchive::uri() const {
 QProcess* DepartmentArchive::startPsql(const QString& script) const {
     // From a file: rooms working at once each read their own as fast as they go.
     static std::atomic<int> scripts{0};
-    const QString path = QDir::temp().filePath(QStringLiteral("lumeso_department_bench_%1_%2.sql")
-                                                   .arg(QCoreApplication::applicationPid())
-                                                   .arg(++scripts));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("lumeso_department_bench_%1_%2.sql").arg(QCoreApplication::applicationPid()).arg(++scripts));
     if (!writeFile(path, (QStringLiteral("\\timing on\n\\o /dev/null\n") + script).toUtf8(), false))
         qFatal("cannot write %s", qPrintable(path));
     auto* psql = new QProcess;
@@ -594,7 +631,8 @@ QList<double> DepartmentArchive::sumsOf(const QList<double>& times, int size, in
 }
 
 void printRow(const QString& operation, const QString& store, const QString& tool, const QString& goal) {
-    std::printf("| %s | %s | %s | %s |\n", qPrintable(operation), qPrintable(store), qPrintable(tool), qPrintable(goal));
+    std::printf(
+        "| %s | %s | %s | %s |\n", qPrintable(operation), qPrintable(store), qPrintable(tool), qPrintable(goal));
     std::fflush(stdout);
 }
 
@@ -615,10 +653,23 @@ int main(int argc, char* argv[]) {
     std::printf("load average before: %s\n\n", qPrintable(loadAverage()));
     printRow(QStringLiteral("operation"), QStringLiteral("store"), QStringLiteral("psql"), QStringLiteral("goal"));
     printRow(QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"));
-    measureCounts(archive);
+    const QString department = QStringLiteral("department");
+    const ToolTimes psql = [&archive](const QString& script) { return archive.psqlTimes(script); };
+    measureCounts(archive.uri(), department, psql);
     measureArchiving(archive);
-    measureDeleting(archive);
+    measureDeleting(
+        archive.uri(), department, QStringLiteral("SELECT pg_advisory_xact_lock(%1);\n").arg(kWriterLock), psql);
     measureExport(archive, folder);
+    // A room's file of 100,000 exams, as records_bench builds it, against sqlite3.
+    const QString roomFile = QStringLiteral("/tmp/lumeso_records_bench.edb");
+    if (QFile::exists(roomFile)) {
+        const QString room = QStringLiteral("room's .edb");
+        const ToolTimes sqlite3 = [&roomFile](const QString& script) { return sqliteTimes(roomFile, script); };
+        measureCounts(roomFile, room, sqlite3);
+        measureDeleting(roomFile, room, {}, sqlite3);
+    } else {
+        std::printf("no room's file at %s: run records_bench first for its rows\n", qPrintable(roomFile));
+    }
     std::printf("\nload average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }
