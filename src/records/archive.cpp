@@ -126,11 +126,10 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     const QString monthText = QString::number(exam.date.date().month()) + QStringLiteral("月");
 
     QSqlDatabase db = database();
-    // Prepared before the writers' lock is taken, so other rooms wait the less.
-    RowWriter writer(db);
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return writeFailure();
+    RowWriter writer(db);
     // The rows are numbered 0, 1, 2, … without gaps, so the next index is one past the largest,
     // which the index on 项目索引 answers without counting every row.
     QSqlQuery next = sql::run(db,
