@@ -132,9 +132,11 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     RowWriter writer(db);
     // The rows are numbered 0, 1, 2, … without gaps, so the next index is one past the largest,
     // which the index on 项目索引 answers without counting every row.
-    QSqlQuery next = sql::run(db,
-                              QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 0), COALESCE(MAX(%2), 0) FROM %3")
-                                  .arg(columnName(kIndex), columnName(kNumber), treeTableName()));
+    // One maximum per subquery: SQLite reads a maximum from its index only when it is alone.
+    QSqlQuery next = sql::run(
+        db,
+        QStringLiteral("SELECT (SELECT COALESCE(MAX(%1) + 1, 0) FROM %3), (SELECT COALESCE(MAX(%2), 0) FROM %3)")
+            .arg(columnName(kIndex), columnName(kNumber), treeTableName()));
     if (!next.next())
         return writeFailure();
     Appender appender(writer, next.value(0).toInt(), next.value(1).toInt());
