@@ -2,6 +2,7 @@
 
 #include "records/engine.h"
 #include "records/schema.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 
 #include <QVariant>
@@ -95,7 +96,7 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     if (!end)
         return writeFailure();
     const int removed = *end - index + 1;
-    // The content and picture rows go first, found through their tree rows. Later rows close
+    // The search's pairs, the content and picture rows go first, found through their tree rows. Later rows close
     // up; only the narrow tree rows are rewritten. A parent pointer moves with them only when
     // it pointed past the node's parent, that is behind the deleted rows.
     const QString tree = treeTableName();
@@ -110,7 +111,8 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
                          {index, *end});
     };
     const bool changed =
-        deleteKeyedRows(contentTableName()) && deleteKeyedRows(imageTableName()) && deleteKeyedRows(identityTableName())
+        removeFromSearchIndex(db, index, *end) && deleteKeyedRows(contentTableName())
+        && deleteKeyedRows(imageTableName()) && deleteKeyedRows(identityTableName())
         && sql::exec(
             db, QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tree, indexColumn), {index, *end})
         && sql::exec(

@@ -73,6 +73,37 @@ public:
         return QStringLiteral("instr(%1, %2)").arg(text, word);
     }
 
+    // A full-text table without content of its own (the texts stay in the content table)
+    // whose tokens are the pairs written as base-36 numbers; it keeps only which rows hold
+    // each pair.
+    QStringList createSearchIndexSql(const QString& table) const override {
+        return {QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(字对, content='', detail=none, "
+                               "columnsize=0, tokenize='ascii')")
+                    .arg(table)};
+    }
+    QStringList finishSearchIndexSql(const QString& table) const override {
+        // One segment instead of the many a bulk fill leaves.
+        return {QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(table)};
+    }
+    QString addToSearchIndexSql(const QString& table) const override {
+        return QStringLiteral("INSERT INTO %1 (rowid, 字对) VALUES (?, ?)").arg(table);
+    }
+    QVariant searchIndexValue(const QList<qint32>& pairs) const override {
+        QStringList tokens;
+        tokens.reserve(pairs.size());
+        for (const qint32 pair : pairs)
+            tokens << QString::number(static_cast<quint32>(pair), 36);
+        // Tokens separated by spaces are also a query that wants every one of them.
+        return tokens.join(u' ');
+    }
+    QString searchIndexFilterSql(const QString& table) const override {
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(table);
+    }
+    QString removeSearchEntriesSql(const QString&, const QString&) const override { return {}; }
+    QString removeSearchEntrySql(const QString& table) const override {
+        return QStringLiteral("INSERT INTO %1 (%1, rowid, 字对) VALUES ('delete', ?, ?)").arg(table);
+    }
+
     QString writeLockSql() const override { return {}; }
     QString readSnapshotSql() const override { return {}; }
     bool mayDelete(const QSqlDatabase&, const QString&) const override { return true; }
@@ -150,6 +181,43 @@ public:
     QString positionSql(const QString& text, const QString& word) const override {
         return QStringLiteral("strpos(%1, %2)").arg(text, word);
     }
+
+    // An array of the pairs per row with a GIN index, which finds the rows whose array
+    // contains all the pairs asked for.
+    QStringList createSearchIndexSql(const QString& table) const override {
+        // The lookup is kept from the start: it grows by small steps, each statement filling
+        // the index stays short, as every statement on a server must.
+        return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 BIGINT PRIMARY KEY, 字对 INTEGER[] NOT NULL)")
+                    .arg(table, contentKeyName()),
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1_字对 ON %1 USING gin (字对)").arg(table)};
+    }
+    QStringList finishSearchIndexSql(const QString& table) const override {
+        // Whoever may read, file or delete exams may do the same with their pairs: an index
+        // added to an existing database gets the rights the tree table has.
+        return {QStringLiteral("DO $$ DECLARE g record; BEGIN FOR g IN SELECT grantee, privilege_type FROM "
+                               "information_schema.role_table_grants WHERE table_schema = current_schema() AND "
+                               "table_name = '%2' AND grantee NOT IN ('PUBLIC', current_user) LOOP EXECUTE "
+                               "format('GRANT %s ON %I TO %I', g.privilege_type, '%1', g.grantee); END LOOP; END $$")
+                    .arg(table, treeTableName())};
+    }
+    QString addToSearchIndexSql(const QString& table) const override {
+        return QStringLiteral("INSERT INTO %1 (%2, 字对) VALUES (?, CAST(? AS INTEGER[]))")
+            .arg(table, contentKeyName());
+    }
+    QVariant searchIndexValue(const QList<qint32>& pairs) const override {
+        QStringList numbers;
+        numbers.reserve(pairs.size());
+        for (const qint32 pair : pairs)
+            numbers << QString::number(pair);
+        return QLatin1Char('{') + numbers.join(u',') + QLatin1Char('}');
+    }
+    QString searchIndexFilterSql(const QString& table) const override {
+        return QStringLiteral("SELECT %2 FROM %1 WHERE 字对 @> CAST(? AS INTEGER[])").arg(table, contentKeyName());
+    }
+    QString removeSearchEntriesSql(const QString& table, const QString& keys) const override {
+        return QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, contentKeyName(), keys);
+    }
+    QString removeSearchEntrySql(const QString&) const override { return {}; }
 
     QString writeLockSql() const override {
         // One lock for every writer of the database, held until its transaction ends.

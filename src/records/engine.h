@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -48,6 +50,23 @@ public:
     // An expression for the position (from 1) of the text word in the text text, 0 when it
     // does not occur.
     virtual QString positionSql(const QString& text, const QString& word) const = 0;
+
+    // The search's pair index (search_index.h), a table of that name holding one entry of
+    // pairs under each row's 内容键. Statements creating it empty, and statements run once it
+    // was filled from the rows there already.
+    virtual QStringList createSearchIndexSql(const QString& table) const = 0;
+    virtual QStringList finishSearchIndexSql(const QString& table) const = 0;
+    // Adds a row's entry: binds the 内容键 and the value searchIndexValue() makes of its pairs.
+    virtual QString addToSearchIndexSql(const QString& table) const = 0;
+    virtual QVariant searchIndexValue(const QList<qint32>& pairs) const = 0;
+    // A subquery giving the 内容键 of every row whose entry holds all the pairs (at least one),
+    // with one placeholder, for searchIndexValue() of the pairs.
+    virtual QString searchIndexFilterSql(const QString& table) const = 0;
+    // Removes the entries of the rows whose 内容键 the subquery keys gives. Empty where an entry
+    // can only be removed given its value again: removeSearchEntrySql() binds the 内容键 and
+    // the value as added.
+    virtual QString removeSearchEntriesSql(const QString& table, const QString& keys) const = 0;
+    virtual QString removeSearchEntrySql(const QString& table) const = 0;
 
     // A statement run first in every transaction that writes: the writers of a shared
     // database take turns through it, so numbering and filing never interleave. Empty where

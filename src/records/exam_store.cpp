@@ -3,6 +3,7 @@
 #include "records/deadline.h"
 #include "records/engine.h"
 #include "records/schema.h"
+#include "records/search_index.h"
 #include "records/server.h"
 #include "records/sql.h"
 #include "records/texts.h"
@@ -368,6 +369,8 @@ OpenError ExamStore::openServer(const QString& uri, Access access, const QString
     path_ = uri;
     password_ = password;
     readOnly_ = access == Access::ReadOnly || !engineOf(database()).mayInsert(database(), treeTableName());
+    if (!readOnly_)
+        server::addSearchIndex(database());
     return OpenError::None;
 }
 
@@ -526,8 +529,8 @@ bool separatePictures(const QSqlDatabase& db) {
            && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
-// The indexes the store relies on, an identity for every exam and the version of the
-// current layout.
+// The indexes the store relies on, an identity for every exam, the search's index and the
+// version of the current layout.
 bool finishCurrentLayout(const QSqlDatabase& db) {
     const Engine& engine = sqliteEngine();
     for (const QString& statement : createIndexSql(engine)
@@ -535,7 +538,7 @@ bool finishCurrentLayout(const QSqlDatabase& db) {
                                         + setSchemaVersionSql(engine))
         if (!sql::exec(db, statement))
             return false;
-    return true;
+    return buildSearchIndex(db);
 }
 
 bool completeCurrentLayout(const QSqlDatabase& db) {
@@ -584,7 +587,8 @@ bool ExamStore::bringUpToDate() {
         return !readOnly_ && convertToCurrentLayout(db);
     if (readOnly_)
         return hasIdentities(db) || giveSessionIdentities(db);
-    return (schemaVersion(db) == kSchemaVersion && hasIdentities(db)) || completeCurrentLayout(db);
+    return (schemaVersion(db) == kSchemaVersion && hasIdentities(db) && hasSearchIndex(db))
+           || completeCurrentLayout(db);
 }
 
 bool ExamStore::upgrade() {

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "records/deadline.h"
 #include "records/engine.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 
 #include <QUuid>
@@ -213,8 +214,9 @@ QStringList createSchemaSql(const Engine& engine) {
                        createImageTableSql(engine),
                        createIdentityTableSql(engine),
                        createViewSql()}
-           + createIndexSql(engine) + createDicomIdentitySql() + QStringList{createSendQueueSql(engine)}
-           + setSchemaVersionSql(engine);
+           + createIndexSql(engine) + engine.createSearchIndexSql(searchIndexTableName())
+           + engine.finishSearchIndexSql(searchIndexTableName()) + createDicomIdentitySql()
+           + QStringList{createSendQueueSql(engine)} + setSchemaVersionSql(engine);
 }
 
 QVariantList blankRow() {
@@ -240,7 +242,9 @@ QVariantList blankRow() {
     return row;
 }
 
-RowWriter::RowWriter(const QSqlDatabase& db) : db_(db), tree_(db), content_(db), image_(db), identity_(db) {
+RowWriter::RowWriter(const QSqlDatabase& db)
+    : db_(db), tree_(db), content_(db), image_(db), identity_(db),
+      searchIndex_(std::make_unique<SearchIndexWriter>(db)) {
     tree_.prepare(insertSql(treeTableName(), false, 0, kFirstContentColumn));
     content_.prepare(insertSql(contentTableName(), true, kFirstContentColumn, kImage));
     image_.prepare(insertSql(imageTableName(), true, kImage, kImage + 1));
@@ -257,6 +261,8 @@ void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last)
 
 }  // namespace
 
+RowWriter::~RowWriter() = default;
+
 bool RowWriter::add(const QVariantList& row, const QString& givenUuid) {
     lastUuid_.clear();
     const Deadline deadline(db_);
@@ -266,7 +272,7 @@ bool RowWriter::add(const QVariantList& row, const QString& givenUuid) {
     const QVariant key = tree_.lastInsertId();
     content_.bindValue(keyPlaceholder(), key);
     bindColumns(content_, row, kFirstContentColumn, kImage);
-    if (!sql::exec(content_))
+    if (!sql::exec(content_) || !searchIndex_->add(key, searchedTextsOf(row)))
         return false;
     if (!row.at(kImage).toByteArray().isEmpty()) {
         image_.bindValue(keyPlaceholder(), key);

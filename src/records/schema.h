@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <memory>
 
 // The exam table 超声库: its 25 columns in their fixed order, how they are stored, and the
 // pictures that tell the kinds of tree nodes apart.
@@ -162,11 +163,17 @@ QVariantList blankRow();
 QString newExamUuid();
 
 // Adds rows given as the 25 values in column order, each as a tree row, a content row,
-// when 图象 is not empty a picture row and, for an exam row, an identity row under a new
-// key. Run it inside a transaction, or a failure may leave a tree row alone.
+// its entry in the search's index (search_index.h), when 图象 is not empty a picture row and,
+// for an exam row, an identity row under a new key. Run it inside a transaction, or a failure may leave a tree row
+// alone.
+class SearchIndexWriter;
+
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
+    ~RowWriter();
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
     // An exam row gets the identity given, or a new one when none is given.
     [[nodiscard]] bool add(const QVariantList& row, const QString& uuid = {});
     // The identity given to the exam row added last; empty after a year or month node.
@@ -178,6 +185,7 @@ private:
     QSqlQuery content_;
     QSqlQuery image_;
     QSqlQuery identity_;
+    std::unique_ptr<SearchIndexWriter> searchIndex_;  // the search's pairs of each row
     QString lastUuid_;
 };
 

@@ -5,6 +5,7 @@
 #include "records/exam.h"
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 #include "records/texts.h"
 
@@ -223,37 +224,112 @@ SearchedRow searchedRowOf(const QSqlQuery& query) {
 
 }  // namespace
 
-Search::Search(const ExamStore& store, const SearchCriteria& criteria)
+QList<qint32> requiredPairs(const SearchCriteria& criteria) {
+    const SearchCriteria c = withoutSpaces(criteria);
+    // Each is a plain substring of one searched column in every row accepted: the keyword
+    // of two or more characters is not one of the sex words, so it must occur in a column.
+    QList<qint32> pairs;
+    for (const QString* word : {&c.name, &c.requestingDoctor, &c.examiningDoctor, &c.keyword})
+        pairs += pairKeysOfWord(*word);
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse indexUse)
     : criteria_(withoutSpaces(criteria)), db_(store.database()) {
+    const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
+    const QList<qint32> pairs = requiredPairs(criteria_);
+    const Engine& engine = engineOf(db_);
+    usesIndex_ = indexUse == IndexUse::WhenServed && !pairs.isEmpty() && hasSearchIndex(db_);
+    if (usesIndex_) {
+        // The rows the index names, in table order, a page after the last one read; the
+        // paths of their hits need the year and month nodes, read first.
+        filterValues_ << engine.searchIndexValue(pairs);
+        statement_ = QStringLiteral("SELECT %1 FROM %2 AS 节点 JOIN %3 AS 内容 ON 内容.%4 = 节点.%4 WHERE %5 >= ? "
+                                    "AND 节点.%4 IN (%6)%7 ORDER BY %5 LIMIT ?")
+                         .arg(read.join(QStringLiteral(", ")),
+                              treeTableName(),
+                              contentTableName(),
+                              contentKeyName(),
+                              columnName(kIndex),
+                              engine.searchIndexFilterSql(searchIndexTableName()),
+                              prefilter(engine, criteria_, filterValues_));
+        loadNodes();
+        return;
+    }
     // Through the view, reading the texts of each row's content; the view's join with the
     // picture table is dropped, as no picture column is read.
-    const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
     statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
                      .arg(read.join(QStringLiteral(", ")),
                           tableName(),
                           columnName(kIndex),
-                          prefilter(engineOf(db_), criteria_, filterValues_));
+                          prefilter(engine, criteria_, filterValues_));
     const std::optional<int> last =
         sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
     lastIndex_ = last.value_or(-1);
     finished_ = !last;
 }
 
+void Search::loadNodes() {
+    // Years and the months under them, through the index on 父项索引.
+    QSqlQuery query = sql::run(
+        db_,
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE (%2 = -1 OR %2 IN (SELECT %1 FROM %4 WHERE %2 = -1)) AND %5 "
+                       "NOT IN (?, ?)")
+            .arg(columnName(kIndex),
+                 columnName(kParent),
+                 columnName(kItemName),
+                 treeTableName(),
+                 columnName(kTreePicture)),
+        {picture::kMaleExam, picture::kFemaleExam});
+    if (!query.isActive())
+        finished_ = true;
+    while (query.next())
+        nodes_.insert(query.value(0).toInt(), Node{query.value(1).toInt(), query.value(2).toString()});
+}
+
+int Search::percentDone() const {
+    if (finished_ || usesIndex_ || lastIndex_ < 0)
+        return 100;
+    return static_cast<int>(qMin<qint64>(100, qint64(nextIndex_) * 100 / (qint64(lastIndex_) + 1)));
+}
+
 bool Search::step(int maxRows) {
     if (finished_)
         return false;
-    if (stopRequested_ || nextIndex_ > lastIndex_) {
+    if (stopRequested_) {
+        finished_ = true;
+        return false;
+    }
+    return usesIndex_ ? indexedStep(qMax(1, maxRows)) : scanStep(qMax(1, maxRows));
+}
+
+bool Search::scanStep(int maxRows) {
+    if (nextIndex_ > lastIndex_) {
         finished_ = true;
         return false;
     }
     const int first = nextIndex_;
-    nextIndex_ = first + qMax(1, maxRows);
+    nextIndex_ = first + maxRows;
     QSqlQuery query = sql::run(db_, statement_, QVariantList{first, nextIndex_ - 1} + filterValues_);
     if (!query.isActive())
         finished_ = true;
     while (!stopRequested_ && query.next())
         examine(query);
     finished_ = finished_ || stopRequested_ || nextIndex_ > lastIndex_;
+    return !finished_;
+}
+
+bool Search::indexedStep(int maxRows) {
+    QSqlQuery query = sql::run(db_, statement_, QVariantList{nextIndex_} + filterValues_ + QVariantList{maxRows});
+    int rows = 0;
+    while (!stopRequested_ && query.next()) {
+        nextIndex_ = query.value(0).toInt() + 1;
+        examine(query);
+        ++rows;
+    }
+    finished_ = !query.isActive() || stopRequested_ || rows < maxRows;
     return !finished_;
 }
 

@@ -72,15 +72,29 @@ struct SearchHit {
     int index = 0;    // 项目索引
 };
 
+// The pairs of characters (search_index.h) every row the criteria accept holds: those of the
+// name, the doctors and the keyword of two or more characters. None when the criteria can
+// accept a row without any (one-character words, an exclusion word alone).
+QList<qint32> requiredPairs(const SearchCriteria& criteria);
+
+// Whether a search reads the rows the index names when it serves the criteria, or every row
+// (to compare the two).
+enum class IndexUse { WhenServed, Never };
+
 class Search {
 public:
     // The criteria get their spaces removed; check them with checkCriteria first. The store
     // must stay open while the search exists.
-    Search(const ExamStore& store, const SearchCriteria& criteria);
+    Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse indexUse = IndexUse::WhenServed);
 
-    // Looks at the next maxRows rows of the table, testing the stop flag before each.
-    // Returns false once the table is done or the search was stopped.
+    // Looks at the next maxRows rows, testing the stop flag before each: of the table, or,
+    // when the search's index serves the criteria, of the rows it names. Returns false once
+    // they are done or the search was stopped.
     bool step(int maxRows);
+    // Whether the index narrows the rows read; otherwise every row of the table is read.
+    bool usesIndex() const { return usesIndex_; }
+    // The share of the table read so far, 0 to 100 (for a search without the index).
+    int percentDone() const;
     // Runs step() until done.
     void run();
     // Ends the search before the next row; the hits so far stay.
@@ -93,14 +107,18 @@ private:
         int parent = -1;
         QString text;
     };
+    bool scanStep(int maxRows);
+    bool indexedStep(int maxRows);
+    void loadNodes();
     void examine(const QSqlQuery& query);
     QString pathOf(int parent, const QString& ownText) const;
 
     SearchCriteria criteria_;
     QSqlDatabase db_;
+    bool usesIndex_ = false;
     QString statement_;
     QVariantList filterValues_;
-    int nextIndex_ = 0;
+    int nextIndex_ = 0;  // of the table, or the first after the rows the index named so far
     int lastIndex_ = -1;
     QHash<int, Node> nodes_;  // year and month nodes seen so far, for the paths
     QList<SearchHit> hits_;

@@ -3,6 +3,7 @@
 #include "records/deadline.h"
 #include "records/engine.h"
 #include "records/schema.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 
 #include <QElapsedTimer>
@@ -284,6 +285,14 @@ OpenError checkLayout(const QSqlDatabase& db) {
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < 0").arg(tableName(), columnName(kIndex))))
         return OpenError::NoRights;
     return OpenError::None;
+}
+
+void addSearchIndex(const QSqlDatabase& db) {
+    if (hasSearchIndex(db) || !maySchemaChange(db))
+        return;
+    sql::WriteTransaction transaction(db);
+    if (transaction.begun() && buildSearchIndex(db))
+        (void)transaction.commit();
 }
 
 CreateResult createSchema(const QString& uri, const QString& password, OpenError& connectionError) {

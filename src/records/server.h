@@ -40,6 +40,11 @@ bool answers(const QString& uri, const std::function<bool()>& stop);
 // them; NotExamTable, NoRights or None.
 OpenError checkLayout(const QSqlDatabase& db);
 
+// Gives a database made before the search had its index the index, once, in one transaction,
+// when the user may create tables there (the department's administrator); otherwise the
+// search reads every row as before.
+void addSearchIndex(const QSqlDatabase& db);
+
 // Builds the exam tables in an empty database, all in one transaction.
 CreateResult createSchema(const QString& uri, const QString& password, OpenError& connectionError);
 

@@ -1,6 +1,11 @@
 #include "records_fixture.h"
 
 #include "records/search.h"
+#include "records/search_index.h"
+#include "records/sql.h"
+#include "support/search_cases.h"
+
+#include <QSqlDatabase>
 
 using namespace lumeso::records;
 
@@ -145,13 +150,81 @@ private slots:
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         fillExams(f.store);
+        // The index names rows 0, 2, 3 and 4; the first step reads two of them.
         Search search(f.store, SearchCriteria{{}, {}, {}, QStringLiteral("2024"), {}, KeywordScope::All});
-        QVERIFY(search.step(3));
+        QVERIFY(search.step(2));
         QCOMPARE(search.hits().size(), 2);
         search.stop();
         QVERIFY(!search.step(10));
         QVERIFY(search.isFinished());
         QCOMPARE(hitIndexes(search.hits()), (QList<int>{0, 2}));
+    }
+
+    void pairsOfWordsAndTexts() {
+        QVERIFY(pairKeysOfWord(QStringLiteral("胆")).isEmpty());
+        QCOMPARE(pairKeysOfWord(QStringLiteral("胆囊胆囊")).size(), 2);  // 胆囊 and 囊胆
+        QCOMPARE(pairKeysOfWord(QStringLiteral("CdFi")), pairKeysOfWord(QStringLiteral("cdfi")));
+        // No pair spans two texts.
+        const PairKeys texts = pairKeysOfTexts({QStringLiteral("胆囊"), QStringLiteral("结石")});
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(!texts.contains(pairKeysOfWord(QStringLiteral("囊结")).first()));
+    }
+
+    void indexNeverChangesAResult() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QVERIFY(hasSearchIndex(f.store.database()));
+        lumeso::test::fillSearchExams(f.store);
+        lumeso::test::checkSearchCases(f.store, true);
+    }
+
+    void indexFollowsArchiveAndDelete() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        lumeso::test::fillSearchExams(f.store);
+        const auto hits = [&f](const char* word) {
+            Search search(f.store, SearchCriteria{{}, {}, {}, QString::fromUtf8(word), {}, KeywordScope::All});
+            search.run();
+            Search scan(
+                f.store, SearchCriteria{{}, {}, {}, QString::fromUtf8(word), {}, KeywordScope::All}, IndexUse::Never);
+            scan.run();
+            [&] { QCOMPARE(lumeso::test::hitTexts(search.hits()), lumeso::test::hitTexts(scan.hits())); }();
+            return lumeso::test::hitNames(search.hits());
+        };
+        QVERIFY(f.store.deleteSubtree(3));  // 李四
+        QCOMPARE(hits("胆囊结石"), QStringList{QStringLiteral("张三")});
+        ExamForm exam = examOn(QStringLiteral("2024-05-01 09:00:00"), QStringLiteral("周八"));
+        exam.conclusion = QStringLiteral("胆囊结石");
+        QVERIFY(f.store.archive(exam));
+        QCOMPARE(hits("胆囊结石"), (QStringList{QStringLiteral("张三"), QStringLiteral("周八")}));
+        QVERIFY(f.store.deleteSubtree(1));  // the month of March, every exam under it
+        QCOMPARE(hits("胆囊"), QStringList{QStringLiteral("周八")});
+        QVERIFY(
+            sql::exec(f.store.database(),
+                      QStringLiteral("INSERT INTO %1 (%1) VALUES ('integrity-check')").arg(searchIndexTableName())));
+    }
+
+    void olderFileGetsTheIndexOnce() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        lumeso::test::fillSearchExams(f.store);
+        f.store.close();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            db.setDatabaseName(f.path);
+            QVERIFY(db.open());
+            QVERIFY(sql::exec(db, QStringLiteral("DROP TABLE %1").arg(searchIndexTableName())));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+        // Opened read-only, it searches every row.
+        QCOMPARE(f.store.open(f.path, Access::ReadOnly), OpenError::None);
+        QVERIFY(!hasSearchIndex(f.store.database()));
+        lumeso::test::checkSearchCases(f.store, false);
+        f.store.close();
+        QCOMPARE(f.store.open(f.path), OpenError::None);
+        QVERIFY(hasSearchIndex(f.store.database()));
+        lumeso::test::checkSearchCases(f.store, true);
     }
 
     void criteriaProblems_data() {

@@ -1,0 +1,166 @@
+#include "records/search_index.h"
+
+#include "records/deadline.h"
+#include "records/engine.h"
+#include "records/schema.h"
+#include "records/sql.h"
+
+#include <algorithm>
+
+namespace lumeso::records {
+
+namespace {
+
+// The characters of the text as code points folded as QString's case-insensitive comparison
+// folds them, so that a word found regardless of case has the pairs of the text it was found in.
+QList<char32_t> foldedCodePoints(const QString& text) {
+    QList<char32_t> points;
+    points.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        points << QChar::toCaseFolded(point);
+    }
+    return points;
+}
+
+PairKey pairKey(char32_t first, char32_t second) {
+    if (first <= 0xffff && second <= 0xffff)
+        return static_cast<PairKey>(static_cast<quint32>(first) << 16 | static_cast<quint32>(second));
+    return static_cast<PairKey>(static_cast<quint32>(first) * 0x9e3779b1u ^ static_cast<quint32>(second));
+}
+
+void appendPairs(const QString& text, PairKeys& keys) {
+    const QList<char32_t> points = foldedCodePoints(text);
+    for (qsizetype i = 0; i + 1 < points.size(); ++i)
+        keys << pairKey(points.at(i), points.at(i + 1));
+}
+
+PairKeys sortedDistinct(PairKeys keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+QString indexedTextsSelect() {
+    QStringList columns = {QStringLiteral("节点.") + contentKeyName()};
+    for (const Col column : textColumns())
+        columns << columnName(column);
+    return QStringLiteral("SELECT %1 FROM %2 AS 节点 LEFT JOIN %3 AS 内容 ON 内容.%4 = 节点.%4")
+        .arg(columns.join(QStringLiteral(", ")), treeTableName(), contentTableName(), contentKeyName());
+}
+
+QStringList textsOf(const QSqlQuery& query) {
+    QStringList texts;
+    const auto count = textColumns().size();
+    for (qsizetype i = 0; i < count; ++i)
+        texts << query.value(1 + static_cast<int>(i)).toString();
+    return texts;
+}
+
+}  // namespace
+
+QString searchIndexTableName() { return QStringLiteral("超声库_字对"); }
+
+PairKeys pairKeysOfTexts(const QStringList& texts) {
+    PairKeys keys;
+    for (const QString& text : texts)
+        appendPairs(text, keys);
+    return sortedDistinct(std::move(keys));
+}
+
+PairKeys pairKeysOfWord(const QString& word) {
+    PairKeys keys;
+    appendPairs(word, keys);
+    return sortedDistinct(std::move(keys));
+}
+
+QStringList searchedTextsOf(const QVariantList& row) {
+    QStringList texts;
+    for (const Col column : textColumns())
+        texts << row.at(column).toString();
+    return texts;
+}
+
+bool hasSearchIndex(const QSqlDatabase& db) {
+    return !engineOf(db).objectType(db, searchIndexTableName()).isEmpty();
+}
+
+bool buildSearchIndex(const QSqlDatabase& db) {
+    if (hasSearchIndex(db))
+        return true;
+    const Engine& engine = engineOf(db);
+    for (const QString& statement : engine.createSearchIndexSql(searchIndexTableName()))
+        if (!sql::exec(db, statement))
+            return false;
+    // In slices of the key, so that a large archive is never read into memory at once.
+    constexpr int kRowsPerSlice = 5000;
+    const QString slice =
+        indexedTextsSelect() + QStringLiteral(" WHERE 节点.%1 > ? ORDER BY 节点.%1 LIMIT %2").arg(contentKeyName()).arg(kRowsPerSlice);
+    SearchIndexWriter writer(db);
+    for (qint64 after = -1;;) {
+        QSqlQuery query = sql::run(db, slice, {after});
+        if (!query.isActive())
+            return false;
+        int rows = 0;
+        while (query.next()) {
+            after = query.value(0).toLongLong();
+            if (!writer.add(query.value(0), textsOf(query)))
+                return false;
+            ++rows;
+        }
+        if (rows < kRowsPerSlice)
+            break;
+    }
+    for (const QString& statement : engine.finishSearchIndexSql(searchIndexTableName()))
+        if (!sql::exec(db, statement))
+            return false;
+    return true;
+}
+
+SearchIndexWriter::SearchIndexWriter(const QSqlDatabase& db) : db_(db), active_(hasSearchIndex(db)), insert_(db) {
+    if (active_)
+        insert_.prepare(engineOf(db).addToSearchIndexSql(searchIndexTableName()));
+}
+
+bool SearchIndexWriter::add(const QVariant& key, const QStringList& texts) {
+    if (!active_)
+        return true;
+    const Deadline deadline(db_);
+    insert_.bindValue(0, key);
+    insert_.bindValue(1, engineOf(db_).searchIndexValue(pairKeysOfTexts(texts)));
+    return sql::exec(insert_);
+}
+
+bool removeFromSearchIndex(const QSqlDatabase& db, int first, int last) {
+    if (!hasSearchIndex(db))
+        return true;
+    const Engine& engine = engineOf(db);
+    const QString table = searchIndexTableName();
+    const QString keys =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?").arg(contentKeyName(), treeTableName(), columnName(kIndex));
+    if (const QString removal = engine.removeSearchEntriesSql(table, keys); !removal.isEmpty())
+        return sql::exec(db, removal, {first, last});
+    // The engine removes a row's pairs only given them again: they are cut anew from the texts
+    // they were cut from, which no writer changes.
+    QSqlQuery rows = sql::run(db,
+                              indexedTextsSelect()
+                                  + QStringLiteral(" WHERE 节点.%1 BETWEEN ? AND ?").arg(columnName(kIndex)),
+                              {first, last});
+    if (!rows.isActive())
+        return false;
+    QSqlQuery remove(db);
+    remove.prepare(engine.removeSearchEntrySql(table));
+    while (rows.next()) {
+        remove.bindValue(0, rows.value(0));
+        remove.bindValue(1, engine.searchIndexValue(pairKeysOfTexts(textsOf(rows))));
+        if (!sql::exec(remove))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace lumeso::records
