@@ -6,10 +6,12 @@
 //
 //   records_bench [archive path]
 
+#include "records/engine.h"
 #include "records/exam_store.h"
 #include "records/jpeg.h"
 #include "records/schema.h"
 #include "records/search.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 #include "synthetic_exams.h"
 
@@ -127,10 +129,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/lumeso_records_bench.edb");
     {
-        // An archive of another layout, or a short one, is built anew.
+        // An archive of another layout, or a short one, is built anew; so is one without the
+        // search's index, which opening it would otherwise add.
         ExamStore probe;
-        const bool usable =
-            probe.open(path) == OpenError::None && !probe.needsUpgradeQuestion() && probe.rowCount() >= kExams;
+        const bool usable = probe.open(path, Access::ReadOnly) == OpenError::None && !probe.needsUpgradeQuestion()
+                            && hasSearchIndex(probe.database()) && probe.rowCount() >= kExams;
         probe.close();
         if (!usable)
             buildArchive(path);
@@ -178,26 +181,56 @@ int main(int argc, char* argv[]) {
                 peakGrowth,
                 qPrintable(planText));
 
-    // Keyword search over columns 项目名称 to 时间.
-    const QString keyword = QStringLiteral("胆囊结石");
-    qsizetype hits = 0;
-    const double searchMs = bestOf(3, [&] {
-        Search search(store, SearchCriteria{{}, {}, {}, keyword, {}, KeywordScope::All});
-        search.run();
-        hits = search.hits().size();
-    });
+    // Keyword search over columns 项目名称 to 时间: through the index, reading every row, and a
+    // keyword of one character, which always reads every row.
     QStringList searched;
     for (int column = kItemName; column <= kTime; ++column)
         searched << columnName(static_cast<Col>(column));
-    const double plainSearchMs = bestOf(3, [&] {
-        QSqlQuery query = sql::run(
-            db, QStringLiteral("SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(searched.join(QStringLiteral(", "))));
-        while (query.next())
-            for (int i = 0; i < searched.size(); ++i)
-                query.value(i).toString();
-    });
-    report("keyword search, all columns", searchMs, plainSearchMs);
-    std::printf("  %lld hits for %s\n", static_cast<long long>(hits), qPrintable(keyword));
+    const auto storeSearch = [&store](const QString& keyword, IndexUse use) {
+        qsizetype hits = 0;
+        const double ms = bestOf(3, [&] {
+            Search search(store, SearchCriteria{{}, {}, {}, keyword, {}, KeywordScope::All}, use);
+            search.run();
+            hits = search.hits().size();
+        });
+        return std::pair{ms, hits};
+    };
+    const auto plainScan = [&] {
+        return bestOf(3, [&] {
+            QSqlQuery query = sql::run(
+                db, QStringLiteral("SELECT %1 FROM 超声库 ORDER BY 项目索引").arg(searched.join(QStringLiteral(", "))));
+            while (query.next())
+                for (int i = 0; i < searched.size(); ++i)
+                    query.value(i).toString();
+        });
+    };
+    // The same indexed query in plain SQL: the rows holding every pair, in table order.
+    const auto plainIndexed = [&](const QString& keyword) {
+        return bestOf(3, [&] {
+            QSqlQuery query = sql::run(
+                db,
+                QStringLiteral("SELECT 节点.项目索引, %1 FROM 超声库_节点 AS 节点 JOIN 超声库_内容 AS 内容 ON "
+                               "内容.内容键 = 节点.内容键 WHERE +节点.内容键 IN (SELECT rowid FROM 超声库_字对 WHERE "
+                               "超声库_字对 MATCH ?) ORDER BY 节点.项目索引")
+                    .arg(searched.join(QStringLiteral(", "))),
+                {sqliteEngine().searchIndexValue(pairKeysOfWord(keyword))});
+            while (query.next())
+                for (int i = 0; i <= searched.size(); ++i)
+                    query.value(i).toString();
+        });
+    };
+    const double plainScanMs = plainScan();
+    for (const QString& keyword : {QStringLiteral("胆囊结石"), QStringLiteral("双肾")}) {
+        const auto [indexedMs, hits] = storeSearch(keyword, IndexUse::WhenServed);
+        report(qPrintable(QStringLiteral("search %1, index").arg(keyword)), indexedMs, plainIndexed(keyword));
+        const auto [scanMs, scanHits] = storeSearch(keyword, IndexUse::Never);
+        report(qPrintable(QStringLiteral("search %1, every row").arg(keyword)), scanMs, plainScanMs);
+        std::printf(
+            "  %lld hits (%lld reading every row)\n", static_cast<long long>(hits), static_cast<long long>(scanHits));
+    }
+    const auto [oneMs, oneHits] = storeSearch(QStringLiteral("肝"), IndexUse::WhenServed);
+    report("search 肝 (one character)", oneMs, plainScanMs);
+    std::printf("  %lld hits\n", static_cast<long long>(oneHits));
 
     // Archiving one exam, without and with the JPEG encoding.
     ExamForm exam;
@@ -206,17 +239,14 @@ int main(int argc, char* argv[]) {
     exam.sex = QStringLiteral("女");
     exam.description = QString::fromUtf8(kSentences[0]).repeated(8);
     exam.conclusion = QStringLiteral("脂肪肝");
-    timer.restart();
-    (void)store.archive(exam);
-    const double archiveMs = timer.nsecsElapsed() / 1e6;
+    constexpr int kArchiveRuns = 5;
+    const double archiveMs = bestOf(kArchiveRuns, [&] { (void)store.archive(exam); });
     exam.picture = QImage(640, 480, QImage::Format_RGB32);
     exam.picture.fill(Qt::darkGray);
-    timer.restart();
-    (void)store.archive(exam);
-    const double archiveJpegMs = timer.nsecsElapsed() / 1e6;
+    const double archiveJpegMs = bestOf(kArchiveRuns, [&] { (void)store.archive(exam); });
     // Plain SQL is given the JPEG already encoded.
     const auto plainInsert = [&](const QByteArray& jpeg) {
-        return bestOf(1, [&] {
+        return bestOf(kArchiveRuns, [&] {
             const int last = store.rowCount();
             const int month =
                 *sql::firstInt(db, QStringLiteral("SELECT 父项索引 FROM 超声库 WHERE 项目索引 = ?"), {last - 1});
@@ -230,6 +260,12 @@ int main(int argc, char* argv[]) {
             const int key = *sql::firstInt(db, QStringLiteral("SELECT last_insert_rowid()"));
             (void)sql::exec(
                 db, QStringLiteral("INSERT INTO 超声库_内容 (内容键, 描述) VALUES (?, ?)"), {key, exam.description});
+            QStringList texts(textColumns().size());
+            texts[0] = QStringLiteral("30—测试");
+            texts[textColumns().indexOf(kDescription)] = exam.description;
+            (void)sql::exec(db,
+                            QStringLiteral("INSERT INTO 超声库_字对 (rowid, 字对) VALUES (?, ?)"),
+                            {key, sqliteEngine().searchIndexValue(pairKeysOfTexts(texts))});
             if (!jpeg.isEmpty())
                 (void)sql::exec(
                     db, QStringLiteral("INSERT INTO 超声库_图象 (内容键, 图象) VALUES (?, ?)"), {key, jpeg});
@@ -246,6 +282,7 @@ int main(int argc, char* argv[]) {
     const double deleteMs = timer.nsecsElapsed() / 1e6;
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
+        (void)removeFromSearchIndex(db, firstExam, firstExam);
         for (const QString& table : {contentTableName(), imageTableName()})
             (void)sql::exec(
                 db,

@@ -247,12 +247,13 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
         // paths of their hits need the year and month nodes, read first.
         filterValues_ << engine.searchIndexValue(pairs);
         statement_ = QStringLiteral("SELECT %1 FROM %2 AS 节点 JOIN %3 AS 内容 ON 内容.%4 = 节点.%4 WHERE %5 >= ? "
-                                    "AND 节点.%4 IN (%6)%7 ORDER BY %5 LIMIT ?")
+                                    "AND %6 IN (%7)%8 ORDER BY %5 LIMIT ?")
                          .arg(read.join(QStringLiteral(", ")),
                               treeTableName(),
                               contentTableName(),
                               contentKeyName(),
                               columnName(kIndex),
+                              engine.searchIndexFilteredKey(QStringLiteral("节点.") + contentKeyName()),
                               engine.searchIndexFilterSql(searchIndexTableName()),
                               prefilter(engine, criteria_, filterValues_));
         loadNodes();

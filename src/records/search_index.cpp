@@ -6,6 +6,7 @@
 #include "records/sql.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lumeso::records {
 
@@ -53,12 +54,28 @@ QString indexedTextsSelect() {
         .arg(columns.join(QStringLiteral(", ")), treeTableName(), contentTableName(), contentKeyName());
 }
 
-QStringList textsOf(const QSqlQuery& query) {
+struct IndexedRow {
+    QVariant key;
     QStringList texts;
+};
+
+// The rows of a select of indexedTextsSelect(), read whole before anything else runs: a
+// server's connection streams one result at a time.
+// None when the select failed.
+std::optional<QList<IndexedRow>> indexedRows(const QSqlDatabase& db, const QString& statement,
+                                             const QVariantList& values) {
+    QSqlQuery query = sql::run(db, statement, values);
+    if (!query.isActive())
+        return std::nullopt;
+    QList<IndexedRow> rows;
     const auto count = textColumns().size();
-    for (qsizetype i = 0; i < count; ++i)
-        texts << query.value(1 + static_cast<int>(i)).toString();
-    return texts;
+    while (query.next()) {
+        IndexedRow row{query.value(0), {}};
+        for (qsizetype i = 0; i < count; ++i)
+            row.texts << query.value(1 + static_cast<int>(i)).toString();
+        rows << row;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -85,9 +102,7 @@ QStringList searchedTextsOf(const QVariantList& row) {
     return texts;
 }
 
-bool hasSearchIndex(const QSqlDatabase& db) {
-    return !engineOf(db).objectType(db, searchIndexTableName()).isEmpty();
-}
+bool hasSearchIndex(const QSqlDatabase& db) { return !engineOf(db).objectType(db, searchIndexTableName()).isEmpty(); }
 
 bool buildSearchIndex(const QSqlDatabase& db) {
     if (hasSearchIndex(db))
@@ -99,21 +114,19 @@ bool buildSearchIndex(const QSqlDatabase& db) {
     // In slices of the key, so that a large archive is never read into memory at once.
     constexpr int kRowsPerSlice = 5000;
     const QString slice =
-        indexedTextsSelect() + QStringLiteral(" WHERE 节点.%1 > ? ORDER BY 节点.%1 LIMIT %2").arg(contentKeyName()).arg(kRowsPerSlice);
+        indexedTextsSelect()
+        + QStringLiteral(" WHERE 节点.%1 > ? ORDER BY 节点.%1 LIMIT %2").arg(contentKeyName()).arg(kRowsPerSlice);
     SearchIndexWriter writer(db);
     for (qint64 after = -1;;) {
-        QSqlQuery query = sql::run(db, slice, {after});
-        if (!query.isActive())
+        const std::optional<QList<IndexedRow>> rows = indexedRows(db, slice, {after});
+        if (!rows)
             return false;
-        int rows = 0;
-        while (query.next()) {
-            after = query.value(0).toLongLong();
-            if (!writer.add(query.value(0), textsOf(query)))
+        for (const IndexedRow& row : *rows)
+            if (!writer.add(row.key, row.texts))
                 return false;
-            ++rows;
-        }
-        if (rows < kRowsPerSlice)
+        if (rows->size() < kRowsPerSlice)
             break;
+        after = rows->last().key.toLongLong();
     }
     for (const QString& statement : engine.finishSearchIndexSql(searchIndexTableName()))
         if (!sql::exec(db, statement))
@@ -140,23 +153,23 @@ bool removeFromSearchIndex(const QSqlDatabase& db, int first, int last) {
         return true;
     const Engine& engine = engineOf(db);
     const QString table = searchIndexTableName();
-    const QString keys =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?").arg(contentKeyName(), treeTableName(), columnName(kIndex));
+    const QString keys = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
+                             .arg(contentKeyName(), treeTableName(), columnName(kIndex));
     if (const QString removal = engine.removeSearchEntriesSql(table, keys); !removal.isEmpty())
         return sql::exec(db, removal, {first, last});
     // The engine removes a row's pairs only given them again: they are cut anew from the texts
     // they were cut from, which no writer changes.
-    QSqlQuery rows = sql::run(db,
-                              indexedTextsSelect()
-                                  + QStringLiteral(" WHERE 节点.%1 BETWEEN ? AND ?").arg(columnName(kIndex)),
-                              {first, last});
-    if (!rows.isActive())
+    const std::optional<QList<IndexedRow>> rows =
+        indexedRows(db,
+                    indexedTextsSelect() + QStringLiteral(" WHERE 节点.%1 BETWEEN ? AND ?").arg(columnName(kIndex)),
+                    {first, last});
+    if (!rows)
         return false;
     QSqlQuery remove(db);
     remove.prepare(engine.removeSearchEntrySql(table));
-    while (rows.next()) {
-        remove.bindValue(0, rows.value(0));
-        remove.bindValue(1, engine.searchIndexValue(pairKeysOfTexts(textsOf(rows))));
+    for (const IndexedRow& row : *rows) {
+        remove.bindValue(0, row.key);
+        remove.bindValue(1, engine.searchIndexValue(pairKeysOfTexts(row.texts)));
         if (!sql::exec(remove))
             return false;
     }

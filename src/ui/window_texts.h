@@ -86,6 +86,10 @@ inline QString deleteExamQuestion(const QString& itemName) {
 inline const QString kNewPasswordsMismatch = QStringLiteral("两次输入的密码不一致");
 inline const QString kChooseAddOrDelete = QStringLiteral("请先选择“增加”或“删除”，再点击确定。");
 inline const QString kNothingFound = QStringLiteral("没有找到符合条件的记录。");
+// A search that reads every row (no word of two or more characters to look up): how far it got.
+inline QString scanProgress(int percent) {
+    return QStringLiteral("正在逐条查找全部记录（关键字有两个字以上时更快）…已查%1%").arg(percent);
+}
 // Any line of Chinese: it measures the height of a line of the report boxes.
 inline const QString kRemarksProbe = QStringLiteral("备注");
 inline const QString kAgeMenu = QStringLiteral("年龄单位右键");

@@ -13,26 +13,12 @@ namespace {
 
 // Rows: 0 2024年, 1 3月, 2 张三 (male), 3 李四 (female), 4 王五 (female).
 void fillExams(ExamStore& store) {
-    struct Entry {
-        const char* date;
-        const char* name;
-        const char* sex;
-        const char* description;
-        const char* conclusion;
-        const char* requesting;
-    };
-    const Entry entries[] = {
-        {"2024-03-01 08:00:00", "张三", "男", "肝脏增大，Liver", "脂肪肝", "Dr李"},
-        {"2024-03-02 08:00:00", "李四", "女", "胆囊内见强回声", "胆囊结石", "dr王"},
-        {"2024-03-05 08:00:00", "王五", "女", "肝脏正常，LIVER", "未见异常", "Dr李"},
-    };
-    for (const Entry& e : entries) {
-        ExamForm exam = examOn(QString::fromUtf8(e.date), QString::fromUtf8(e.name), QString::fromUtf8(e.sex));
-        exam.description = QString::fromUtf8(e.description);
-        exam.conclusion = QString::fromUtf8(e.conclusion);
-        exam.requestingDoctor = QString::fromUtf8(e.requesting);
-        QVERIFY(store.archive(exam));
-    }
+    QVERIFY(archiveExams(store,
+                         {
+                             {"2024-03-01 08:00:00", "张三", "男", "肝脏增大，Liver", "脂肪肝", "", "Dr李"},
+                             {"2024-03-02 08:00:00", "李四", "女", "胆囊内见强回声", "胆囊结石", "", "dr王"},
+                             {"2024-03-05 08:00:00", "王五", "女", "肝脏正常，LIVER", "未见异常", "", "Dr李"},
+                         }));
 }
 
 QList<int> hitIndexes(const QList<SearchHit>& hits) {

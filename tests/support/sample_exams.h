@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTime>
 
+#include <initializer_list>
+
 // Exams as the form files them, for the tests that fill a database.
 
 // An exam at that wall-clock time ("yyyy-MM-dd HH:mm:ss") of that name and sex; every other
@@ -37,4 +39,30 @@ inline lumeso::records::ExamForm sampleExam() {
     exam.conclusion = QStringLiteral("子宫未见异常");
     exam.examiningDoctor = QStringLiteral("钱医生");
     return exam;
+}
+
+// Exams given by their texts, archived in the order given.
+struct ExamTexts {
+    const char* when;
+    const char* name;
+    const char* sex;
+    const char* description;
+    const char* conclusion;
+    const char* remarks = "";
+    const char* requestingDoctor = "";
+};
+
+template <typename Store>
+bool archiveExams(Store& store, std::initializer_list<ExamTexts> exams) {
+    for (const ExamTexts& e : exams) {
+        lumeso::records::ExamForm exam =
+            examOn(QString::fromUtf8(e.when), QString::fromUtf8(e.name), QString::fromUtf8(e.sex));
+        exam.description = QString::fromUtf8(e.description);
+        exam.conclusion = QString::fromUtf8(e.conclusion);
+        exam.remarks = QString::fromUtf8(e.remarks);
+        exam.requestingDoctor = QString::fromUtf8(e.requestingDoctor);
+        if (!store.archive(exam))
+            return false;
+    }
+    return true;
 }

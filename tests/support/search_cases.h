@@ -20,30 +20,17 @@ struct SearchCase {
 
 // Rows: 0 2024年, 1 3月, 2 张三, 3 李四, 4 王五, 5 赵六, 6 孙七.
 inline void fillSearchExams(records::ExamStore& store) {
-    struct Entry {
-        const char* date;
-        const char* name;
-        const char* sex;
-        const char* description;
-        const char* conclusion;
-        const char* remarks;
-    };
-    const Entry entries[] = {
-        {"2024-03-01 08:00:00", "张三", "男", "肝脏大小正常，CDFI未见异常。\r\n胆囊结石", "石灰化", ""},
-        {"2024-03-02 08:00:00", "李四", "女", "Liver正常\r\n胆囊壁光滑", "胆囊结石", "\u212Aelvin ſtone"},
-        {"2024-03-05 08:00:00", "王五", "女", "cdfi：血流丰富", "未见异常", ""},
-        // Every pair of 胆囊结石, but never the word in one column.
-        {"2024-03-06 08:00:00", "赵六", "男", "胆囊结", "结石待查", ""},
-        // 胆囊结石 only across the end of one column and the start of the next.
-        {"2024-03-07 08:00:00", "孙七", "女", "所见胆囊", "结石可能", ""},
-    };
-    for (const Entry& e : entries) {
-        records::ExamForm exam = examOn(QString::fromUtf8(e.date), QString::fromUtf8(e.name), QString::fromUtf8(e.sex));
-        exam.description = QString::fromUtf8(e.description);
-        exam.conclusion = QString::fromUtf8(e.conclusion);
-        exam.remarks = QString::fromUtf8(e.remarks);
-        QVERIFY(store.archive(exam));
-    }
+    QVERIFY(archiveExams(
+        store,
+        {
+            {"2024-03-01 08:00:00", "张三", "男", "肝脏大小正常，CDFI未见异常。\r\n胆囊结石", "石灰化"},
+            {"2024-03-02 08:00:00", "李四", "女", "Liver正常\r\n胆囊壁光滑", "胆囊结石", "\u212Aelvin ſtone"},
+            {"2024-03-05 08:00:00", "王五", "女", "cdfi：血流丰富", "未见异常"},
+            // Every pair of 胆囊结石, but never the word in one column.
+            {"2024-03-06 08:00:00", "赵六", "男", "胆囊结", "结石待查"},
+            // 胆囊结石 only across the end of one column and the start of the next.
+            {"2024-03-07 08:00:00", "孙七", "女", "所见胆囊", "结石可能"},
+        }));
 }
 
 inline QList<SearchCase> searchCases() {

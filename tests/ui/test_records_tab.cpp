@@ -97,6 +97,7 @@ private slots:
     void recordViewAddressRowCopiesTheExamForm();
     void searchRefusalsAndBoxes();
     void searchStoppedHalfWayKeepsItsLines();
+    void searchReadingEveryRowTellsHowFarItGot();
     void choosingAResultSelectsExpandsAndShows();
 };
 
@@ -436,6 +437,36 @@ void RecordsTabTest::searchStoppedHalfWayKeepsItsLines() {
     QSignalSpy finished(&tab.view->search(), &RecordSearchView::finished);
     QVERIFY(finished.wait(10000));
     QCOMPARE(tab.results()->topLevelItemCount(), 3000);
+}
+
+void RecordsTabTest::searchReadingEveryRowTellsHowFarItGot() {
+    RecordsTab tab;
+    QList<RawRow> rows{{-1, s("2026年"), 4}, {10, s("1月"), 4}};
+    for (int i = 0; i < 5000; ++i)
+        rows.append({11, s("%1—病人").arg(i % 28 + 1), 0});
+    QSqlDatabase database = tab.fixture.store.database();
+    QVERIFY(database.transaction());
+    writeRows(tab.fixture.store, rows);
+    QVERIFY(database.commit());
+    const auto hintsOf = [&tab](const QString& keyword) {
+        tab.control(roles::关键字编辑框)->setText(keyword);
+        QSignalSpy hints(&tab.view->search(), &RecordSearchView::hint);
+        QSignalSpy finished(&tab.view->search(), &RecordSearchView::finished);
+        tab.control(roles::搜索按钮)->click();
+        [&] { QVERIFY(finished.wait(10000)); }();
+        QStringList texts;
+        for (const QList<QVariant>& hint : hints)
+            texts << hint.at(0).toString();
+        return texts;
+    };
+    // One character cannot be looked up: every row is read, and the hint line says how far.
+    const QStringList scanning = hintsOf(s("病"));
+    QCOMPARE(tab.results()->topLevelItemCount(), 5000);
+    QVERIFY(scanning.contains(s("正在逐条查找全部记录（关键字有两个字以上时更快）…已查39%")));
+    QCOMPARE(scanning.last(), QString());
+    // Two are looked up in the index.
+    QCOMPARE(hintsOf(s("病人")), (QStringList{QString(), QString()}));
+    QCOMPARE(tab.results()->topLevelItemCount(), 5000);
 }
 
 void RecordsTabTest::choosingAResultSelectsExpandsAndShows() {

@@ -124,6 +124,8 @@ void RecordSearchView::step() {
     addHits();
     if (!more)
         finish(true);
+    else if (!m_search->usesIndex())
+        emit hint(texts::scanProgress(m_search->percentDone()));
 }
 
 void RecordSearchView::addHits() {
@@ -157,8 +159,7 @@ void RecordSearchView::finish(bool completed) {
     m_search.reset();
     m_searchButton->setText(texts::kSearchCaption);
     m_clearButton->setText(texts::kClearCaption);
-    if (completed && m_results->topLevelItemCount() == 0)
-        emit hint(texts::kNothingFound);
+    emit hint(completed && m_results->topLevelItemCount() == 0 ? texts::kNothingFound : QString());
     emit finished();
 }
 

@@ -25,8 +25,9 @@ namespace lumeso::ui {
 
 class Dialogs;
 
-// The search group of the records tab. The scan runs in small steps between which the
-// window's events run, so the window stays responsive and "停止搜索" ends it half way.
+// The search group of the records tab. The search runs in small steps between which the
+// window's events run, so the window stays responsive, the first hits show at once and
+// "停止搜索" ends it half way.
 class RecordSearchView : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +48,8 @@ public:
 
 signals:
     void finished();
-    // For the status hint line: a search that found nothing says so.
+    // For the status hint line: a search that reads every row tells how far it got, one
+    // that found nothing says so.
     void hint(const QString& text);
 
 protected:
