@@ -25,28 +25,27 @@ namespace {
 
 // One room: a window logged in to the department's database.
 struct Room {
-    // Opens the store and loads the tree as the login tab does after "登录".
+    // Logs in through the login tab, as a user in a room does.
     explicit Room(const QString& uri) : f(Layout::Small) {
-        QCOMPARE(f.store.open(uri), records::OpenError::None);
-        tab().loadTree();
-        QTabWidget* tabs = f.control(roles::主高级选择夹);
-        tabs->setTabEnabled(2, true);
-        tabs->setCurrentIndex(2);
+        f.control(roles::数据库编辑框)->setText(uri);
+        f.control(roles::确定登录按钮)->click();
+        QVERIFY(f.window->databaseOpen());
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     }
     RecordsTabView& tab() const { return f.window->recordsTab(); }
     RecordTreeModel& model() const { return tab().model(); }
 
-    // Files an exam as the diagnosis tab's "记录备案" does.
+    // Files an exam through the diagnosis tab's "记录备案", then starts the next one.
     void file(const char* name) const {
-        records::ExamForm exam;
-        exam.date = QDateTime::currentDateTime();
-        exam.name = s(name);
-        exam.sex = s("男");
-        const records::WriteResult<int> index = f.store.archive(exam);
-        QVERIFY(index);
-        tab().addArchived(*index);
+        f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::DiagnosisTab);
+        f.control(roles::姓名编辑框)->setText(s(name));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::记录备案按钮)->click();
+        QVERIFY2(f.control(roles::记录备案按钮)->text() == s("记录成功！"), qPrintable(f.dialogs.lastText()));
+        QTRY_VERIFY(f.control(roles::记录备案按钮)->isEnabled());
+        f.control(roles::新建按钮)->click();
+        f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::RecordsTab);
     }
     void act(int item, const char* menuItem) const {
         tab().selectItem(item);
