@@ -1,7 +1,7 @@
 // Times the records tab on the exam store benchmark's archive (100,000 exams, cached in /tmp
-// by records_bench): opening the file, filling the record tree and its first paint, opening
-// a year, and a search over the whole table driven through the search group, with the
-// longest stretch the window's event loop had to wait during it.
+// by records_bench): opening the file, filling the record tree (years, months and the newest
+// month's exams) and its first paint, opening the oldest month, and a search over the whole table driven through the
+// search group, with the longest stretch the window's event loop had to wait during it.
 //
 //   tree_bench [archive path] [small|large]
 
@@ -101,11 +101,15 @@ int main(int argc, char* argv[]) {
     std::printf("login to tree on screen       %9.1f ms   (goal under 1000 ms)\n", loginToTreeMs);
 
     step.restart();
-    const QModelIndex lastYear = tab.model().index(tab.model().rowCount() - 1, 0);
-    tab.tree()->expand(lastYear);
+    const QModelIndex firstYear = tab.model().index(0, 0);
+    const QModelIndex firstMonth = tab.model().index(0, 0, firstYear);
+    tab.tree()->expand(firstYear);
+    tab.tree()->expand(firstMonth);
     tab.tree()->repaint();
-    std::printf("open the last year            %9.1f ms\n", milliseconds(step));
-    tab.tree()->collapse(lastYear);
+    QApplication::processEvents();
+    std::printf(
+        "open the oldest month         %9.1f ms   %d exams\n", milliseconds(step), tab.model().rowCount(firstMonth));
+    tab.tree()->collapse(firstYear);
 
     // A keyword over all columns: the search group drives the scan between event-loop turns.
     form.control(roles::关键字编辑框)->setText(QStringLiteral("胆囊结石"));

@@ -157,7 +157,7 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     if (!month)
         return writeFailure();
     const std::optional<int> index = appender.append(examRow(exam, *month, jpeg));
-    if (!index || !transaction.commit())
+    if (!index || !sql::announceChange(db) || !transaction.commit())
         return writeFailure();
     return *index;
 }

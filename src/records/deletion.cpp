@@ -130,7 +130,7 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     // before it, which is -1 once the table is empty.
     const std::optional<int> successorParent = parentOf(db, index);
     const int selected = successorParent == parent ? index : index - 1;
-    if (!transaction.commit())
+    if (!sql::announceChange(db) || !transaction.commit())
         return writeFailure();
     return selected;
 }

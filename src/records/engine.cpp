@@ -111,6 +111,7 @@ public:
 
     QString writeLockSql() const override { return {}; }
     QString readSnapshotSql() const override { return {}; }
+    QString changeChannel() const override { return {}; }
     bool mayDelete(const QSqlDatabase&, const QString&) const override { return true; }
     bool mayInsert(const QSqlDatabase&, const QString&) const override { return true; }
 };
@@ -234,6 +235,8 @@ public:
     QString readSnapshotSql() const override {
         return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
     }
+    // ASCII: QtSql reads the names of incoming notifications as Latin-1.
+    QString changeChannel() const override { return QStringLiteral("lumeso_exams"); }
     bool mayDelete(const QSqlDatabase& db, const QString& table) const override {
         return hasPrivilege(db, table, QStringLiteral("DELETE"));
     }

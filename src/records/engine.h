@@ -79,6 +79,10 @@ public:
     // A statement run first in a transaction of several reads that must see one state of
     // the database while others write. Empty where one program holds the database.
     virtual QString readSnapshotSql() const = 0;
+    // The channel on which the writers of a shared database announce each change to the
+    // exams, so that other rooms' windows follow it. Empty where one program holds the
+    // database: nobody else changes it.
+    virtual QString changeChannel() const = 0;
     // Whether the connection's user may delete rows of the table.
     virtual bool mayDelete(const QSqlDatabase& db, const QString& table) const = 0;
     // Whether the connection's user may add rows to the table.

@@ -91,6 +91,16 @@ struct TreeRow {
     QString text;  // 项目名称
     int picture = 0;
     int selectedPicture = 0;
+    // The row's identity while it exists, whatever renumbering moves it (内容键).
+    qint64 key = 0;
+};
+
+// The rows a tree shows before any node is opened: every year (父项索引 -1) and every row
+// whose parent is a year (the months), in table order, and the number of rows in the table.
+// The rows between two of them (a month's exams) are read when their node is opened.
+struct TreeOutline {
+    QList<TreeRow> rows;
+    int rowCount = 0;
 };
 
 // The pictures of a node after it was expanded or collapsed.
@@ -183,6 +193,17 @@ public:
     // The same rows handed over one at a time, for a reader that keeps none of them.
     void forEachTreeRow(const std::function<void(const TreeRow&)>& visit) const;
     [[nodiscard]] std::optional<TreeRow> treeRow(int index) const;
+    // The years and months, read in one state of the table.
+    [[nodiscard]] TreeOutline treeOutline() const;
+    // The rows with 项目索引 first … last, in table order.
+    [[nodiscard]] QList<TreeRow> treeRows(int first, int last) const;
+
+    // Calls changed, from the event loop, whenever another program has committed a change
+    // to the exams of a shared database (a room filing, deleting or importing), until
+    // context goes or the connection closes; after reconnect() the new connection is
+    // watched by calling this again. False where nobody else changes the database (a
+    // room's file) or the server does not let the connection listen.
+    bool watchOthersChanges(QObject* context, const std::function<void()>& changed) const;
 
     // The exam shown for the tree item with that index; none for a year or month node or
     // a missing row (the record view is then emptied).

@@ -270,7 +270,7 @@ ImportResult importRoom(const ExamStore& room, ExamStore& department) {
             for (const ExamTable& table : companions)
                 filed = filed && copyExamRow(roomDb, db, table, fresh.at(i).second);
         }
-        if (!filed || !transaction.commit()) {
+        if (!filed || !sql::announceChange(db) || !transaction.commit()) {
             result.error = WriteError::Failed;
             return result;
         }

@@ -87,6 +87,11 @@ WriteTransaction::WriteTransaction(const QSqlDatabase& db) : transaction_(db) {
     locked_ = transaction_.begun() && (lock.isEmpty() || exec(db, lock));
 }
 
+bool announceChange(const QSqlDatabase& db) {
+    const QString channel = engineOf(db).changeChannel();
+    return channel.isEmpty() || exec(db, QStringLiteral("SELECT pg_notify(?, '')"), {channel});
+}
+
 ReadSnapshot::ReadSnapshot(const QSqlDatabase& db) : db_(db) {
     const QString snapshot = engineOf(db).readSnapshotSql();
     if (snapshot.isEmpty())

@@ -50,6 +50,11 @@ private:
     bool locked_ = false;
 };
 
+// Tells the other programs sharing the database that the exams changed, once the
+// transaction the statement runs in commits (nothing is told of one rolled back). Nothing to
+// do where one program holds the database.
+[[nodiscard]] bool announceChange(const QSqlDatabase& db);
+
 // Several reads that must see one state of a database several programs share, whatever
 // they commit meanwhile. Nothing where one program holds the database.
 class ReadSnapshot {

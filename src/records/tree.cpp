@@ -1,8 +1,11 @@
 #include "records/exam_store.h"
 
+#include "records/deadline.h"
+#include "records/engine.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +19,7 @@ QString treeColumnsSql() {
     QStringList names;
     for (const Col column : {kNumber, kIndex, kParent, kItemName, kTreePicture, kSelectedPicture})
         names << columnName(column);
+    names << contentKeyName();
     return QStringLiteral("SELECT %1 FROM %2 ").arg(names.join(QStringLiteral(", ")), treeTableName());
 }
 
@@ -30,7 +34,8 @@ TreeRow treeRowOf(const QSqlQuery& query) {
                    query.value(2).toInt(),
                    query.value(3).toString(),
                    query.value(4).toInt(),
-                   query.value(5).toInt()};
+                   query.value(5).toInt(),
+                   query.value(6).toLongLong()};
 }
 
 ExamRecord examRecordOf(const QSqlQuery& query) {
@@ -99,6 +104,62 @@ std::optional<TreeRow> ExamStore::treeRow(int index) const {
     if (!query.next())
         return std::nullopt;
     return treeRowOf(query);
+}
+
+TreeOutline ExamStore::treeOutline() const {
+    const sql::ReadSnapshot snapshot(database());
+    // Both parts read through the index on (父项索引, 项目索引): a few hundred rows of a
+    // million, whatever the size of the table.
+    const QString parent = columnName(kParent);
+    const QString index = columnName(kIndex);
+    const QString statement = treeColumnsSql() + QStringLiteral("WHERE %1 = -1 UNION ALL ").arg(parent)
+                              + treeColumnsSql()
+                              + QStringLiteral("WHERE %1 IN (SELECT %2 FROM %3 WHERE %1 = -1) ORDER BY %2")
+                                    .arg(parent, index, treeTableName());
+    TreeOutline outline;
+    QSqlQuery query = sql::run(database(), statement);
+    while (query.next())
+        outline.rows << treeRowOf(query);
+    // 项目索引 runs from 0 without gaps: the largest one is read from the index, not counted.
+    const std::optional<int> last =
+        sql::firstInt(database(), QStringLiteral("SELECT MAX(%1) FROM %2").arg(index, treeTableName()));
+    outline.rowCount = last ? *last + 1 : 0;
+    return outline;
+}
+
+QList<TreeRow> ExamStore::treeRows(int first, int last) const {
+    QList<TreeRow> rows;
+    if (last < first)
+        return rows;
+    QSqlQuery query = sql::run(database(),
+                               treeColumnsSql() + QStringLiteral("WHERE %1 BETWEEN ? AND ? ").arg(columnName(kIndex))
+                                   + byIndexSql("ASC"),
+                               {first, last});
+    while (query.next())
+        rows << treeRowOf(query);
+    return rows;
+}
+
+bool ExamStore::watchOthersChanges(QObject* context, const std::function<void()>& changed) const {
+    const QString channel = isOpen() ? engineOf(database()).changeChannel() : QString();
+    QSqlDriver* driver = channel.isEmpty() ? nullptr : database().driver();
+    if (!driver)
+        return false;
+    // Watched already: the connection is the same since the last call.
+    if (driver->subscribedToNotifications().contains(channel))
+        return true;
+    const Deadline deadline(database());
+    if (!driver->subscribeToNotification(channel))
+        return false;
+    // The window's own writes come back on the same channel; it has shown them already.
+    QObject::connect(driver,
+                     &QSqlDriver::notification,
+                     context,
+                     [channel, changed](const QString& name, QSqlDriver::NotificationSource source, const QVariant&) {
+                         if (name == channel && source == QSqlDriver::OtherSource)
+                             changed();
+                     });
+    return true;
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {

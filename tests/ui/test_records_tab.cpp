@@ -52,7 +52,7 @@ struct RecordsTab {
     QTreeView* tree() const { return view->tree(); }
     QString shownName() const { return control(roles::记录姓名编辑框)->text(); }
     void click(int item) const {
-        const QModelIndex index = view->model().indexOf(item);
+        const QModelIndex index = view->model().fetchIndexOf(item);
         tree()->scrollTo(index);
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(index).center());
     }
@@ -83,7 +83,7 @@ struct RecordsTab {
 class RecordsTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void loadsRowsInStorageOrderWithNothingOpen();
+    void loadsYearsAndMonthsWithTheNewestMonthOpen();
     void onlyAMouseClickShowsARecord();
     void expandingIsWrittenAndCollapsingTheShownExamsNodeEmptiesTheView();
     void menuItemsFollowTheNodeKind();
@@ -101,16 +101,31 @@ private slots:
     void choosingAResultSelectsExpandsAndShows();
 };
 
-void RecordsTabTest::loadsRowsInStorageOrderWithNothingOpen() {
+void RecordsTabTest::loadsYearsAndMonthsWithTheNewestMonthOpen() {
     RecordsTab tab;
-    const RecordTreeModel& model = tab.view->model();
+    RecordTreeModel& model = tab.view->model();
     QCOMPARE(model.itemCount(), 10);
     QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(tab.view->selectedItem(), -1);
+    // The newest month is open, shown with the open pictures but not written as opened.
+    QVERIFY(tab.tree()->isExpanded(model.indexOf(Year2025)));
+    QVERIFY(tab.tree()->isExpanded(model.indexOf(January)));
+    QCOMPARE(model.text(Qian), s("2—钱七"));
+    QCOMPARE(model.picture(January), 6);
+    QCOMPARE(tab.fixture.store.treeRow(January)->picture, 4);
+    // Older months' exams are read when the month opens or one of them is asked for.
+    QVERIFY(!tab.tree()->isExpanded(model.indexOf(Year2024)));
+    QVERIFY(!model.indexOf(Zhao).isValid());
+    QVERIFY(model.hasChildren(model.indexOf(April)));
+    QCOMPARE(model.rowCount(model.indexOf(April)), 0);
+    tab.tree()->expand(model.indexOf(Year2024));
+    tab.tree()->expand(model.indexOf(March));
+    QTRY_COMPARE(model.rowCount(model.indexOf(March)), 3);
+    QCOMPARE(model.text(Li), s("12—李四"));
+    QCOMPARE(model.picture(Li), 2);
+    QVERIFY(model.fetchIndexOf(Zhao).isValid());
     QCOMPARE(model.text(Zhao), s("5—赵六"));
     QCOMPARE(model.parentOf(Zhao), static_cast<int>(April));
-    QCOMPARE(model.picture(Li), 2);
-    QVERIFY(!tab.tree()->isExpanded(model.indexOf(Year2024)));
-    QCOMPARE(tab.view->selectedItem(), -1);
     // Two year nodes of the same text stay two nodes, in storage order.
     writeRows(tab.fixture.store, {{-1, s("2024年"), 4}, {10, s("3月"), 4}, {11, s("7—孙八"), 0}});
     tab.view->loadTree();
@@ -123,6 +138,7 @@ void RecordsTabTest::loadsRowsInStorageOrderWithNothingOpen() {
     tab.view->loadTree();
     QCOMPARE(model.parentOf(13), -1);
     QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.itemCount(), 14);
 }
 
 void RecordsTabTest::onlyAMouseClickShowsARecord() {

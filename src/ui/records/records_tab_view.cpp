@@ -16,18 +16,23 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <limits>
+
 namespace lumeso::ui {
 
 namespace {
 
 // The tree menu opens 22 pixels below the top of the row under the mouse.
 constexpr int kMenuRowOffset = 22;
+// A room importing files exam after exam: the tree is read once they pause.
+constexpr int kFollowDelayMs = 150;
 
 }  // namespace
 
 RecordsTabView::RecordsTabView(const Form& form, records::ExamStore& store, Dialogs& dialogs)
     : QObject(form.root()), m_root(form.root()), m_store(store), m_dialogs(dialogs),
-      m_tree(form.control(roles::记录树型框)), m_view(form),
+      m_tree(form.control(roles::记录树型框)),
+      m_model([this](int first, int last) { return m_store.treeRows(first, last); }), m_view(form),
       m_search(std::make_unique<RecordSearchView>(form, store, dialogs, [this](int item) { chooseItem(item); })) {
     m_tree->setModel(&m_model);
     m_tree->setHeaderHidden(true);
@@ -38,6 +43,9 @@ RecordsTabView::RecordsTabView(const Form& form, records::ExamStore& store, Dial
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &RecordsTabView::onCurrentChanged);
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) { writeExpanded(index, true); });
     connect(m_tree, &QTreeView::collapsed, this, &RecordsTabView::onCollapsed);
+    m_followTimer.setSingleShot(true);
+    m_followTimer.setInterval(kFollowDelayMs);
+    connect(&m_followTimer, &QTimer::timeout, this, &RecordsTabView::followOtherRooms);
     buildMenu();
 }
 
@@ -57,9 +65,76 @@ void RecordsTabView::buildMenu() {
 
 void RecordsTabView::loadTree() {
     m_search->stop();
+    m_followTimer.stop();
     m_loading = true;
     m_tree->setUpdatesEnabled(false);
-    m_model.load(m_store.treeRows());
+    m_model.load(m_store.treeOutline());
+    openNewestMonth();
+    m_tree->setUpdatesEnabled(true);
+    m_loading = false;
+    m_store.watchOthersChanges(this, [this] { m_followTimer.start(); });
+    refindShownExam();
+}
+
+void RecordsTabView::openNewestMonth() {
+    const QModelIndex year = m_model.index(m_model.rowCount() - 1, 0);
+    const QModelIndex month = m_model.index(m_model.rowCount(year) - 1, 0, year);
+    if (m_model.nodeKind(m_model.itemOf(month)) != NodeKind::Month)
+        return;
+    // Read now, not when the view next lays itself out: it is what the user looks at first.
+    if (m_model.canFetchMore(month))
+        m_model.fetchMore(month);
+    for (const QModelIndex& index : {year, month}) {
+        m_tree->expand(index);
+        showOpen(index);
+    }
+}
+
+void RecordsTabView::showOpen(const QModelIndex& index) {
+    const int item = m_model.itemOf(index);
+    if (m_model.picture(item) == records::picture::kClosedNode)
+        m_model.setPictures(item, records::picture::kOpenNode, records::picture::kOpenNode + 1);
+}
+
+QList<qint64> RecordsTabView::expandedKeys(const QModelIndex& parent) const {
+    QList<qint64> keys;
+    for (int row = 0; row < m_model.rowCount(parent); ++row) {
+        const QModelIndex child = m_model.index(row, 0, parent);
+        if (!m_tree->isExpanded(child))
+            continue;
+        if (const std::optional<qint64> key = m_model.keyOf(m_model.itemOf(child)))
+            keys << *key;
+        keys << expandedKeys(child);
+    }
+    return keys;
+}
+
+void RecordsTabView::followOtherRooms() {
+    if (!m_store.isOpen() || m_store.connectionLost())
+        return;
+    const QList<qint64> fetched = m_model.fetchedKeys();
+    const QList<qint64> expanded = expandedKeys();
+    const std::optional<qint64> selected = m_model.keyOf(selectedItem());
+    const std::optional<qint64> top = m_model.keyOf(m_model.itemOf(m_tree->indexAt(QPoint(0, 0))));
+    const auto indexOfKey = [this](std::optional<qint64> key) {
+        const std::optional<int> item = key ? m_model.itemOfKey(*key) : std::nullopt;
+        return item ? m_model.indexOf(*item) : QModelIndex();
+    };
+    m_loading = true;
+    m_tree->setUpdatesEnabled(false);
+    m_model.load(m_store.treeOutline());
+    for (const qint64 key : fetched)
+        if (const QModelIndex index = indexOfKey(key); m_model.canFetchMore(index))
+            m_model.fetchMore(index);
+    for (const qint64 key : expanded)
+        if (const QModelIndex index = indexOfKey(key); index.isValid()) {
+            m_tree->expand(index);
+            showOpen(index);
+        }
+    if (const QModelIndex index = indexOfKey(selected); index.isValid())
+        m_tree->setCurrentIndex(index);
+    if (const QModelIndex index = indexOfKey(top); index.isValid())
+        m_tree->scrollTo(index, QAbstractItemView::PositionAtTop);
     m_tree->setUpdatesEnabled(true);
     m_loading = false;
     refindShownExam();
@@ -68,6 +143,7 @@ void RecordsTabView::loadTree() {
 // A search still running would read a table that is no longer on show.
 void RecordsTabView::clearTree() {
     m_search->stop();
+    m_followTimer.stop();
     m_model.clear();
     showInView(std::nullopt);
 }
@@ -86,20 +162,18 @@ void RecordsTabView::showInView(const std::optional<records::ExamRecord>& exam) 
 }
 
 void RecordsTabView::addArchived(int index) {
-    for (int item = m_model.itemCount(); item < m_store.rowCount(); ++item) {
-        const std::optional<records::TreeRow> row = m_store.treeRow(item);
-        if (!row)
-            break;
-        m_model.append(row->parent, row->text, row->picture, row->selectedPicture);
-    }
+    // Other rooms may have filed meanwhile: every row after the tree's last one joins it.
+    for (const records::TreeRow& row : m_store.treeRows(m_model.itemCount(), std::numeric_limits<int>::max()))
+        m_model.append(row);
     selectItem(index);
-    showInView(m_store.lastExam());
+    // The exam just filed, not the table's last: another room may have filed after it.
+    showRecord(index);
 }
 
 void RecordsTabView::showRecord(int item) { showInView(m_store.exam(item)); }
 
 void RecordsTabView::selectItem(int item) {
-    const QModelIndex index = m_model.indexOf(item);
+    const QModelIndex index = m_model.fetchIndexOf(item);
     m_tree->setCurrentIndex(index);
     if (index.isValid())
         m_tree->scrollTo(index);
@@ -195,7 +269,7 @@ void RecordsTabView::countSelected() {
 }
 
 void RecordsTabView::deleteSelected() {
-    const int item = selectedItem();
+    int item = selectedItem();
     if (item < 0)
         return;
     // Every deletion asks first; an exam is named, as the menu acts on the selected one.
@@ -203,8 +277,14 @@ void RecordsTabView::deleteSelected() {
     const QString question = kind == NodeKind::Exam    ? texts::deleteExamQuestion(m_model.text(item))
                              : kind == NodeKind::Month ? records::texts::kDeleteMonthQuestion
                                                        : records::texts::kDeleteYearQuestion;
+    const std::optional<qint64> key = m_model.keyOf(item);
     if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
         return;
+    // While the question was open another room may have moved the node, or deleted it.
+    const std::optional<int> current = key ? m_model.itemOfKey(*key) : std::nullopt;
+    if (!current)
+        return;
+    item = *current;
     // A running search reads the rows that are about to be renumbered.
     m_search->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);

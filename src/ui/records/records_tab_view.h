@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
@@ -31,15 +32,22 @@ public:
     RecordsTabView(const Form& form, records::ExamStore& store, Dialogs& dialogs);
     ~RecordsTabView() override;
 
-    // After a login: the tree shows every row of the table, nothing expanded or selected.
+    // After a login: the tree shows the years and months, the newest month open and
+    // nothing selected. On a database other rooms share, the tree then follows their
+    // changes (followOtherRooms).
     void loadTree();
+    // Reads the tree anew after other rooms changed the table, keeping what the user left:
+    // the nodes open and expanded, the selection and the first row on view, wherever
+    // their rows stand now; the record view keeps its exam, or empties itself once it is gone.
+    void followOtherRooms();
     void clearTree();
     // After archiving: adds the rows the table gained, selects the exam and shows it.
     void addArchived(int index);
     // Shows item n in the record view: an exam's fields, or the emptied view for a year
     // or month node or a row that is gone.
     void showRecord(int item);
-    // Selects item n (not a user's click: the view is not changed by it).
+    // Selects item n (not a user's click: the view is not changed by it), reading its
+    // month's rows first when needed.
     void selectItem(int item);
     int selectedItem() const;
     // The result list's choice: selects, expands and shows item n.
@@ -75,6 +83,13 @@ private:
     void onCollapsed(const QModelIndex& index);
     void countSelected();
     void deleteSelected();
+    // Opens the last year's last month, as the tree loads.
+    void openNewestMonth();
+    // Shows an item the program expanded while loading with the open pictures, without
+    // writing the expansion to the table.
+    void showOpen(const QModelIndex& index);
+    // The identities of the expanded nodes, parents before children.
+    QList<qint64> expandedKeys(const QModelIndex& parent = {}) const;
     // After the tree changed: the view shows its exam again from wherever it stands now, or
     // empties itself when it is gone.
     void refindShownExam();
@@ -95,6 +110,8 @@ private:
     QAction* m_deleteExam = nullptr;
     QAction* m_deleteMonth = nullptr;
     QAction* m_deleteYear = nullptr;
+    // Other rooms' changes are taken up together once they stop arriving for a moment.
+    QTimer m_followTimer;
     bool m_loading = false;
     bool m_mouseSelecting = false;
 };

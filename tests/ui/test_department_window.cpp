@@ -1,0 +1,135 @@
+// Two rooms' windows on one department database on a real PostgreSQL server started by the
+// test: what one files or deletes, the other's tree and record view follow, without logging
+// in again.
+
+#include "records/exam_store.h"
+#include "support/postgres_server.h"
+#include "ui/records/records_tab_view.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace lumeso;
+using namespace lumeso::ui;
+using lumeso::test::PostgresServer;
+using lumeso::ui::testing::s;
+using lumeso::ui::testing::WindowFixture;
+
+namespace {
+
+// One room: a window logged in to the department's database.
+struct Room {
+    // Logs in through the login tab, as a user in a room does.
+    explicit Room(const QString& uri) : f(Layout::Small) {
+        f.control(roles::数据库编辑框)->setText(uri);
+        f.control(roles::确定登录按钮)->click();
+        QVERIFY(f.window->databaseOpen());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    }
+    RecordsTabView& tab() const { return f.window->recordsTab(); }
+    RecordTreeModel& model() const { return tab().model(); }
+
+    // Files an exam through the diagnosis tab's "记录备案", then starts the next one.
+    void file(const char* name) const {
+        f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::DiagnosisTab);
+        f.control(roles::姓名编辑框)->setText(s(name));
+        f.control(roles::性别编辑框)->setText(s("男"));
+        f.control(roles::记录备案按钮)->click();
+        QVERIFY2(f.control(roles::记录备案按钮)->text() == s("记录成功！"), qPrintable(f.dialogs.lastText()));
+        QTRY_VERIFY(f.control(roles::记录备案按钮)->isEnabled());
+        f.control(roles::新建按钮)->click();
+        f.control(roles::主高级选择夹)->setCurrentIndex(MainWindow::RecordsTab);
+    }
+    void act(int item, const char* menuItem) const {
+        tab().selectItem(item);
+        for (QAction* action : tab().treeMenu()->actions())
+            if (action->text() == s(menuItem))
+                action->trigger();
+    }
+    // The tree's items as "text/parent", read item by item, against the table.
+    QStringList items() const {
+        QStringList lines;
+        for (int item = 0; item < model().itemCount(); ++item) {
+            const QModelIndex index = model().fetchIndexOf(item);
+            lines << index.data().toString() + u'/' + QString::number(model().parentOf(item));
+        }
+        return lines;
+    }
+    QStringList tableRows() const {
+        QStringList lines;
+        for (const records::TreeRow& row : f.store.treeRows())
+            lines << row.text + u'/' + QString::number(row.parent);
+        return lines;
+    }
+    QString shownName() const { return f.control(roles::记录姓名编辑框)->text(); }
+
+    mutable WindowFixture f;
+};
+
+}  // namespace
+
+class DepartmentWindowTest : public QObject {
+    Q_OBJECT
+    PostgresServer server;
+
+private slots:
+    void initTestCase() { QVERIFY2(server.isRunning(), qPrintable(server.failure())); }
+
+    void eachRoomSeesTheOthersFilingAndDeleting() {
+        QVERIFY(server.createDatabase(QStringLiteral("dept")));
+        const QString uri = server.uri(QStringLiteral("dept"));
+        records::OpenError connection = records::OpenError::None;
+        QCOMPARE(records::ExamStore::createOnServer(uri, {}, connection), records::CreateResult::Created);
+        Room first(uri);
+        Room second(uri);
+
+        first.file("张三");
+        QTRY_COMPARE(second.model().itemCount(), 3);
+        QCOMPARE(second.items(), second.tableRows());
+        first.file("李四");
+        QTRY_COMPARE(second.model().itemCount(), 4);
+        // The second room opens the month and looks at 李四.
+        const QModelIndex li = second.model().fetchIndexOf(3);
+        second.tab().tree()->scrollTo(li);
+        QTRY_VERIFY(second.tab().tree()->visualRect(li).isValid());
+        QTest::mouseClick(
+            second.tab().tree()->viewport(), Qt::LeftButton, {}, second.tab().tree()->visualRect(li).center());
+        QCOMPARE(second.shownName(), s("李四"));
+        const std::optional<QString> liExam = second.tab().shownExam();
+        QVERIFY(liExam);
+
+        // 张三 is deleted in the first room: 李四 moves up, stays selected and shown.
+        first.act(2, "删除此项");
+        QTRY_COMPARE(second.model().itemCount(), 3);
+        QCOMPARE(second.items(), second.tableRows());
+        QCOMPARE(second.tab().selectedItem(), 2);
+        QVERIFY(second.tab().tree()->isExpanded(second.model().indexOf(1)));
+        QCOMPARE(second.tab().shownExam(), liExam);
+        QCOMPARE(second.shownName(), s("李四"));
+        // Counts are read when asked: the month has one exam now.
+        second.act(1, "统计此月人数");
+        QCOMPARE(second.f.dialogs.lastText(), s("此月人数为：1"));
+
+        // Filed in the second room, which shows it, and deleted in the first: the second
+        // room's view empties.
+        second.file("王五");
+        QCOMPARE(second.shownName(), s("王五"));
+        QTRY_COMPARE(first.model().itemCount(), 4);
+        QCOMPARE(first.items(), first.tableRows());
+        first.act(3, "删除此项");
+        QTRY_COMPARE(second.model().itemCount(), 3);
+        QCOMPARE(second.tab().shownExam(), std::nullopt);
+        QVERIFY(second.shownName().isEmpty());
+        QCOMPARE(second.items(), second.tableRows());
+    }
+};
+
+QTEST_MAIN(DepartmentWindowTest)
+#include "test_department_window.moc"
