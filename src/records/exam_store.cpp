@@ -394,8 +394,11 @@ OpenError ExamStore::reconnect() {
     return OpenError::None;
 }
 
-WriteError ExamStore::writeFailure() const {
-    return connectionLost() ? WriteError::ConnectionLost : WriteError::Failed;
+WriteFailure ExamStore::writeFailure() const {
+    QString reason = sql::takeLastFailure();
+    if (connectionLost())
+        return {WriteError::ConnectionLost, {}};
+    return {WriteError::Failed, std::move(reason)};
 }
 
 OpenError ExamStore::openFile(const QString& path, Access access, Reads reads) {

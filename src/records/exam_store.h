@@ -246,8 +246,9 @@ private:
     OpenError openFile(const QString& path, Access access, Reads reads);
     OpenError openServer(const QString& uri, Access access, const QString& password);
     bool bringUpToDate();
-    // Why a write failed: a lost connection, or a statement the engine refused.
-    WriteError writeFailure() const;
+    // Why a write failed: a lost connection, or a statement the engine refused (with the
+    // engine's words for it).
+    WriteFailure writeFailure() const;
     QString connectionName_;
     QString path_;
     // Kept in memory only, for reconnect().

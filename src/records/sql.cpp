@@ -7,20 +7,27 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <utility>
 
 namespace lumeso::records::sql {
 
 namespace {
 
+thread_local QString lastFailure;
+
 void logFailure(const QString& statement, const QSqlError& error) {
     const QByteArray line =
         QStringLiteral("exam store: statement failed: %1: %2\n").arg(statement, error.text()).toUtf8();
     std::fputs(line.constData(), stderr);
+    lastFailure = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
 }
 
 }  // namespace
 
+QString takeLastFailure() { return std::exchange(lastFailure, QString()); }
+
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
+    lastFailure.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const Deadline deadline(db);
@@ -47,6 +54,7 @@ bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& 
 }
 
 bool exec(QSqlQuery& query) {
+    lastFailure.clear();
     if (query.exec())
         return true;
     logFailure(query.lastQuery(), query.lastError());
@@ -61,6 +69,7 @@ std::optional<int> firstInt(const QSqlDatabase& db, const QString& statement, co
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    lastFailure.clear();
     const Deadline deadline(db_);
     begun_ = db_.transaction();
     if (!begun_)

@@ -12,6 +12,10 @@
 // text; the bound values (patient data) are never logged.
 namespace lumeso::records::sql {
 
+// The engine's own words for why the last statement run on this thread failed; empty when it
+// succeeded. Taking them empties them, so that they are told once, with that failure.
+QString takeLastFailure();
+
 // Prepares and runs the statement; the query is active on success.
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
 [[nodiscard]] bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});

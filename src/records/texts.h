@@ -14,6 +14,8 @@ inline const QString kInUse = QStringLiteral("数据库正在被另一个程序�
 inline const QString kReadOnly = QStringLiteral("数据库是只读的，不能记录或删除。");
 // A write that failed for another reason: the file was left as it was.
 inline const QString kWriteFailed = QStringLiteral("数据库未能写入，记录没有改动。");
+// The database engine's own words for a statement it refused, after the message.
+inline QString engineReason(const QString& reason) { return QStringLiteral("\r\n（数据库：%1）").arg(reason); }
 // A file of an earlier layout of this program that could not be brought up to date.
 inline const QString kNotConverted = QStringLiteral("数据库需要更新格式，但无法写入此文件。");
 // A department's database on a server that could not be opened or created.

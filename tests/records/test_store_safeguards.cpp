@@ -1,4 +1,5 @@
 #include "records/server.h"
+#include "records/sql.h"
 #include "records_fixture.h"
 
 #include <QDir>
@@ -37,6 +38,23 @@ private slots:
             QCOMPARE(split.address, QString::fromUtf8(c.address));
             QCOMPARE(split.password, QString::fromUtf8(c.password));
         }
+    }
+
+    // A write the engine refuses says so in the engine's words, told once with that failure.
+    void engineRefusalIsToldInItsWords() {
+        StoreFixture f;
+        QVERIFY(f.createAndOpen());
+        QVERIFY(sql::exec(f.store.database(),
+                          QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'quota exceeded'); END")
+                              .arg(treeTableName())));
+        const WriteResult<int> filed =
+            f.store.archive(examOn(QStringLiteral("2024-03-01 09:00:00"), QStringLiteral("甲")));
+        QVERIFY(!filed);
+        QCOMPARE(writeFailureMessage(filed.failure()),
+                 texts::kWriteFailed + QStringLiteral("\r\n（数据库：quota exceeded）"));
+        QVERIFY(sql::takeLastFailure().isEmpty());
+        QCOMPARE(f.store.rowCount(), 0);
     }
 
     void replacedFileStaysBeside() {

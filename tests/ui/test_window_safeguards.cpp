@@ -1,5 +1,7 @@
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "records/schema.h"
+#include "records/sql.h"
 #include "support/sample_exams.h"
 #include "ui/chinese_translations.h"
 #include "ui/dialogs.h"
@@ -68,6 +70,19 @@ private slots:
         QCOMPARE(f.dialogs.shown.first().title, s("提示"));
         QCOMPARE(f.dialogs.lastText(), s("数据库是只读的，不能记录或删除。"));
         QCOMPARE(f.control(roles::记录备案按钮)->text(), s("记录失败！"));
+        QCOMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
+        QCOMPARE(f.store.rowCount(), 0);
+
+        // A statement the engine refuses: its own words follow the program's.
+        f.store.close();
+        QCOMPARE(f.store.open(f.path(s("exams.edb"))), records::OpenError::None);
+        QVERIFY(records::sql::exec(f.store.database(),
+                                   s("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
+                                     "BEGIN SELECT RAISE(ABORT, 'quota exceeded'); END")
+                                       .arg(records::treeTableName())));
+        QTRY_VERIFY(f.control(roles::记录备案按钮)->isEnabled());
+        f.control(roles::记录备案按钮)->click();
+        QCOMPARE(f.dialogs.lastText(), s("数据库未能写入，记录没有改动。\r\n（数据库：quota exceeded）"));
         QCOMPARE(f.control(roles::姓名编辑框)->text(), s("张三"));
         QCOMPARE(f.store.rowCount(), 0);
     }

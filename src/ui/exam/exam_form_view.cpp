@@ -410,7 +410,7 @@ void ExamFormView::fileExam() {
     const records::ExamForm exam = currentExam();
     const records::WriteResult<int> index = m_store.archive(exam);
     if (!index) {
-        m_dialogs.notice(m_form.root(), texts::kTitleNotice, records::writeErrorMessage(index.error()));
+        m_dialogs.notice(m_form.root(), texts::kTitleNotice, records::writeFailureMessage(index.failure()));
         return;
     }
     m_work.archived();

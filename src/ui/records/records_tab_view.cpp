@@ -302,7 +302,7 @@ void RecordsTabView::deleteSelected() {
     }
     QApplication::restoreOverrideCursor();
     if (!next)
-        m_dialogs.notice(m_root, texts::kTitleNotice, records::writeErrorMessage(next.error()));
+        m_dialogs.notice(m_root, texts::kTitleNotice, records::writeFailureMessage(next.failure()));
 }
 
 }  // namespace lumeso::ui
