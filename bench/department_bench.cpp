@@ -15,6 +15,8 @@
 #include "records/engine.h"
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "records/search.h"
+#include "records/search_index.h"
 #include "records/sql.h"
 #include "support/postgres_server.h"
 #include "synthetic_exams.h"
@@ -56,7 +58,8 @@ constexpr int kPictureOneIn = 100;
 constexpr int kRareOneIn = 3000;
 const char kRareSentence[] = "十二指肠降部见一憩室样突起，内见气体回声。";
 // Written beside the cluster once the archive is complete; another text means build again.
-const QString kArchiveMark = QStringLiteral("layout %1, %2 exams, texts 1").arg(records::kSchemaVersion).arg(kExams);
+const QString kArchiveMark =
+    QStringLiteral("layout %1, %2 exams, texts 1, search pairs 1").arg(records::kSchemaVersion).arg(kExams);
 const QString kDatabase = QStringLiteral("lumeso");
 constexpr qint64 kWriterLock = 0x4c756d65736f;  // the store's writers' lock (engine.cpp)
 
@@ -87,9 +90,21 @@ bool writeFile(const QString& path, const QByteArray& data, bool append) {
 
 // The tree and content rows of the archive as COPY files: ten years of twelve months, the
 // exams of a month spread over its first 28 days.
-void writeCopyFiles(const QString& treePath, const QString& contentPath) {
+// The search's pairs of each row go to a third file, cut as the store cuts them.
+QString pairsOf(const QString& itemName, const QVariantList& contentValues) {
+    QVariantList row = records::blankRow();
+    row[records::kItemName] = itemName;
+    for (int i = 0; i < contentValues.size(); ++i)
+        row[records::kFirstContentColumn + i] = contentValues.at(i);
+    return records::postgresEngine()
+        .searchIndexValue(records::pairKeysOfTexts(records::searchedTextsOf(row)))
+        .toString();
+}
+
+void writeCopyFiles(const QString& treePath, const QString& contentPath, const QString& pairsPath) {
     QFile::remove(treePath);
     QFile::remove(contentPath);
+    QFile::remove(pairsPath);
     QRandomGenerator random(42);
     int index = 0;
     const int perMonth = kExams / (kYears * 12);
@@ -97,9 +112,11 @@ void writeCopyFiles(const QString& treePath, const QString& contentPath) {
     for (int y = 0; y < kYears; ++y) {
         QByteArray tree;
         QByteArray content;
+        QByteArray pairs;
         const auto add = [&](int parent, const QString& text, int picture, QVariantList values) {
             // 内容键 is 项目索引 + 1, 项目编号 likewise.
             appendLine(tree, {index + 1, index + 1, index, parent, picture, picture + 1, text});
+            appendLine(pairs, {index + 1, pairsOf(text, values)});
             values.prepend(index + 1);
             appendLine(content, values);
             return index++;
@@ -121,7 +138,8 @@ void writeCopyFiles(const QString& treePath, const QString& contentPath) {
                 add(month, exam.itemName, exam.picture, exam.contentValues);
             }
         }
-        if (!writeFile(treePath, tree, true) || !writeFile(contentPath, content, true))
+        if (!writeFile(treePath, tree, true) || !writeFile(contentPath, content, true)
+            || !writeFile(pairsPath, pairs, true))
             qFatal("cannot write the COPY files");
     }
 }
@@ -145,7 +163,8 @@ void buildArchive(test::PostgresServer& server, const DepartmentArchive& archive
         qFatal("cannot create the exam tables: %s", qPrintable(records::openErrorMessage(error)));
     const QString treePath = folder + QStringLiteral("/tree.copy");
     const QString contentPath = folder + QStringLiteral("/content.copy");
-    writeCopyFiles(treePath, contentPath);
+    const QString pairsPath = folder + QStringLiteral("/pairs.copy");
+    writeCopyFiles(treePath, contentPath, pairsPath);
     std::printf("  COPY files written after %.0f s\n", timer.elapsed() / 1000.0);
     std::fflush(stdout);
 
@@ -167,6 +186,10 @@ void buildArchive(test::PostgresServer& server, const DepartmentArchive& archive
         QStringLiteral("\\copy %1 (%2) FROM '%3'\n").arg(records::treeTableName(), treeColumns.join(comma), treePath)
         + QStringLiteral("\\copy %1 (%2) FROM '%3'\n")
               .arg(records::contentTableName(), contentColumns.join(comma), contentPath)
+        // The search's lookup is built once after its rows, not kept row by row.
+        + QStringLiteral("DROP INDEX %1_字对;\n\\copy %1 (%2, 字对) FROM '%3'\nSET maintenance_work_mem = '512MB';\n"
+                         "CREATE INDEX %1_字对 ON %1 USING gin (字对);\n")
+              .arg(records::searchIndexTableName(), records::contentKeyName(), pairsPath)
         + QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, CAST(gen_random_uuid() AS text) FROM %4 WHERE %5 IN (0, "
                          "2);\n")
               .arg(records::identityTableName(),
@@ -192,6 +215,7 @@ void buildArchive(test::PostgresServer& server, const DepartmentArchive& archive
         qFatal("building the archive failed");
     QFile::remove(treePath);
     QFile::remove(contentPath);
+    QFile::remove(pairsPath);
     if (!writeFile(folder + QStringLiteral("/archive.mark"), kArchiveMark.toUtf8(), false))
         qFatal("cannot mark the archive");
     std::printf("built in %.0f s\n", timer.elapsed() / 1000.0);
@@ -304,6 +328,20 @@ records::ExamForm roomExam(int room, int ordinal) {
     return exam;
 }
 
+// The search's pairs of the exam archiveScript() files.
+QString roomExamPairs(const QString& name) {
+    QVariantList content =
+        records::blankRow().mid(records::kFirstContentColumn, records::kImage - records::kFirstContentColumn);
+    const auto set = [&content](records::Col column, const QString& text) {
+        content[column - records::kFirstContentColumn] = text;
+    };
+    set(records::kName, name);
+    set(records::kDescription, QString::fromUtf8(kSentences[0]).repeated(8));
+    set(records::kConclusion, QStringLiteral("脂肪肝"));
+    set(records::kTime, QStringLiteral("%1-12-28 10:00:00").arg(kFirstYear + kYears - 1));
+    return pairsOf(QStringLiteral("28—") + name, content);
+}
+
 // One archiving as psql does it, the statements of ExamStore::archive (archive.cpp).
 QString archiveScript(const QString& name, const QByteArray& jpeg) {
     const QString tree = records::treeTableName();
@@ -333,6 +371,8 @@ QString archiveScript(const QString& name, const QByteArray& jpeg) {
                  "'%5-12-28 10:00:00');\n")
                  .arg(records::contentTableName(), key, name, QString::fromUtf8(kSentences[0]).repeated(8))
                  .arg(kFirstYear + kYears - 1)
+           + QStringLiteral("INSERT INTO %1 (%2, 字对) VALUES (:new_key, '%3');\n")
+                 .arg(records::searchIndexTableName(), key, roomExamPairs(name))
            + QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:new_key, %4);\n")
                  .arg(records::imageTableName(), key, columnName(records::kImage), byteaLiteral(jpeg))
            + QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:new_key, CAST(gen_random_uuid() AS text));\nCOMMIT;\n")
@@ -402,7 +442,10 @@ QString deleteScript(int first, int last, int parent, const QString& lock) {
     const QString parentColumn = columnName(records::kParent);
     const QString key = records::contentKeyName();
     QString script = QStringLiteral("BEGIN;\n") + lock;
-    for (const QString& table : {records::contentTableName(), records::imageTableName(), records::identityTableName()})
+    for (const QString& table : {records::searchIndexTableName(),
+                                 records::contentTableName(),
+                                 records::imageTableName(),
+                                 records::identityTableName()})
         script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 BETWEEN %5 AND %6);\n")
                       .arg(table, key, tree, index)
                       .arg(first)
@@ -547,6 +590,57 @@ void measureExport(const DepartmentArchive& archive, const QString& folder) {
     QFile::remove(workbook);
 }
 
+// A keyword search as the window runs it: the first page of hits (the window's first step),
+// and every hit; psql runs the store's query for the first page.
+void measureSearch(const DepartmentArchive& archive) {
+    constexpr int kRuns = 5;
+    constexpr int kFirstPage = 2000;  // rows of the window's first step (search_view.cpp)
+    records::ExamStore store;
+    if (store.open(archive.uri()) != records::OpenError::None)
+        qFatal("cannot open the archive");
+    QStringList read;
+    for (const records::Col column : {records::kIndex, records::kParent, records::kTreePicture, records::kSex})
+        read << columnName(column);
+    for (const records::Col column : records::textColumns())
+        read << columnName(column);
+    for (const auto& [keyword, what] : {std::pair{QStringLiteral("憩室"), "a few hundred hits"},
+                                        std::pair{QStringLiteral("胆囊结石"), "a fifth of the archive"}}) {
+        const records::SearchCriteria criteria{{}, {}, {}, keyword, {}, records::KeywordScope::All};
+        qsizetype firstHits = 0;
+        const double firstMs = median(timesOf(kRuns, [&] {
+            records::Search search(store, criteria);
+            search.step(kFirstPage);
+            firstHits = search.hits().size();
+        }));
+        qsizetype allHits = 0;
+        const double allMs = median(timesOf(kRuns, [&] {
+            records::Search search(store, criteria);
+            search.run();
+            allHits = search.hits().size();
+        }));
+        const QString query =
+            QStringLiteral(
+                "SELECT %1 FROM %2 AS 节点 JOIN %3 AS 内容 ON 内容.%4 = 节点.%4 WHERE %5 >= 0 AND 节点.%4 IN "
+                "(SELECT %4 FROM %6 WHERE 字对 @> '%7') ORDER BY %5 LIMIT %8;\n")
+                .arg(read.join(QStringLiteral(", ")),
+                     records::treeTableName(),
+                     records::contentTableName(),
+                     records::contentKeyName(),
+                     columnName(records::kIndex),
+                     records::searchIndexTableName(),
+                     records::postgresEngine().searchIndexValue(records::pairKeysOfWord(keyword)).toString())
+                .arg(kFirstPage);
+        const double psqlMs = median(archive.psqlTimes(query.repeated(kRuns)));
+        printRow(QStringLiteral("department: search %1, %2 (first page of %3 hits; all %4)")
+                     .arg(keyword, QString::fromLatin1(what))
+                     .arg(firstHits)
+                     .arg(allHits),
+                 QStringLiteral("%1; %2").arg(milliseconds(firstMs), milliseconds(allMs)),
+                 milliseconds(psqlMs) + QStringLiteral(" (first page)"),
+                 QStringLiteral("first ≤ 300 ms, all ≤ 500 ms (few hits); first page ≤ 500 ms"));
+    }
+}
+
 QString loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QString();
@@ -656,6 +750,7 @@ int main(int argc, char* argv[]) {
     const QString department = QStringLiteral("department");
     const ToolTimes psql = [&archive](const QString& script) { return archive.psqlTimes(script); };
     measureCounts(archive.uri(), department, psql);
+    measureSearch(archive);
     measureArchiving(archive);
     measureDeleting(
         archive.uri(), department, QStringLiteral("SELECT pg_advisory_xact_lock(%1);\n").arg(kWriterLock), psql);
