@@ -366,9 +366,16 @@ OpenError ExamStore::openServer(const QString& uri, Access access, const QString
         close();
         return lost ? OpenError::ServerDown : layout;
     }
+    // A server going away between the layout and the rights check is an outage, not a
+    // database this user may only read.
+    const bool mayInsert = engineOf(database()).mayInsert(database(), treeTableName());
+    if (connectionLost()) {
+        close();
+        return OpenError::ServerDown;
+    }
     path_ = uri;
     password_ = password;
-    readOnly_ = access == Access::ReadOnly || !engineOf(database()).mayInsert(database(), treeTableName());
+    readOnly_ = access == Access::ReadOnly || !mayInsert;
     if (!readOnly_)
         server::addSearchIndex(database());
     return OpenError::None;

@@ -115,20 +115,33 @@ private slots:
                                       QStringLiteral("删除失败，数据库未改变")};
         int failures = 0;
         int deleted = 0;
+        int deletesUnknown = 0;
         for (const Call& call : calls) {
             QVERIFY2(call.ms < kCallLimitMs, qPrintable(QStringLiteral("%1 took %2 ms").arg(call.name).arg(call.ms)));
             if (call.status != 0) {
                 ++failures;
                 QVERIFY2(cutWords.contains(call.words), qPrintable(call.name + u' ' + call.words));
             }
-            if (call.name == QStringLiteral("删除"))
+            // A cut between the server's commit and its reply leaves the room unable to know
+            // the outcome: such a write may have happened although the room was told the cut.
+            const bool outcomeUnknown = call.status != 0 && call.words == lumeso::records::texts::kConnectionCut;
+            if (call.name == QStringLiteral("删除")) {
                 deleted += call.status == 0 ? 1 : 0;
-            else
-                QVERIFY2(names.contains(call.name) == (call.status == 0),
-                         qPrintable(QStringLiteral("%1 said %2 (%3)").arg(call.name).arg(call.status).arg(call.words)));
+                deletesUnknown += outcomeUnknown ? 1 : 0;
+                continue;
+            }
+            if (outcomeUnknown && names.contains(call.name))
+                continue;
+            QVERIFY2(names.contains(call.name) == (call.status == 0),
+                     qPrintable(QStringLiteral("%1 said %2 (%3)").arg(call.name).arg(call.status).arg(call.words)));
         }
         QVERIFY2(failures > 0, "the stop came after the rooms were done");
-        QCOMPARE(names.filter(QStringLiteral("旧")).size(), kOldExams - deleted);
+        const qsizetype oldLeft = names.filter(QStringLiteral("旧")).size();
+        QVERIFY2(oldLeft <= kOldExams - deleted && oldLeft >= kOldExams - deleted - deletesUnknown,
+                 qPrintable(QStringLiteral("%1 old exams left, %2 deleted, %3 unknown")
+                                .arg(oldLeft)
+                                .arg(deleted)
+                                .arg(deletesUnknown)));
     }
 
     // A network that swallows everything: the waiting call gives up within its bound and
