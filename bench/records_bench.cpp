@@ -9,6 +9,7 @@
 #include "records/engine.h"
 #include "records/exam_store.h"
 #include "records/jpeg.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/search.h"
 #include "records/search_index.h"
@@ -56,7 +57,11 @@ void buildArchive(const QString& path) {
     RowWriter writer(db);
     QRandomGenerator random(42);
     int index = 0;
+    qint64 monthKey = 0;
     const auto add = [&](int parent, const QString& text, int picture, const QVariantList& exam) {
+        // An exam is stored by its place after its month, as the store archives it.
+        const std::optional<FollowerPlace> place =
+            isExamPicture(picture) ? std::optional(FollowerPlace{monthKey, index - parent - 1}) : std::nullopt;
         QVariantList row = blankRow();
         row[kNumber] = index + 1;
         row[kIndex] = index;
@@ -66,8 +71,10 @@ void buildArchive(const QString& path) {
         row[kItemName] = text;
         for (int i = 0; i < exam.size(); ++i)
             row[kFirstContentColumn + i] = exam.at(i);
-        if (!writer.add(row))
+        if (!writer.add(row, {}, place))
             qFatal("insert failed");
+        if (!place)
+            monthKey = writer.lastKey();
         return index++;
     };
     const int perMonth = kExams / (kYears * 12);
@@ -207,13 +214,16 @@ int main(int argc, char* argv[]) {
     // The same indexed query in plain SQL: the rows holding every pair, in table order.
     const auto plainIndexed = [&](const QString& keyword) {
         return bestOf(3, [&] {
-            QSqlQuery query = sql::run(
-                db,
-                QStringLiteral("SELECT 节点.项目索引, %1 FROM 超声库_节点 AS 节点 JOIN 超声库_内容 AS 内容 ON "
-                               "内容.内容键 = 节点.内容键 WHERE +节点.内容键 IN (SELECT rowid FROM 超声库_字对 WHERE "
-                               "超声库_字对 MATCH ?) ORDER BY 节点.项目索引")
-                    .arg(searched.join(QStringLiteral(", "))),
-                {sqliteEngine().searchIndexValue(pairKeysOfWord(keyword))});
+            QSqlQuery query =
+                sql::run(db,
+                         QStringLiteral(
+                             "SELECT COALESCE(节点.项目索引, 锚.项目索引 + 1 + 节点.节点内序) AS 序, %1 FROM "
+                             "超声库_节点 AS 节点 LEFT JOIN 超声库_节点 AS 锚 ON 锚.内容键 = 节点.所在节点 JOIN "
+                             "超声库_内容 AS 内容 ON 内容.内容键 = 节点.内容键 WHERE 节点.内容键 IN (SELECT rowid FROM "
+                             "超声库_字对 WHERE 超声库_字对 MATCH ?) ORDER BY 序")
+                             .arg(searched.join(QStringLiteral(", "))
+                                      .replace(columnName(kItemName), QStringLiteral("节点.") + columnName(kItemName))),
+                         {sqliteEngine().searchIndexValue(pairKeysOfWord(keyword))});
             while (query.next())
                 for (int i = 0; i <= searched.size(); ++i)
                     query.value(i).toString();
@@ -275,21 +285,21 @@ int main(int argc, char* argv[]) {
     report("archive one exam, no picture", archiveMs, plainInsert({}));
     report("archive one exam, with JPEG", archiveJpegMs, plainInsert(jpeg::encode(exam.picture, 75)));
 
-    // Deleting the first exam renumbers every later row.
+    // Deleting the first exam renumbers the later exams of its month and the later year and
+    // month nodes.
     const int firstExam = 2;
     timer.restart();
     (void)store.deleteSubtree(firstExam);
     const double deleteMs = timer.nsecsElapsed() / 1e6;
+    const qint64 nextKey = numbering::placeOf(db, firstExam)->key;
     const double plainDeleteMs = bestOf(1, [&] {
         sql::Transaction transaction(db);
-        (void)removeFromSearchIndex(db, firstExam, firstExam);
-        for (const QString& table : {contentTableName(), imageTableName()})
-            (void)sql::exec(
-                db,
-                QStringLiteral("DELETE FROM %1 WHERE 内容键 = (SELECT 内容键 FROM 超声库_节点 WHERE 项目索引 = ?)")
-                    .arg(table),
-                {firstExam});
-        (void)sql::exec(db, QStringLiteral("DELETE FROM 超声库_节点 WHERE 项目索引 = ?"), {firstExam});
+        (void)removeFromSearchIndex(db, QStringLiteral("SELECT ?"), {nextKey});
+        for (const QString& table : {contentTableName(), imageTableName(), identityTableName(), treeTableName()})
+            (void)sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE 内容键 = ?").arg(table), {nextKey});
+        (void)sql::exec(db,
+                        QStringLiteral("UPDATE 超声库_节点 SET 节点内序 = 节点内序 - 1 WHERE 所在节点 = (SELECT 内容键 "
+                                       "FROM 超声库_节点 WHERE 项目索引 = 1) AND 节点内序 > 0"));
         (void)sql::exec(
             db,
             QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 项目索引 - 1, "

@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "records/jpeg.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
@@ -22,6 +23,7 @@ void setText(QVariantList& row, Col column, const QString& text) { row[column] =
 struct LastNode {
     int index = 0;
     QString text;
+    qint64 key = 0;
 };
 
 // The last year node and the last month node under it, in one statement: the writers'
@@ -31,15 +33,15 @@ std::pair<std::optional<LastNode>, std::optional<LastNode>> lastYearAndMonth(con
                                  .arg(columnName(kIndex), treeTableName(), columnName(kParent));
     const QString lastMonth = QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE %3 = %4)")
                                   .arg(columnName(kIndex), treeTableName(), columnName(kParent), lastYear);
-    QSqlQuery query =
-        sql::run(db,
-                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4, %5) ORDER BY %1")
-                     .arg(columnName(kIndex), columnName(kItemName), treeTableName(), lastYear, lastMonth));
+    QSqlQuery query = sql::run(
+        db,
+        QStringLiteral("SELECT %1, %2, %6 FROM %3 WHERE %1 IN (%4, %5) ORDER BY %1")
+            .arg(columnName(kIndex), columnName(kItemName), treeTableName(), lastYear, lastMonth, contentKeyName()));
     std::pair<std::optional<LastNode>, std::optional<LastNode>> nodes;
     if (query.next())
-        nodes.first = LastNode{query.value(0).toInt(), query.value(1).toString()};
+        nodes.first = LastNode{query.value(0).toInt(), query.value(1).toString(), query.value(2).toLongLong()};
     if (query.next())
-        nodes.second = LastNode{query.value(0).toInt(), query.value(1).toString()};
+        nodes.second = LastNode{query.value(0).toInt(), query.value(1).toString(), query.value(2).toLongLong()};
     return nodes;
 }
 
@@ -49,22 +51,28 @@ public:
     Appender(RowWriter& writer, int rowCount, int largestNumber)
         : writer_(writer), nextIndex_(rowCount), nextNumber_(largestNumber + 1) {}
 
-    std::optional<int> append(QVariantList row) {
+    // A row following the node given is stored by its place after that node.
+    std::optional<int> append(QVariantList row, const std::optional<LastNode>& follows = {}) {
         row[kNumber] = nextNumber_;
         row[kIndex] = nextIndex_;
-        if (!writer_.add(row))
+        const std::optional<FollowerPlace> place =
+            follows ? std::optional(FollowerPlace{follows->key, nextIndex_ - follows->index - 1}) : std::nullopt;
+        if (!writer_.add(row, {}, place))
             return std::nullopt;
         ++nextNumber_;
         return nextIndex_++;
     }
 
-    std::optional<int> appendNode(int parent, const QString& text) {
+    std::optional<LastNode> appendNode(int parent, const QString& text) {
         QVariantList row = blankRow();
         row[kParent] = parent;
         setText(row, kItemName, text);
         row[kTreePicture] = picture::kClosedNode;
         row[kSelectedPicture] = picture::kClosedNode + 1;
-        return append(row);
+        const std::optional<int> index = append(row);
+        if (!index)
+            return std::nullopt;
+        return LastNode{*index, text, writer_.lastKey()};
     }
 
 private:
@@ -130,33 +138,39 @@ WriteResult<int> ExamStore::archive(const ExamForm& exam) {
     if (!transaction.begun())
         return writeFailure();
     RowWriter writer(db);
-    // The rows are numbered 0, 1, 2, … without gaps, so the next index is one past the largest,
-    // which the index on 项目索引 answers without counting every row.
+    // The next index is one past the last row, read from indexes without counting every row;
+    // so is the largest 项目编号 and the last row that keeps its numbers stored.
     // One maximum per subquery: SQLite reads a maximum from its index only when it is alone.
-    QSqlQuery next = sql::run(
-        db,
-        QStringLiteral("SELECT (SELECT COALESCE(MAX(%1) + 1, 0) FROM %3), (SELECT COALESCE(MAX(%2), 0) FROM %3)")
-            .arg(columnName(kIndex), columnName(kNumber), treeTableName()));
-    if (!next.next())
+    QSqlQuery largest =
+        sql::run(db,
+                 QStringLiteral("SELECT (SELECT COALESCE(MAX(%1), 0) FROM %3), (SELECT MAX(%2) FROM %3)")
+                     .arg(columnName(kNumber), columnName(kIndex), treeTableName()));
+    if (!largest.next())
         return writeFailure();
-    Appender appender(writer, next.value(0).toInt(), next.value(1).toInt());
+    const int lastStored = largest.value(1).isNull() ? -1 : largest.value(1).toInt();
+    Appender appender(writer, numbering::rowCount(db), largest.value(0).toInt());
 
     // Only the last year node and its last month node are ever reused.
-    std::optional<int> year;
-    std::optional<int> month;
+    std::optional<LastNode> year;
+    std::optional<LastNode> month;
+    bool reusedMonth = false;
     const auto [lastYear, lastMonth] = lastYearAndMonth(db);
     if (lastYear && lastYear->text == yearText) {
-        year = lastYear->index;
-        if (lastMonth && lastMonth->text == monthText)
-            month = lastMonth->index;
+        year = lastYear;
+        reusedMonth = lastMonth && lastMonth->text == monthText;
+        if (reusedMonth)
+            month = lastMonth;
     }
     if (!year)
         year = appender.appendNode(-1, yearText);
     if (year && !month)
-        month = appender.appendNode(*year, monthText);
+        month = appender.appendNode(year->index, monthText);
     if (!month)
         return writeFailure();
-    const std::optional<int> index = appender.append(examRow(exam, *month, jpeg));
+    // The exam follows its month unless a stored row (an older table's) comes after the month.
+    const bool follows = !reusedMonth || month->index == lastStored;
+    const std::optional<int> index =
+        appender.append(examRow(exam, month->index, jpeg), follows ? month : std::optional<LastNode>());
     if (!index || !sql::announceChange(db) || !transaction.commit())
         return writeFailure();
     return *index;

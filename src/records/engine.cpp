@@ -99,11 +99,6 @@ public:
     QString searchIndexFilterSql(const QString& table) const override {
         return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(table);
     }
-    QString searchIndexFilteredKey(const QString& key) const override {
-        // A unary plus keeps SQLite's planner from looking the key up, which it would do
-        // with no idea of how many rows the index names.
-        return QLatin1Char('+') + key;
-    }
     QString removeSearchEntriesSql(const QString&, const QString&) const override { return {}; }
     QString removeSearchEntrySql(const QString& table) const override {
         return QStringLiteral("INSERT INTO %1 (%1, rowid, 字对) VALUES ('delete', ?, ?)").arg(table);
@@ -221,7 +216,6 @@ public:
         return QStringLiteral("SELECT %2 FROM %1 WHERE 字对 @> CAST(? AS INTEGER[])").arg(table, contentKeyName());
     }
     // The planner weighs the rows named against the page from its statistics.
-    QString searchIndexFilteredKey(const QString& key) const override { return key; }
     QString removeSearchEntriesSql(const QString& table, const QString& keys) const override {
         return QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, contentKeyName(), keys);
     }

@@ -62,10 +62,6 @@ public:
     // A subquery giving the 内容键 of every row whose entry holds all the pairs (at least one),
     // with one placeholder, for searchIndexValue() of the pairs.
     virtual QString searchIndexFilterSql(const QString& table) const = 0;
-    // The key tested against searchIndexFilterSql() in a query that reads rows in table order
-    // a page at a time: written so that the engine keeps reading in that order and tests each
-    // row, rather than fetching every row named and sorting them for each page.
-    virtual QString searchIndexFilteredKey(const QString& key) const = 0;
     // Removes the entries of the rows whose 内容键 the subquery keys gives. Empty where an entry
     // can only be removed given its value again: removeSearchEntrySql() binds the 内容键 and
     // the value as added.

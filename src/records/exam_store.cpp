@@ -2,6 +2,7 @@
 
 #include "records/deadline.h"
 #include "records/engine.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/search_index.h"
 #include "records/server.h"
@@ -44,8 +45,11 @@ QStringList keyed(const QStringList& columns) { return QStringList{contentKeyNam
 
 // 超声库 as a view over the tree table and a content table with these columns.
 bool hasViewOver(const QSqlDatabase& db, const QStringList& contentColumns) {
+    const QStringList tree = columnsOf(db, treeTableName());
+    const QStringList stored = treeColumnNames() + QStringList{contentKeyName()};
     return objectType(db, tableName()) == QStringLiteral("view")
-           && columnsOf(db, treeTableName()) == treeColumnNames() + QStringList{contentKeyName()}
+           && (tree == stored
+               || tree == stored + QStringList{numbering::anchorColumnName(), numbering::placeColumnName()})
            && columnsOf(db, contentTableName()) == keyed(contentColumns);
 }
 
@@ -360,7 +364,9 @@ OpenError ExamStore::openServer(const QString& uri, Access access, const QString
     if (const OpenError error = server::connect(connection, uri, password); error != OpenError::None)
         return error;
     connectionName_ = connection;
-    const OpenError layout = server::checkLayout(database());
+    OpenError layout = server::bringUpToDate(database());
+    if (layout == OpenError::None)
+        layout = server::checkLayout(database());
     if (layout != OpenError::None) {
         const bool lost = connectionLost();
         close();
@@ -530,20 +536,32 @@ bool splitSingleTable(const QSqlDatabase& db) {
            && moveContent(db, tableName(), rowid) && sql::exec(db, createViewSql());
 }
 
+// The tree table of a layout that stored every row's numbers gets the columns that number an
+// exam by its place; every row keeps its numbers until finishCurrentLayout() moves the exams.
+bool addNumberingColumns(const QSqlDatabase& db) {
+    if (columnsOf(db, treeTableName()).contains(numbering::anchorColumnName()))
+        return true;
+    for (const QString& statement : addNumberingColumnsSql())
+        if (!sql::exec(db, statement))
+            return false;
+    return true;
+}
+
 // Moves the pictures of the two-table layout out of its content table; the tree table
-// stays as it is.
+// keeps its rows.
 bool separatePictures(const QSqlDatabase& db) {
     const QString former = contentTableName() + QStringLiteral("_旧");
-    return sql::exec(db, QStringLiteral("DROP VIEW %1").arg(tableName()))
+    return sql::exec(db, QStringLiteral("DROP VIEW %1").arg(tableName())) && addNumberingColumns(db)
            && sql::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(contentTableName(), former))
            && moveContent(db, former, contentKeyName()) && sql::exec(db, createViewSql());
 }
 
-// The indexes the store relies on, an identity for every exam, the search's index and the
-// version of the current layout.
+// The exams numbered by their place in their month and the view showing their numbers, the
+// indexes the store relies on, an identity for every exam, the search's index and the version
+// of the current layout.
 bool finishCurrentLayout(const QSqlDatabase& db) {
     const Engine& engine = sqliteEngine();
-    for (const QString& statement : createIndexSql(engine)
+    for (const QString& statement : numberByPlaceSql() + createIndexSql(engine)
                                         + QStringList{createIdentityTableSql(engine), fillIdentitiesSql()}
                                         + setSchemaVersionSql(engine))
         if (!sql::exec(db, statement))
@@ -553,7 +571,7 @@ bool finishCurrentLayout(const QSqlDatabase& db) {
 
 bool completeCurrentLayout(const QSqlDatabase& db) {
     sql::Transaction transaction(db);
-    return transaction.begun() && finishCurrentLayout(db) && transaction.commit();
+    return transaction.begun() && addNumberingColumns(db) && finishCurrentLayout(db) && transaction.commit();
 }
 
 bool hasIdentities(const QSqlDatabase& db) {
@@ -585,6 +603,17 @@ bool convertToCurrentLayout(const QSqlDatabase& db) {
 
 int schemaVersion(const QSqlDatabase& db) { return engineOf(db).schemaVersion(db).value_or(0); }
 
+// A file of a layout that stored every row's numbers, which cannot be written, is read for this
+// session through a temporary view of its tree table with every row stored: what the store
+// reads finds the view before the file's table.
+bool giveSessionNumbering(const QSqlDatabase& db) {
+    if (columnsOf(db, treeTableName()).contains(numbering::anchorColumnName()))
+        return true;
+    return sql::exec(db,
+                     QStringLiteral("CREATE TEMP VIEW %1 AS SELECT *, NULL AS %2, NULL AS %3 FROM main.%1")
+                         .arg(treeTableName(), numbering::anchorColumnName(), numbering::placeColumnName()));
+}
+
 }  // namespace
 
 // Of a room's file: a server's database is created in the current layout and checked when
@@ -596,7 +625,7 @@ bool ExamStore::bringUpToDate() {
     if (!hasCurrentLayout(db))
         return !readOnly_ && convertToCurrentLayout(db);
     if (readOnly_)
-        return hasIdentities(db) || giveSessionIdentities(db);
+        return (hasIdentities(db) || giveSessionIdentities(db)) && giveSessionNumbering(db);
     return (schemaVersion(db) == kSchemaVersion && hasIdentities(db) && hasSearchIndex(db))
            || completeCurrentLayout(db);
 }
@@ -607,9 +636,7 @@ bool ExamStore::upgrade() {
     return hasCurrentLayout(database()) || convertToCurrentLayout(database());
 }
 
-int ExamStore::rowCount() const {
-    return sql::firstInt(database(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(treeTableName())).value_or(0);
-}
+int ExamStore::rowCount() const { return numbering::rowCount(database()); }
 
 std::optional<QString> ExamStore::passwordHashOf(const QString& path) {
     return readOnce<QString>(path, passwordTableName(), readPasswordHash);

@@ -2,6 +2,7 @@
 
 #include "records/engine.h"
 #include "records/exam_store.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
@@ -127,13 +128,14 @@ public:
     }
 
     // Adds the row at position, numbered after the largest 项目编号; false when it failed.
-    bool insert(QVariantList row, int position, const QString& uuid = {}) {
+    bool insert(QVariantList row, int position, const QString& uuid = {},
+                const std::optional<FollowerPlace>& follows = {}) {
         const int largest =
             sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kNumber), treeTableName()))
                 .value_or(0);
         row[kNumber] = largest + 1;
         row[kIndex] = position;
-        return writer_.add(row, uuid);
+        return writer_.add(row, uuid, follows);
     }
 
     // The last node of that text among the children of parent (-1: the years), made at its
@@ -176,10 +178,11 @@ private:
 
 // The exam row of the room's file as stored, all 25 columns.
 QVariantList storedRow(const QSqlDatabase& room, int index) {
-    QSqlQuery query = sql::run(room,
-                               QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                   .arg(columnNames().join(QStringLiteral(", ")), tableName(), columnName(kIndex)),
-                               {index});
+    QSqlQuery query =
+        sql::run(room,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE 节点.%3 IN (%4)")
+                     .arg(viewColumnsSql(), viewSourceSql(), contentKeyName(), numbering::keysInRangeSql()),
+                 numbering::rangeValues(index, index));
     QVariantList row;
     if (query.next())
         for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)
@@ -258,6 +261,11 @@ ImportResult importRoom(const ExamStore& room, ExamStore& department) {
         const std::optional<int> year = filer.node(-1, month.year);
         const std::optional<int> monthNode = year ? filer.node(*year, month.month) : std::nullopt;
         const int position = monthNode ? filer.endOf(*monthNode) + 1 : 0;
+        // The exams follow the month when its rows are all followers (not an older table's).
+        const std::optional<numbering::Place> monthPlace =
+            monthNode ? numbering::placeOf(db, *monthNode) : std::nullopt;
+        const int followers = monthPlace ? numbering::followerCount(db, monthPlace->key) : 0;
+        const bool follow = monthPlace && position == *monthNode + 1 + followers;
         bool filed = monthNode && filer.shift(position, static_cast<int>(fresh.size()));
         for (qsizetype i = 0; filed && i < fresh.size(); ++i) {
             QVariantList row = storedRow(roomDb, fresh.at(i).first);
@@ -266,7 +274,9 @@ ImportResult importRoom(const ExamStore& room, ExamStore& department) {
                 break;
             row[kParent] = *monthNode;
             row[kExpanded] = 0;
-            filed = filer.insert(row, position + static_cast<int>(i), fresh.at(i).second);
+            const std::optional<FollowerPlace> place =
+                follow ? std::optional(FollowerPlace{monthPlace->key, followers + static_cast<int>(i)}) : std::nullopt;
+            filed = filer.insert(row, position + static_cast<int>(i), fresh.at(i).second, place);
             for (const ExamTable& table : companions)
                 filed = filed && copyExamRow(roomDb, db, table, fresh.at(i).second);
         }

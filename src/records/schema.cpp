@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "records/deadline.h"
 #include "records/engine.h"
+#include "records/numbering.h"
 #include "records/search_index.h"
 #include "records/sql.h"
 
@@ -114,7 +115,8 @@ QString insertSql(const QString& table, bool withKey, int first, int last) {
 QString createTreeTableSql(const Engine& engine) {
     return createTableSql(treeTableName(),
                           definitions(engine, 0, kFirstContentColumn)
-                              + QStringList{engine.numberedKeyDefinition(contentKeyName())});
+                              + QStringList{engine.numberedKeyDefinition(contentKeyName())}
+                              + numbering::columnDefinitions());
 }
 
 QString createContentTableSql(const Engine& engine) {
@@ -151,37 +153,63 @@ QString fillIdentitiesSql() {
         .arg(picture::kFemaleExam);
 }
 
-QString createViewSql() {
-    // Left joins on the key: a query reading through the view only columns of the tree
-    // table never reads the content or picture table at all, and one not reading 图象
-    // never reads the picture table.
+QString viewColumnsSql() {
     QStringList selected;
     for (const QString& name : treeColumnNames())
         selected << QStringLiteral("节点.") + name;
+    selected[kIndex] = numbering::indexSql() + QStringLiteral(" AS ") + columnName(kIndex);
+    selected[kParent] = numbering::parentSql() + QStringLiteral(" AS ") + columnName(kParent);
     for (const QString& name : contentColumnNames())
         selected << QStringLiteral("内容.") + name;
     selected << QStringLiteral("图象.") + columnName(kImage);
-    return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %3 FROM %4 AS 节点 LEFT JOIN %5 AS 内容 ON 内容.%7 = 节点.%7 "
-                          "LEFT JOIN %6 AS 图象 ON 图象.%7 = 节点.%7")
-        .arg(tableName(),
-             columnNames().join(kComma),
-             selected.join(kComma),
-             treeTableName(),
-             contentTableName(),
-             imageTableName(),
-             contentKeyName());
+    return selected.join(kComma);
+}
+
+QString keyedViewSql() {
+    return QStringLiteral("(SELECT %1, 节点.%2 AS %2 FROM %3) AS %4")
+        .arg(viewColumnsSql(), contentKeyName(), viewSourceSql(), tableName());
+}
+
+QString viewSourceSql() {
+    // Left joins on the key: a query reading through the view only columns of the tree
+    // table never reads the content or picture table at all, and one not reading 图象
+    // never reads the picture table.
+    return QStringLiteral(
+               "%1 AS 节点%2 LEFT JOIN %3 AS 内容 ON 内容.%5 = 节点.%5 LEFT JOIN %4 AS 图象 ON 图象.%5 = 节点.%5")
+        .arg(treeTableName(), numbering::anchorJoinSql(), contentTableName(), imageTableName(), contentKeyName());
+}
+
+QString createViewSql() {
+    return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %3 FROM %4")
+        .arg(tableName(), columnNames().join(kComma), viewColumnsSql(), viewSourceSql());
 }
 
 QStringList createIndexSql(const Engine& engine) {
-    const auto index = [](const char* suffix, const QList<Col>& columns) {
-        QStringList names;
-        for (const Col column : columns)
-            names << columnName(column);
-        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%3)")
-            .arg(treeTableName(), QString::fromUtf8(suffix), names.join(kComma));
-    };
     return engine.uniqueIndexSql(treeTableName(), columnName(kIndex), treeTableName() + QStringLiteral("_索引"))
-           + QStringList{index("父项", {kParent, kIndex}), index("编号", {kNumber})};
+           + createLookupIndexSql();
+}
+
+QStringList createLookupIndexSql() {
+    const auto index = [](const QString& table, const char* suffix, const QStringList& columns) {
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%3)")
+            .arg(table, QString::fromUtf8(suffix), columns.join(kComma));
+    };
+    return {index(treeTableName(), "父项", {columnName(kParent), columnName(kIndex)}),
+            index(treeTableName(), "编号", {columnName(kNumber)}),
+            index(treeTableName(), "所在", {numbering::anchorColumnName(), numbering::placeColumnName()}),
+            index(contentTableName(), "时间", {columnName(kTime)})};
+}
+
+QStringList addNumberingColumnsSql() {
+    QStringList statements;
+    for (const QString& definition : numbering::columnDefinitions())
+        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(treeTableName(), definition);
+    return statements;
+}
+
+QStringList numberByPlaceSql() {
+    return QStringList{QStringLiteral("DROP VIEW %1").arg(tableName()), createViewSql()} + numbering::makeFollowersSql()
+           + createLookupIndexSql();
 }
 
 QStringList setSchemaVersionSql(const Engine& engine) { return engine.setSchemaVersionSql(kSchemaVersion); }
@@ -245,7 +273,11 @@ QVariantList blankRow() {
 RowWriter::RowWriter(const QSqlDatabase& db)
     : db_(db), tree_(db), content_(db), image_(db), identity_(db),
       searchIndex_(std::make_unique<SearchIndexWriter>(db)) {
-    tree_.prepare(insertSql(treeTableName(), false, 0, kFirstContentColumn));
+    QString tree = insertSql(treeTableName(), false, 0, kFirstContentColumn);
+    tree.replace(QStringLiteral(") VALUES ("),
+                 QStringLiteral(", %1, %2) VALUES (").arg(numbering::anchorColumnName(), numbering::placeColumnName()));
+    tree.chop(1);
+    tree_.prepare(tree + QStringLiteral(", :anchor, :place)"));
     content_.prepare(insertSql(contentTableName(), true, kFirstContentColumn, kImage));
     image_.prepare(insertSql(imageTableName(), true, kImage, kImage + 1));
     identity_.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
@@ -263,13 +295,22 @@ void bindColumns(QSqlQuery& query, const QVariantList& row, int first, int last)
 
 RowWriter::~RowWriter() = default;
 
-bool RowWriter::add(const QVariantList& row, const QString& givenUuid) {
+bool RowWriter::add(const QVariantList& row, const QString& givenUuid, const std::optional<FollowerPlace>& follows) {
     lastUuid_.clear();
     const Deadline deadline(db_);
     bindColumns(tree_, row, 0, kFirstContentColumn);
+    const QVariant none(QMetaType::fromType<int>());
+    if (follows) {
+        tree_.bindValue(placeholder(kIndex), none);
+        tree_.bindValue(placeholder(kParent), none);
+    }
+    tree_.bindValue(QStringLiteral(":anchor"),
+                    follows ? QVariant(follows->anchor) : QVariant(QMetaType::fromType<qint64>()));
+    tree_.bindValue(QStringLiteral(":place"), follows ? QVariant(follows->place) : none);
     if (!sql::exec(tree_))
         return false;
     const QVariant key = tree_.lastInsertId();
+    lastKey_ = key.toLongLong();
     content_.bindValue(keyPlaceholder(), key);
     bindColumns(content_, row, kFirstContentColumn, kImage);
     if (!sql::exec(content_) || !searchIndex_->add(key, searchedTextsOf(row)))

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The exam table 超声库: its 25 columns in their fixed order, how they are stored, and the
 // pictures that tell the kinds of tree nodes apart.
@@ -24,7 +25,9 @@
 //   deleted or renumbered meanwhile. It stands outside the 25 columns of the view.
 // A node, its content row, its picture and its identity share the hidden key 内容键 (INTEGER
 // PRIMARY KEY of all four); year and month nodes have a blank content row and no picture,
-// so the view shows them as before. Loading the tree, counting and the renumbering after a deletion
+// so the view shows them as before. The tree table also holds 所在节点 and 节点内序, which
+// number an exam by its place in its month (numbering.h); the view shows 项目索引 and
+// 父项索引 as every reader knows them. Loading the tree, counting and the renumbering after a deletion
 // touch only the narrow rows; the search reads the texts without passing over a picture;
 // a picture is written once and never moved.
 //
@@ -38,7 +41,8 @@ namespace lumeso::records {
 
 // PRAGMA user_version of each layout: 0 was never written by a layout of its own, so a
 // file of any earlier layout reads 0 and is recognised by its tables.
-inline constexpr int kSchemaVersion = 4;  // the four tables above (3: without the identities)
+inline constexpr int kSchemaVersion = 5;  // exams numbered by their place in the month (numbering.h);
+                                          // 4: every row numbered, 3: without the identities
 
 enum class ColumnType { Integer, Logical, Text, Memo, DateTime, Bytes };
 
@@ -139,9 +143,24 @@ QString createIdentityTableSql(const Engine& engine);
 QString fillIdentitiesSql();
 // The view 超声库 with the 25 columns in their order.
 QString createViewSql();
-// Statements creating the indexes the store relies on (table order, parent look-ups and the
-// largest 项目编号).
+// What the view selects, as expressions over the aliases 节点, 锚, 内容 and 图象 of
+// viewSourceSql(): for reads that find their rows by key rather than through the view.
+QString viewColumnsSql();
+QString viewSourceSql();
+// The view's 25 columns and 内容键 as a table named 超声库 inside a statement: a read finds its
+// rows by key (numbering::keysInRangeSql()), through an index, where the view itself could
+// only compare the numbers it computes.
+QString keyedViewSql();
+// Statements creating the indexes the store relies on: the unique 项目索引, and the look-ups.
 QStringList createIndexSql(const Engine& engine);
+// The look-ups: parents, the largest 项目编号, the followers of a node by place and the exams
+// of a time span.
+QStringList createLookupIndexSql();
+// Of a tree table that stores every row's numbers (layout 4 and older): the columns that
+// number an exam by its place, then the exams moved to their places, the view showing their
+// numbers and the look-ups.
+QStringList addNumberingColumnsSql();
+QStringList numberByPlaceSql();
 // Records kSchemaVersion in the database.
 QStringList setSchemaVersionSql(const Engine& engine);
 // The table DICOM标识 with its index: what identifies each exam in the hospital's systems,
@@ -168,16 +187,27 @@ QString newExamUuid();
 // alone.
 class SearchIndexWriter;
 
+// Where an exam row is stored as a follower (numbering.h): the key of the node it follows and
+// its place among that node's followers.
+struct FollowerPlace {
+    qint64 anchor = 0;
+    int place = 0;
+};
+
 class RowWriter {
 public:
     explicit RowWriter(const QSqlDatabase& db);
     ~RowWriter();
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
-    // An exam row gets the identity given, or a new one when none is given.
-    [[nodiscard]] bool add(const QVariantList& row, const QString& uuid = {});
+    // An exam row gets the identity given, or a new one when none is given. A follower's
+    // 项目索引 and 父项索引 are not stored: they follow from its place.
+    [[nodiscard]] bool add(const QVariantList& row, const QString& uuid = {},
+                           const std::optional<FollowerPlace>& follows = {});
     // The identity given to the exam row added last; empty after a year or month node.
     QString lastUuid() const { return lastUuid_; }
+    // The 内容键 of the row added last.
+    qint64 lastKey() const { return lastKey_; }
 
 private:
     QSqlDatabase db_;
@@ -187,6 +217,7 @@ private:
     QSqlQuery identity_;
     std::unique_ptr<SearchIndexWriter> searchIndex_;  // the search's pairs of each row
     QString lastUuid_;
+    qint64 lastKey_ = 0;
 };
 
 // A text cut to its column's GBK byte limit (unchanged for columns without one).

@@ -4,6 +4,7 @@
 #include "records/engine.h"
 #include "records/exam.h"
 #include "records/exam_store.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/search_index.h"
 #include "records/sql.h"
@@ -246,30 +247,27 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
         // The rows the index names, in table order, a page after the last one read; the
         // paths of their hits need the year and month nodes, read first.
         filterValues_ << engine.searchIndexValue(pairs);
-        statement_ = QStringLiteral("SELECT %1 FROM %2 AS 节点 JOIN %3 AS 内容 ON 内容.%4 = 节点.%4 WHERE %5 >= ? "
-                                    "AND %6 IN (%7)%8 ORDER BY %5 LIMIT ?")
+        statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 IN (%5)%6 ORDER BY %3 LIMIT ?")
                          .arg(read.join(QStringLiteral(", ")),
-                              treeTableName(),
-                              contentTableName(),
-                              contentKeyName(),
+                              keyedViewSql(),
                               columnName(kIndex),
-                              engine.searchIndexFilteredKey(QStringLiteral("节点.") + contentKeyName()),
+                              contentKeyName(),
                               engine.searchIndexFilterSql(searchIndexTableName()),
                               prefilter(engine, criteria_, filterValues_));
         loadNodes();
         return;
     }
-    // Through the view, reading the texts of each row's content; the view's join with the
+    // Through the view's columns, reading the texts of each row's content; the join with the
     // picture table is dropped, as no picture column is read.
-    statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?%4 ORDER BY %3")
+    statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5 ORDER BY %6")
                      .arg(read.join(QStringLiteral(", ")),
-                          tableName(),
-                          columnName(kIndex),
-                          prefilter(engine, criteria_, filterValues_));
-    const std::optional<int> last =
-        sql::firstInt(db_, QStringLiteral("SELECT MAX(%1) FROM %2").arg(columnName(kIndex), treeTableName()));
-    lastIndex_ = last.value_or(-1);
-    finished_ = !last;
+                          keyedViewSql(),
+                          contentKeyName(),
+                          numbering::keysInRangeSql(),
+                          prefilter(engine, criteria_, filterValues_),
+                          columnName(kIndex));
+    lastIndex_ = numbering::rowCount(db_) - 1;
+    finished_ = lastIndex_ < 0;
 }
 
 void Search::loadNodes() {
@@ -313,7 +311,7 @@ bool Search::scanStep(int maxRows) {
     }
     const int first = nextIndex_;
     nextIndex_ = first + maxRows;
-    QSqlQuery query = sql::run(db_, statement_, QVariantList{first, nextIndex_ - 1} + filterValues_);
+    QSqlQuery query = sql::run(db_, statement_, numbering::rangeValues(first, nextIndex_ - 1) + filterValues_);
     if (!query.isActive())
         finished_ = true;
     while (!stopRequested_ && query.next())

@@ -148,21 +148,17 @@ bool SearchIndexWriter::add(const QVariant& key, const QStringList& texts) {
     return sql::exec(insert_);
 }
 
-bool removeFromSearchIndex(const QSqlDatabase& db, int first, int last) {
+bool removeFromSearchIndex(const QSqlDatabase& db, const QString& keys, const QVariantList& values) {
     if (!hasSearchIndex(db))
         return true;
     const Engine& engine = engineOf(db);
     const QString table = searchIndexTableName();
-    const QString keys = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
-                             .arg(contentKeyName(), treeTableName(), columnName(kIndex));
     if (const QString removal = engine.removeSearchEntriesSql(table, keys); !removal.isEmpty())
-        return sql::exec(db, removal, {first, last});
+        return sql::exec(db, removal, values);
     // The engine removes a row's pairs only given them again: they are cut anew from the texts
     // they were cut from, which no writer changes.
-    const std::optional<QList<IndexedRow>> rows =
-        indexedRows(db,
-                    indexedTextsSelect() + QStringLiteral(" WHERE 节点.%1 BETWEEN ? AND ?").arg(columnName(kIndex)),
-                    {first, last});
+    const std::optional<QList<IndexedRow>> rows = indexedRows(
+        db, indexedTextsSelect() + QStringLiteral(" WHERE 节点.%1 IN (%2)").arg(contentKeyName(), keys), values);
     if (!rows)
         return false;
     QSqlQuery remove(db);

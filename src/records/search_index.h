@@ -50,8 +50,8 @@ private:
     QSqlQuery insert_;
 };
 
-// Removes the pairs of the rows whose 项目索引 lies between first and last, before the rows
-// themselves go; does nothing on a database without the index.
-[[nodiscard]] bool removeFromSearchIndex(const QSqlDatabase& db, int first, int last);
+// Removes the pairs of the rows whose 内容键 the statement keys yields (bound to values), before
+// the rows themselves go; does nothing on a database without the index.
+[[nodiscard]] bool removeFromSearchIndex(const QSqlDatabase& db, const QString& keys, const QVariantList& values);
 
 }  // namespace lumeso::records

@@ -2,6 +2,7 @@
 
 #include "records/deadline.h"
 #include "records/engine.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/search_index.h"
 #include "records/sql.h"
@@ -274,15 +275,39 @@ OpenError connect(const QString& connectionName, const QString& uri, const QStri
     return result;
 }
 
+namespace {
+
+constexpr int kEveryRowNumbered = 4;  // the layout before exams were numbered by their place
+
+QStringList storedTreeColumns() { return treeColumnNames() + QStringList{contentKeyName()}; }
+
+}  // namespace
+
+OpenError bringUpToDate(const QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
+    if (engine.schemaVersion(db) != kEveryRowNumbered || engine.columnsOf(db, treeTableName()) != storedTreeColumns())
+        return OpenError::None;
+    // Only the department's administrator may change the tables; a room waits for that.
+    if (!maySchemaChange(db))
+        return OpenError::NotConverted;
+    sql::WriteTransaction transaction(db);
+    bool converted = transaction.begun();
+    for (const QString& statement :
+         addNumberingColumnsSql() + numberByPlaceSql() + engine.setSchemaVersionSql(kSchemaVersion))
+        converted = converted && sql::exec(db, statement);
+    return converted && transaction.commit() ? OpenError::None : OpenError::NotConverted;
+}
+
 OpenError checkLayout(const QSqlDatabase& db) {
     const Engine& engine = engineOf(db);
     if (engine.objectType(db, tableName()) != QLatin1String("view")
-        || engine.columnsOf(db, treeTableName()) != treeColumnNames() + QStringList{contentKeyName()}
+        || engine.columnsOf(db, treeTableName())
+               != storedTreeColumns() + QStringList{numbering::anchorColumnName(), numbering::placeColumnName()}
         || engine.schemaVersion(db) != kSchemaVersion)
         return OpenError::NotExamTable;
     QSqlQuery probe(db);
     const Deadline deadline(db);
-    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < 0").arg(tableName(), columnName(kIndex))))
+    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < 0").arg(tableName(), columnName(kNumber))))
         return OpenError::NoRights;
     return OpenError::None;
 }

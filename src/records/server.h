@@ -36,6 +36,10 @@ OpenError connect(const QString& connectionName, const QString& uri, const QStri
 // does, and gives up (false) within a tenth of a second once stop() returns true.
 bool answers(const QString& uri, const std::function<bool()>& stop);
 
+// Converts a database of the layout that stored every row's numbers to the current one, in
+// one transaction, when the user may change its tables; NotConverted when not. None for a
+// database of any other layout, which checkLayout() judges.
+OpenError bringUpToDate(const QSqlDatabase& db);
 // Whether the open connection shows the exam tables of the current layout and may read
 // them; NotExamTable, NoRights or None.
 OpenError checkLayout(const QSqlDatabase& db);

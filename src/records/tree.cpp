@@ -2,6 +2,7 @@
 
 #include "records/deadline.h"
 #include "records/engine.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/sql.h"
 
@@ -18,15 +19,20 @@ namespace {
 QString treeColumnsSql() {
     QStringList names;
     for (const Col column : {kNumber, kIndex, kParent, kItemName, kTreePicture, kSelectedPicture})
-        names << columnName(column);
-    names << contentKeyName();
-    return QStringLiteral("SELECT %1 FROM %2 ").arg(names.join(QStringLiteral(", ")), treeTableName());
+        names << QStringLiteral("节点.") + columnName(column);
+    names[1] = numbering::indexSql() + QStringLiteral(" AS ") + columnName(kIndex);
+    names[2] = numbering::parentSql() + QStringLiteral(" AS ") + columnName(kParent);
+    names << QStringLiteral("节点.") + contentKeyName();
+    return QStringLiteral("SELECT %1 FROM %2 AS 节点%3 ")
+        .arg(names.join(QStringLiteral(", ")), treeTableName(), numbering::anchorJoinSql());
 }
 
-QString whereIndexSql() { return QStringLiteral("WHERE %1 = ?").arg(columnName(kIndex)); }
-QString byIndexSql(const char* direction) {
-    return QStringLiteral("ORDER BY %1 %2").arg(columnName(kIndex), QString::fromLatin1(direction));
+// The rows numbered first … last; bind numbering::rangeValues().
+QString whereInRangeSql() {
+    return QStringLiteral("WHERE 节点.%1 IN (%2) ").arg(contentKeyName(), numbering::keysInRangeSql());
 }
+// In table order, by the 项目索引 the select computed.
+QString inTableOrderSql() { return QStringLiteral("ORDER BY %1").arg(columnName(kIndex)); }
 
 TreeRow treeRowOf(const QSqlQuery& query) {
     return TreeRow{query.value(0).toInt(),
@@ -69,19 +75,11 @@ std::optional<ExamRecord> examOf(QSqlQuery query) {
     return examRecordOf(query);
 }
 
-// Through the view: the node's tree row joined with its content row and its picture, and
+// The view's columns of the node's tree row joined with its content row and its picture, and
 // its identity, read in the same statement so that no renumbering can come between.
 QString allColumnsSql() {
-    const QString identity =
-        QStringLiteral("(SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 WHERE 节点.%5 = %6.%5)")
-            .arg(identityColumnName(),
-                 treeTableName(),
-                 identityTableName(),
-                 contentKeyName(),
-                 columnName(kIndex),
-                 tableName());
-    return QStringLiteral("SELECT %1, %2 FROM %3 ")
-        .arg(columnNames().join(QStringLiteral(", ")), identity, tableName());
+    return QStringLiteral("SELECT %1, 标识.%2 FROM %3 LEFT JOIN %4 AS 标识 ON 标识.%5 = 节点.%5 ")
+        .arg(viewColumnsSql(), identityColumnName(), viewSourceSql(), identityTableName(), contentKeyName());
 }
 
 }  // namespace
@@ -94,13 +92,13 @@ QList<TreeRow> ExamStore::treeRows() const {
 }
 
 void ExamStore::forEachTreeRow(const std::function<void(const TreeRow&)>& visit) const {
-    QSqlQuery query = sql::run(database(), treeColumnsSql() + byIndexSql("ASC"));
+    QSqlQuery query = sql::run(database(), treeColumnsSql() + inTableOrderSql());
     while (query.next())
         visit(treeRowOf(query));
 }
 
 std::optional<TreeRow> ExamStore::treeRow(int index) const {
-    QSqlQuery query = sql::run(database(), treeColumnsSql() + whereIndexSql(), {index});
+    QSqlQuery query = sql::run(database(), treeColumnsSql() + whereInRangeSql(), numbering::rangeValues(index, index));
     if (!query.next())
         return std::nullopt;
     return treeRowOf(query);
@@ -109,21 +107,17 @@ std::optional<TreeRow> ExamStore::treeRow(int index) const {
 TreeOutline ExamStore::treeOutline() const {
     const sql::ReadSnapshot snapshot(database());
     // Both parts read through the index on (父项索引, 项目索引): a few hundred rows of a
-    // million, whatever the size of the table.
-    const QString parent = columnName(kParent);
-    const QString index = columnName(kIndex);
+    // million, whatever the size of the table. Years and months keep their numbers stored.
+    const QString parent = QStringLiteral("节点.") + columnName(kParent);
     const QString statement = treeColumnsSql() + QStringLiteral("WHERE %1 = -1 UNION ALL ").arg(parent)
                               + treeColumnsSql()
-                              + QStringLiteral("WHERE %1 IN (SELECT %2 FROM %3 WHERE %1 = -1) ORDER BY %2")
-                                    .arg(parent, index, treeTableName());
+                              + QStringLiteral("WHERE %1 IN (SELECT %2 FROM %3 WHERE %4 = -1) ORDER BY %2")
+                                    .arg(parent, columnName(kIndex), treeTableName(), columnName(kParent));
     TreeOutline outline;
     QSqlQuery query = sql::run(database(), statement);
     while (query.next())
         outline.rows << treeRowOf(query);
-    // 项目索引 runs from 0 without gaps: the largest one is read from the index, not counted.
-    const std::optional<int> last =
-        sql::firstInt(database(), QStringLiteral("SELECT MAX(%1) FROM %2").arg(index, treeTableName()));
-    outline.rowCount = last ? *last + 1 : 0;
+    outline.rowCount = numbering::rowCount(database());
     return outline;
 }
 
@@ -131,10 +125,8 @@ QList<TreeRow> ExamStore::treeRows(int first, int last) const {
     QList<TreeRow> rows;
     if (last < first)
         return rows;
-    QSqlQuery query = sql::run(database(),
-                               treeColumnsSql() + QStringLiteral("WHERE %1 BETWEEN ? AND ? ").arg(columnName(kIndex))
-                                   + byIndexSql("ASC"),
-                               {first, last});
+    QSqlQuery query = sql::run(
+        database(), treeColumnsSql() + whereInRangeSql() + inTableOrderSql(), numbering::rangeValues(first, last));
     while (query.next())
         rows << treeRowOf(query);
     return rows;
@@ -163,20 +155,21 @@ bool ExamStore::watchOthersChanges(QObject* context, const std::function<void()>
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {
-    return examOf(sql::run(database(), allColumnsSql() + whereIndexSql(), {index}));
+    return examOf(sql::run(database(), allColumnsSql() + whereInRangeSql(), numbering::rangeValues(index, index)));
 }
 
 std::optional<ExamRecord> ExamStore::lastExam() const {
-    return examOf(sql::run(database(), allColumnsSql() + byIndexSql("DESC LIMIT 1")));
+    const sql::ReadSnapshot snapshot(database());
+    return exam(numbering::rowCount(database()) - 1);
 }
 
 std::optional<QString> ExamStore::examUuid(int index) const {
-    QSqlQuery query = sql::run(
-        database(),
-        QStringLiteral("SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 "
-                       "WHERE 节点.%5 = ?")
-            .arg(identityColumnName(), treeTableName(), identityTableName(), contentKeyName(), columnName(kIndex)),
-        {index});
+    QSqlQuery query =
+        sql::run(database(),
+                 QStringLiteral("SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 ")
+                         .arg(identityColumnName(), treeTableName(), identityTableName(), contentKeyName())
+                     + whereInRangeSql(),
+                 numbering::rangeValues(index, index));
     if (!query.next())
         return std::nullopt;
     return query.value(0).toString();
@@ -185,12 +178,16 @@ std::optional<QString> ExamStore::examUuid(int index) const {
 std::optional<int> ExamStore::indexOfExam(const QString& uuid) const {
     if (uuid.isEmpty())
         return std::nullopt;
-    return sql::firstInt(
-        database(),
-        QStringLiteral("SELECT 节点.%1 FROM %2 AS 标识 JOIN %3 AS 节点 ON 节点.%4 = 标识.%4 "
-                       "WHERE 标识.%5 = ?")
-            .arg(columnName(kIndex), identityTableName(), treeTableName(), contentKeyName(), identityColumnName()),
-        {uuid});
+    return sql::firstInt(database(),
+                         QStringLiteral("SELECT %1 FROM %2 AS 标识 JOIN %3 AS 节点 ON 节点.%4 = 标识.%4%6 "
+                                        "WHERE 标识.%5 = ?")
+                             .arg(numbering::indexSql(),
+                                  identityTableName(),
+                                  treeTableName(),
+                                  contentKeyName(),
+                                  identityColumnName(),
+                                  numbering::anchorJoinSql()),
+                         {uuid});
 }
 
 std::optional<ExamRecord> ExamStore::examByUuid(const QString& uuid) const {
@@ -221,8 +218,8 @@ WriteResult<NodePictures> ExamStore::setExpanded(int index, bool expanded) {
                                             columnName(kExpanded),
                                             columnName(kTreePicture),
                                             columnName(kSelectedPicture),
-                                            columnName(kIndex)),
-                                   {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, index});
+                                            contentKeyName()),
+                                   {expanded ? 1 : 0, pictures.picture, pictures.selectedPicture, row->key});
     if (!written || !transaction.commit())
         return writeFailure();
     return pictures;
