@@ -14,6 +14,7 @@
 
 #include "records/engine.h"
 #include "records/exam_store.h"
+#include "records/numbering.h"
 #include "records/schema.h"
 #include "records/search.h"
 #include "records/search_index.h"
@@ -58,8 +59,9 @@ constexpr int kPictureOneIn = 100;
 constexpr int kRareOneIn = 3000;
 const char kRareSentence[] = "十二指肠降部见一憩室样突起，内见气体回声。";
 // Written beside the cluster once the archive is complete; another text means build again.
-const QString kArchiveMark =
-    QStringLiteral("layout %1, %2 exams, texts 1, search pairs 1").arg(records::kSchemaVersion).arg(kExams);
+const QString kArchiveMark = QStringLiteral("layout %1, %2 exams, texts 1, search pairs 1, exams by place")
+                                 .arg(records::kSchemaVersion)
+                                 .arg(kExams);
 const QString kDatabase = QStringLiteral("lumeso");
 constexpr qint64 kWriterLock = 0x4c756d65736f;  // the store's writers' lock (engine.cpp)
 
@@ -114,8 +116,15 @@ void writeCopyFiles(const QString& treePath, const QString& contentPath, const Q
         QByteArray content;
         QByteArray pairs;
         const auto add = [&](int parent, const QString& text, int picture, QVariantList values) {
-            // 内容键 is 项目索引 + 1, 项目编号 likewise.
-            appendLine(tree, {index + 1, index + 1, index, parent, picture, picture + 1, text});
+            // 内容键 is 项目索引 + 1, 项目编号 likewise. An exam is stored by its place after its
+            // month, as the store archives it.
+            const QVariant none;
+            if (records::isExamPicture(picture))
+                appendLine(
+                    tree,
+                    {index + 1, index + 1, none, none, picture, picture + 1, text, parent + 1, index - parent - 1});
+            else
+                appendLine(tree, {index + 1, index + 1, index, parent, picture, picture + 1, text, none, none});
             appendLine(pairs, {index + 1, pairsOf(text, values)});
             values.prepend(index + 1);
             appendLine(content, values);
@@ -176,6 +185,7 @@ void buildArchive(test::PostgresServer& server, const DepartmentArchive& archive
                                       records::kSelectedPicture,
                                       records::kItemName})
         treeColumns << columnName(column);
+    treeColumns << records::numbering::anchorColumnName() << records::numbering::placeColumnName();
     const QStringList contentColumns = QStringList{records::contentKeyName()} + records::contentColumnNames();
     QStringList pictures;
     const QList<QByteArray> jpegs = makePictures();
@@ -252,23 +262,33 @@ QList<double> timesOf(int runs, const std::function<void()>& work) {
     return times;
 }
 
-// The statements the store runs to count the node (deletion.cpp): the row, the end of its
-// subtree (the next child of each ancestor, the parent's parent looked up first) and, for a
-// year, its months; for an exam, the exams of its day.
+// The statements the store runs to count the node (deletion.cpp): the row (by its place: the
+// last stored row up to it, then its follower), the end of its subtree (the next child of each
+// ancestor, the parent's parent looked up first) and, for a year, its months; for an exam, the
+// exams of its day.
 QString countScript(const records::TreeRow& row, const records::Engine& engine) {
     const QString tree = records::treeTableName();
     const QString index = columnName(records::kIndex);
     const QString parent = columnName(records::kParent);
-    QString script = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3;\n").arg(tree, index).arg(row.index);
+    QString script = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 <= %3;\nSELECT * FROM %2 WHERE %4 = %5;\n")
+                         .arg(index, tree)
+                         .arg(row.index)
+                         .arg(records::contentKeyName())
+                         .arg(row.key);
     if (row.picture < records::picture::kClosedNode) {
         const QString dashAt = engine.positionSql(columnName(records::kItemName), QStringLiteral("'—'"));
         return script
                + QStringLiteral(
-                     "SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND (CASE WHEN %4 > 0 THEN substr(%5, 1, %4 - 1) "
-                     "ELSE %5 END) = '%6';\n")
+                     "SELECT COUNT(*) FROM %1 WHERE (%2 = %3 OR %7 = (SELECT %8 FROM %1 WHERE %9 = %3)) AND (CASE "
+                     "WHEN %4 > 0 THEN substr(%5, 1, %4 - 1) ELSE %5 END) = '%6';\n")
                      .arg(tree, parent)
                      .arg(row.parent)
-                     .arg(dashAt, columnName(records::kItemName), row.text.section(QStringLiteral("—"), 0, 0));
+                     .arg(dashAt,
+                          columnName(records::kItemName),
+                          row.text.section(QStringLiteral("—"), 0, 0),
+                          records::numbering::anchorColumnName(),
+                          records::contentKeyName(),
+                          index);
     }
     const QList<int> ancestors = row.parent < 0 ? QList<int>{-1} : QList<int>{row.parent, -1};
     if (row.parent >= 0)
@@ -342,28 +362,33 @@ QString roomExamPairs(const QString& name) {
     return pairsOf(QStringLiteral("28—") + name, content);
 }
 
-// One archiving as psql does it, the statements of ExamStore::archive (archive.cpp).
+// One archiving as psql does it, the statements of ExamStore::archive (archive.cpp): the exam
+// follows the last month, by its place after it.
 QString archiveScript(const QString& name, const QByteArray& jpeg) {
     const QString tree = records::treeTableName();
     const QString index = columnName(records::kIndex);
     const QString parent = columnName(records::kParent);
     const QString key = records::contentKeyName();
+    const QString anchor = records::numbering::anchorColumnName();
+    const QString place = records::numbering::placeColumnName();
     return QStringLiteral("BEGIN;\nSELECT pg_advisory_xact_lock(%1);\n").arg(kWriterLock)
-           + QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 0) AS next_index, COALESCE(MAX(%2), 0) + 1 AS next_number "
-                            "FROM %3 \\gset\n")
-                 .arg(index, columnName(records::kNumber), tree)
-           + QStringLiteral("SELECT MAX(%1) AS month FROM %2 WHERE %3 = (SELECT MAX(%1) FROM %2 WHERE %3 = -1) "
-                            "\\gset\n")
-                 .arg(index, tree, parent)
-           + QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (:next_number, :next_index, :month, 2, 3, "
-                            "'28—%8') RETURNING %9 AS new_key \\gset\n")
+           + QStringLiteral("SELECT (SELECT COALESCE(MAX(%1), 0) FROM %2) + 1 AS next_number, (SELECT MAX(%3) FROM %2) "
+                            "AS last_stored \\gset\n")
+                 .arg(columnName(records::kNumber), tree, index)
+           + QStringLiteral("SELECT 锚.%1 + 1 + COALESCE((SELECT MAX(随.%3) + 1 FROM %2 AS 随 WHERE 随.%4 = 锚.%5), 0) "
+                            "AS next_index FROM %2 AS 锚 WHERE 锚.%1 = :last_stored \\gset\n")
+                 .arg(index, tree, place, anchor, key)
+           + QStringLiteral("SELECT %1 AS month, %4 AS month_key FROM %2 WHERE %1 = (SELECT MAX(%1) FROM %2 WHERE %3 = "
+                            "(SELECT MAX(%1) FROM %2 WHERE %3 = -1)) \\gset\n")
+                 .arg(index, tree, parent, key)
+           + QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (:next_number, 2, 3, '28—%7', :month_key, "
+                            ":next_index - :month - 1) RETURNING %8 AS new_key \\gset\n")
                  .arg(tree,
                       columnName(records::kNumber),
-                      index,
-                      parent,
                       columnName(records::kTreePicture),
                       columnName(records::kSelectedPicture),
                       columnName(records::kItemName),
+                      anchor + QStringLiteral(", ") + place,
                       name,
                       key)
            + QStringLiteral(
@@ -434,30 +459,44 @@ void measureArchiving(const DepartmentArchive& archive) {
              QStringLiteral("≤ 50 ms"));
 }
 
-// The statements the store runs to delete the subtree first … last under parent
-// (deletion.cpp), after the look-ups that found them; lock is the writers' lock, if any.
-QString deleteScript(int first, int last, int parent, const QString& lock) {
+// A statement with its ? placeholders replaced by the integers given, in order.
+QString withValues(QString statement, const QVariantList& values) {
+    for (const QVariant& value : values)
+        statement.replace(statement.indexOf(u'?'), 1, value.toString());
+    return statement;
+}
+
+// The statements the store runs to delete the row and its subtree up to last (deletion.cpp),
+// after the look-ups that found them; lock is the writers' lock, if any.
+QString deleteScript(const records::numbering::Place& row, int last, const QString& lock) {
     const QString tree = records::treeTableName();
     const QString index = columnName(records::kIndex);
     const QString parentColumn = columnName(records::kParent);
     const QString key = records::contentKeyName();
+    const QString keys =
+        withValues(records::numbering::keysInRangeSql(), records::numbering::rangeValues(row.index, last));
     QString script = QStringLiteral("BEGIN;\n") + lock;
     for (const QString& table : {records::searchIndexTableName(),
                                  records::contentTableName(),
                                  records::imageTableName(),
-                                 records::identityTableName()})
-        script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 BETWEEN %5 AND %6);\n")
-                      .arg(table, key, tree, index)
-                      .arg(first)
-                      .arg(last);
-    const int removed = last - first + 1;
-    return script + QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN %3 AND %4;\n").arg(tree, index).arg(first).arg(last)
+                                 records::identityTableName(),
+                                 tree})
+        script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3);\n").arg(table, key, keys);
+    const int removed = last - row.index + 1;
+    if (row.anchor)
+        script += QStringLiteral("UPDATE %1 SET %2 = %2 - %3 WHERE %4 = %5 AND %2 > %6;\n")
+                      .arg(tree, records::numbering::placeColumnName())
+                      .arg(removed)
+                      .arg(records::numbering::anchorColumnName())
+                      .arg(*row.anchor)
+                      .arg(row.place);
+    return script
            + QStringLiteral("UPDATE %1 SET %2 = %2 - %3, %4 = CASE WHEN %4 > %5 THEN %4 - %3 ELSE %4 END WHERE %2 > "
                             "%6;\n")
                  .arg(tree, index)
                  .arg(removed)
                  .arg(parentColumn)
-                 .arg(parent)
+                 .arg(row.parent)
                  .arg(last)
            + QStringLiteral("UPDATE %1 SET %2 = 4, %3 = 5, %4 = 0 WHERE %5 = %6 AND %2 = 6;\nCOMMIT;\n")
                  .arg(tree,
@@ -465,7 +504,7 @@ QString deleteScript(int first, int last, int parent, const QString& lock) {
                       columnName(records::kSelectedPicture),
                       columnName(records::kExpanded),
                       index)
-                 .arg(parent);
+                 .arg(row.parent);
 }
 
 // Deletes the first exam of the oldest year, a few times, by the store and then by the tool.
@@ -477,13 +516,16 @@ void measureDeleting(const QString& location, const QString& tool, const QString
     // The oldest year's first month; its first exam follows it.
     const int month = indexOf(store, columnName(records::kParent) + QStringLiteral(" = 0"), {});
     const int firstExam = month + 1;
+    const std::optional<records::numbering::Place> place = records::numbering::placeOf(store.database(), firstExam);
+    if (!place)
+        qFatal("no exam at %d", firstExam);
     int failures = 0;
     const QList<double> storeTimes = timesOf(kRuns, [&] {
         if (!store.deleteSubtree(firstExam))
             ++failures;
     });
     store.close();
-    const QString script = deleteScript(firstExam, firstExam, month, lock);
+    const QString script = deleteScript(*place, firstExam, lock);
     const QList<double> toolMs =
         DepartmentArchive::sumsOf(toolTimes(script.repeated(kRuns)), static_cast<int>(script.count(u'\n')));
     const QString storeFigure =
@@ -619,14 +661,12 @@ void measureSearch(const DepartmentArchive& archive) {
             allHits = search.hits().size();
         }));
         const QString query =
-            QStringLiteral(
-                "SELECT %1 FROM %2 AS 节点 JOIN %3 AS 内容 ON 内容.%4 = 节点.%4 WHERE %5 >= 0 AND 节点.%4 IN "
-                "(SELECT %4 FROM %6 WHERE 字对 @> '%7') ORDER BY %5 LIMIT %8;\n")
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= 0 AND %4 IN (SELECT %4 FROM %5 WHERE 字对 @> '%6') ORDER BY "
+                           "%3 LIMIT %7;\n")
                 .arg(read.join(QStringLiteral(", ")),
-                     records::treeTableName(),
-                     records::contentTableName(),
-                     records::contentKeyName(),
+                     records::keyedViewSql(),
                      columnName(records::kIndex),
+                     records::contentKeyName(),
                      records::searchIndexTableName(),
                      records::postgresEngine().searchIndexValue(records::pairKeysOfWord(keyword)).toString())
                 .arg(kFirstPage);

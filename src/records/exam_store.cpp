@@ -367,17 +367,13 @@ OpenError ExamStore::openServer(const QString& uri, Access access, const QString
     OpenError layout = server::bringUpToDate(database());
     if (layout == OpenError::None)
         layout = server::checkLayout(database());
-    if (layout != OpenError::None) {
-        const bool lost = connectionLost();
+    const bool mayInsert = layout == OpenError::None && engineOf(database()).mayInsert(database(), treeTableName());
+    // A server going away during any of these steps is an outage, not a layout or a right
+    // this user lacks.
+    const bool lost = connectionLost();
+    if (lost || layout != OpenError::None) {
         close();
         return lost ? OpenError::ServerDown : layout;
-    }
-    // A server going away between the layout and the rights check is an outage, not a
-    // database this user may only read.
-    const bool mayInsert = engineOf(database()).mayInsert(database(), treeTableName());
-    if (connectionLost()) {
-        close();
-        return OpenError::ServerDown;
     }
     path_ = uri;
     password_ = password;

@@ -220,6 +220,9 @@ public:
     [[nodiscard]] std::optional<int> indexOfExam(const QString& uuid) const;
     // The exam with that identity, none once it was deleted.
     [[nodiscard]] std::optional<ExamRecord> examByUuid(const QString& uuid) const;
+    // Where the row with that 内容键 (TreeRow::key, SearchHit::key) stands now; none once it
+    // was deleted.
+    [[nodiscard]] std::optional<int> indexOfKey(qint64 key) const;
 
     // Writes 展开项目 and swaps a node's closed pictures 4/5 for the open 6/7 on expanding,
     // and back on collapsing. Returns the node's pictures afterwards. An exam row is not

@@ -21,8 +21,7 @@ QString anchorJoinSql(const QString& row, const QString& anchor) {
 }
 
 QString indexSql(const QString& row, const QString& anchor) {
-    return QStringLiteral("COALESCE(%1.%3, %2.%3 + 1 + %1.%4)")
-        .arg(row, anchor, columnName(kIndex), placeColumnName());
+    return QStringLiteral("COALESCE(%1.%3, %2.%3 + 1 + %1.%4)").arg(row, anchor, columnName(kIndex), placeColumnName());
 }
 
 QString parentSql(const QString& row, const QString& anchor) {
@@ -70,11 +69,11 @@ std::optional<Place> placeOf(const QSqlDatabase& db, int index) {
 int rowCount(const QSqlDatabase& db) {
     // The last row is the last stored row or its last follower. One maximum per subquery:
     // SQLite reads a maximum from its index only when it is alone.
-    return sql::firstInt(db,
-                         QStringLiteral("SELECT 锚.%1 + 1 + COALESCE((SELECT MAX(随.%3) + 1 FROM %2 AS 随 WHERE 随.%4 = "
-                                        "锚.%5), 0) FROM %2 AS 锚 WHERE 锚.%1 = (SELECT MAX(%1) FROM %2)")
-                             .arg(columnName(kIndex), treeTableName(), placeColumnName(), anchorColumnName(),
-                                  contentKeyName()))
+    return sql::firstInt(
+               db,
+               QStringLiteral("SELECT 锚.%1 + 1 + COALESCE((SELECT MAX(随.%3) + 1 FROM %2 AS 随 WHERE 随.%4 = "
+                              "锚.%5), 0) FROM %2 AS 锚 WHERE 锚.%1 = (SELECT MAX(%1) FROM %2)")
+                   .arg(columnName(kIndex), treeTableName(), placeColumnName(), anchorColumnName(), contentKeyName()))
         .value_or(0);
 }
 
@@ -90,10 +89,11 @@ QStringList makeFollowersSql() {
     // A node qualifies when its stored children are all childless exams numbered right after
     // it: the smallest one past it and the largest as many past it as there are children.
     const QString qualifying =
-        QStringLiteral("SELECT 子.%2 FROM %1 AS 子 WHERE 子.%2 >= 0 AND 子.%3 IS NOT NULL AND 子.%2 IN (SELECT %3 FROM %1) "
-                       "GROUP BY 子.%2 HAVING MIN(子.%3) = 子.%2 + 1 AND MAX(子.%3) = 子.%2 + COUNT(*) AND "
-                       "SUM(CASE WHEN 子.%4 IN (%5, %6) AND NOT EXISTS (SELECT 1 FROM %1 AS 孙 WHERE 孙.%2 = 子.%3) "
-                       "THEN 0 ELSE 1 END) = 0")
+        QStringLiteral(
+            "SELECT 子.%2 FROM %1 AS 子 WHERE 子.%2 >= 0 AND 子.%3 IS NOT NULL AND 子.%2 IN (SELECT %3 FROM %1) "
+            "GROUP BY 子.%2 HAVING MIN(子.%3) = 子.%2 + 1 AND MAX(子.%3) = 子.%2 + COUNT(*) AND "
+            "SUM(CASE WHEN 子.%4 IN (%5, %6) AND NOT EXISTS (SELECT 1 FROM %1 AS 孙 WHERE 孙.%2 = 子.%3) "
+            "THEN 0 ELSE 1 END) = 0")
             .arg(treeTableName(), columnName(kParent), columnName(kIndex), columnName(kTreePicture))
             .arg(picture::kMaleExam)
             .arg(picture::kFemaleExam);

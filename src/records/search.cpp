@@ -204,7 +204,8 @@ QString prefilter(const Engine& engine, const SearchCriteria& c, QVariantList& v
         .arg(conditions.join(QStringLiteral(" AND ")));
 }
 
-// The query of Search reads 项目索引, 父项索引, 图片索引, 性别 and then the searched columns.
+// The query of Search reads 项目索引, 父项索引, 图片索引, 性别, then the searched columns and last
+// 内容键.
 constexpr int kFirstSearchedColumn = 4;
 
 SearchedRow searchedRowOf(const QSqlQuery& query) {
@@ -239,7 +240,8 @@ QList<qint32> requiredPairs(const SearchCriteria& criteria) {
 
 Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse indexUse)
     : criteria_(withoutSpaces(criteria)), db_(store.database()) {
-    const QStringList read = namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns());
+    const QStringList read =
+        namesOf({kIndex, kParent, kTreePicture, kSex}) + namesOf(searchedColumns()) + QStringList{contentKeyName()};
     const QList<qint32> pairs = requiredPairs(criteria_);
     const Engine& engine = engineOf(db_);
     usesIndex_ = indexUse == IndexUse::WhenServed && !pairs.isEmpty() && hasSearchIndex(db_);
@@ -348,7 +350,8 @@ void Search::examine(const QSqlQuery& query) {
                        exam ? picture : picture::kClosedNode,
                        sexText(row.sex),
                        pathOf(parent, ownText),
-                       index};
+                       index,
+                       query.value(kFirstSearchedColumn + static_cast<int>(searchedColumns().size())).toLongLong()};
 }
 
 void Search::run() {

@@ -70,6 +70,7 @@ struct SearchHit {
     QString sex;      // "男", "女" or empty
     QString path;     // year, month and own 项目名称 joined by "\"
     int index = 0;    // 项目索引
+    qint64 key = 0;   // 内容键: the row whatever deletions renumber it meanwhile
 };
 
 // The pairs of characters (search_index.h) every row the criteria accept holds: those of the

@@ -190,6 +190,13 @@ std::optional<int> ExamStore::indexOfExam(const QString& uuid) const {
                          {uuid});
 }
 
+std::optional<int> ExamStore::indexOfKey(qint64 key) const {
+    return sql::firstInt(database(),
+                         QStringLiteral("SELECT %1 FROM %2 AS 节点%3 WHERE 节点.%4 = ?")
+                             .arg(numbering::indexSql(), treeTableName(), numbering::anchorJoinSql(), contentKeyName()),
+                         {key});
+}
+
 std::optional<ExamRecord> ExamStore::examByUuid(const QString& uuid) const {
     const std::optional<int> index = indexOfExam(uuid);
     return index ? exam(*index) : std::nullopt;

@@ -70,8 +70,8 @@ QString numberingFault(const ExamStore& store, const Model& model) {
         return QStringLiteral("%1 tree rows").arg(rows.size());
     // Read whole first: a server's connection streams one result at a time.
     QList<TreeRow> viewRows;
-    QSqlQuery view = sql::run(store.database(),
-                              QStringLiteral("SELECT 项目索引, 父项索引, 项目名称 FROM 超声库 ORDER BY 项目索引"));
+    QSqlQuery view =
+        sql::run(store.database(), QStringLiteral("SELECT 项目索引, 父项索引, 项目名称 FROM 超声库 ORDER BY 项目索引"));
     while (view.next())
         viewRows << TreeRow{0, view.value(0).toInt(), view.value(1).toInt(), view.value(2).toString()};
     if (viewRows.size() != model.size())
@@ -105,27 +105,30 @@ QString numberingFault(const ExamStore& store, const Model& model) {
 }
 
 int storedExams(const ExamStore& store) {
-    return sql::firstInt(store.database(),
-                         QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 图片索引 IN (0, 2) AND 项目索引 IS NOT NULL"))
+    return sql::firstInt(
+               store.database(),
+               QStringLiteral("SELECT COUNT(*) FROM 超声库_节点 WHERE 图片索引 IN (0, 2) AND 项目索引 IS NOT NULL"))
         .value_or(-1);
 }
 
 // A table as the layout before places kept it: every row's numbers stored, no place columns.
 QStringList everyRowNumberedSql() {
-    return {QStringLiteral("UPDATE 超声库_节点 SET 项目索引 = 号.项目索引, 父项索引 = 号.父项索引 FROM (SELECT 节点.内容键, "
-                           "COALESCE(节点.项目索引, 锚.项目索引 + 1 + 节点.节点内序) AS 项目索引, COALESCE(节点.父项索引, "
-                           "锚.项目索引) AS 父项索引 FROM 超声库_节点 AS 节点 LEFT JOIN 超声库_节点 AS 锚 ON 锚.内容键 = "
-                           "节点.所在节点) AS 号 WHERE 号.内容键 = 超声库_节点.内容键"),
-            QStringLiteral("DROP VIEW 超声库"),
-            QStringLiteral("DROP INDEX 超声库_节点_所在"),
-            QStringLiteral("ALTER TABLE 超声库_节点 DROP COLUMN 所在节点"),
-            QStringLiteral("ALTER TABLE 超声库_节点 DROP COLUMN 节点内序"),
-            QStringLiteral("CREATE VIEW 超声库 AS SELECT 节点.项目编号, 节点.项目索引, 节点.父项索引, 节点.图片索引, "
-                           "节点.选中图片索引, 节点.展开项目, 节点.剪切项目, 节点.临时操作, 节点.复制索引, 节点.复制父项, "
-                           "节点.项目名称, 内容.姓名, 内容.性别, 内容.年龄单位, 内容.年龄, 内容.地址标识, 内容.地址, "
-                           "内容.送检科室, 内容.描述, 内容.诊断, 内容.备注, 内容.送检医师, 内容.检查医师, 内容.时间, "
-                           "图象.图象 FROM 超声库_节点 AS 节点 LEFT JOIN 超声库_内容 AS 内容 ON 内容.内容键 = 节点.内容键 "
-                           "LEFT JOIN 超声库_图象 AS 图象 ON 图象.内容键 = 节点.内容键")};
+    return {
+        QStringLiteral(
+            "UPDATE 超声库_节点 SET 项目索引 = 号.项目索引, 父项索引 = 号.父项索引 FROM (SELECT 节点.内容键, "
+            "COALESCE(节点.项目索引, 锚.项目索引 + 1 + 节点.节点内序) AS 项目索引, COALESCE(节点.父项索引, "
+            "锚.项目索引) AS 父项索引 FROM 超声库_节点 AS 节点 LEFT JOIN 超声库_节点 AS 锚 ON 锚.内容键 = "
+            "节点.所在节点) AS 号 WHERE 号.内容键 = 超声库_节点.内容键"),
+        QStringLiteral("DROP VIEW 超声库"),
+        QStringLiteral("DROP INDEX 超声库_节点_所在"),
+        QStringLiteral("ALTER TABLE 超声库_节点 DROP COLUMN 所在节点"),
+        QStringLiteral("ALTER TABLE 超声库_节点 DROP COLUMN 节点内序"),
+        QStringLiteral("CREATE VIEW 超声库 AS SELECT 节点.项目编号, 节点.项目索引, 节点.父项索引, 节点.图片索引, "
+                       "节点.选中图片索引, 节点.展开项目, 节点.剪切项目, 节点.临时操作, 节点.复制索引, 节点.复制父项, "
+                       "节点.项目名称, 内容.姓名, 内容.性别, 内容.年龄单位, 内容.年龄, 内容.地址标识, 内容.地址, "
+                       "内容.送检科室, 内容.描述, 内容.诊断, 内容.备注, 内容.送检医师, 内容.检查医师, 内容.时间, "
+                       "图象.图象 FROM 超声库_节点 AS 节点 LEFT JOIN 超声库_内容 AS 内容 ON 内容.内容键 = 节点.内容键 "
+                       "LEFT JOIN 超声库_图象 AS 图象 ON 图象.内容键 = 节点.内容键")};
 }
 
 }  // namespace
@@ -157,8 +160,8 @@ class TestNumbering : public QObject {
         for (const QString& statement : everyRowNumberedSql())
             if (!sql::exec(store.database(), statement))
                 return false;
-        const QString version = onServer ? QStringLiteral("UPDATE 超声库_版本 SET 版本 = 4")
-                                         : QStringLiteral("PRAGMA user_version = 4");
+        const QString version =
+            onServer ? QStringLiteral("UPDATE 超声库_版本 SET 版本 = 4") : QStringLiteral("PRAGMA user_version = 4");
         return sql::exec(store.database(), version) && transaction.commit();
     }
 

@@ -5,14 +5,17 @@
 #include "records/exam_store.h"
 #include "support/postgres_server.h"
 #include "ui/records/records_tab_view.h"
+#include "ui/records/search_view.h"
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace lumeso;
@@ -128,6 +131,31 @@ private slots:
         QCOMPARE(second.tab().shownExam(), std::nullopt);
         QVERIFY(second.shownName().isEmpty());
         QCOMPARE(second.items(), second.tableRows());
+    }
+
+    // A search's hit stays with its exam when another room's deletion renumbers the rows.
+    void searchHitsFollowTheirExam() {
+        QVERIFY(server.createDatabase(QStringLiteral("dept_search")));
+        const QString uri = server.uri(QStringLiteral("dept_search"));
+        records::OpenError connection = records::OpenError::None;
+        QCOMPARE(records::ExamStore::createOnServer(uri, {}, connection), records::CreateResult::Created);
+        Room first(uri);
+        Room second(uri);
+        for (const char* name : {"张三", "李四", "王五"})
+            first.file(name);
+        QTRY_COMPARE(second.model().itemCount(), 5);
+        second.f.control(roles::关键字编辑框)->setText(s("李四"));
+        QSignalSpy finished(&second.tab().search(), &RecordSearchView::finished);
+        second.f.control(roles::搜索按钮)->click();
+        QVERIFY(finished.wait(10000));
+        auto* results = second.f.control(roles::搜索结果超级列表框);
+        QCOMPARE(results->topLevelItemCount(), 1);
+
+        first.act(2, "删除此项");  // 张三: 李四 moves up to where 张三 was, 王五 to where 李四 was
+        QTRY_COMPARE(second.model().itemCount(), 4);
+        results->itemClicked(results->topLevelItem(0), 0);
+        QCOMPARE(second.shownName(), s("李四"));
+        QCOMPARE(second.tab().selectedItem(), 2);
     }
 };
 

@@ -33,7 +33,11 @@ RecordsTabView::RecordsTabView(const Form& form, records::ExamStore& store, Dial
     : QObject(form.root()), m_root(form.root()), m_store(store), m_dialogs(dialogs),
       m_tree(form.control(roles::记录树型框)),
       m_model([this](int first, int last) { return m_store.treeRows(first, last); }), m_view(form),
-      m_search(std::make_unique<RecordSearchView>(form, store, dialogs, [this](int item) { chooseItem(item); })) {
+      m_search(std::make_unique<RecordSearchView>(form, store, dialogs, [this](qint64 key) {
+          // A hit another room deleted meanwhile is no longer anywhere in the tree.
+          if (const std::optional<int> item = m_store.indexOfKey(key))
+              chooseItem(*item);
+      })) {
     m_tree->setModel(&m_model);
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);

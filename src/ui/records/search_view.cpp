@@ -136,7 +136,7 @@ void RecordSearchView::addHits() {
         auto* line =
             new QTreeWidgetItem(QStringList{hit.name, hit.sex, shownPath(hit.path), QString::number(hit.number)});
         line->setIcon(NameColumn, treepictures::icon(hit.picture, hit.picture));
-        line->setData(NameColumn, Qt::UserRole, hit.index);
+        line->setData(NameColumn, Qt::UserRole, hit.key);
         lines.append(line);
     }
     if (lines.isEmpty())
@@ -172,7 +172,7 @@ void RecordSearchView::clearOrStop() {
 
 void RecordSearchView::onResultChosen(QTreeWidgetItem* line) {
     if (line)
-        m_chooseItem(line->data(NameColumn, Qt::UserRole).toInt());
+        m_chooseItem(line->data(NameColumn, Qt::UserRole).toLongLong());
 }
 
 }  // namespace lumeso::ui

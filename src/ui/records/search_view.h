@@ -31,7 +31,7 @@ class Dialogs;
 class RecordSearchView : public QObject {
     Q_OBJECT
 public:
-    using ChooseItem = std::function<void(int item)>;
+    using ChooseItem = std::function<void(qint64 key)>;
 
     RecordSearchView(const Form& form, records::ExamStore& store, Dialogs& dialogs, ChooseItem chooseItem);
     ~RecordSearchView() override;
