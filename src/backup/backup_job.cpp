@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <cerrno>
 #include <sqlite3.h>
@@ -14,17 +12,6 @@
 namespace lumeso::backup {
 
 namespace {
-
-// The engine's handle behind the store's connection; none for another engine.
-sqlite3* handleOf(const records::ExamStore& store) {
-    const QSqlDatabase db = store.database();
-    if (db.driverName() != QStringLiteral("QSQLITE") || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // Pages per step of a backup made at once: 16 MB with the usual page size.
 constexpr int kPagesAtOnce = 4096;
@@ -45,7 +32,7 @@ Problem BackupJob::start() {
         return Problem::NoFolder;
     if (!m_store.isOpen())
         return Problem::NotOpen;
-    sqlite3* source = handleOf(m_store);
+    sqlite3* source = sqliteHandleOf(m_store);
     if (!source)
         return Problem::NotRoomDatabase;
     if (!QFileInfo(m_folder).isDir())
@@ -162,7 +149,7 @@ QStringList BackupJob::pruneOldCopies() const {
     return removed;
 }
 
-Outcome BackupJob::publish(Problem problem) {
+Outcome BackupJob::publish(Problem problem, const std::stop_token& stop) {
     Outcome outcome{problem, m_folder, {}, {}, {}};
     const auto fail = [&](Problem met) {
         // A folder that was there when the copy began and is gone now went away meanwhile.
@@ -174,7 +161,9 @@ Outcome BackupJob::publish(Problem problem) {
     if (problem != Problem::None || !m_source)
         return fail(problem == Problem::None ? Problem::WriteFailed : problem);
     const QString scratch = scratchPath();
-    outcome.verification = verifyCopy(scratch, m_source);
+    outcome.verification = verifyCopy(scratch, m_source, {}, stop);
+    if (stop.stop_requested())
+        return fail(Problem::Cancelled);
     if (!outcome.verification.passed())
         return fail(Problem::VerifyFailed);
     const QString path = freeFinalPath();

@@ -61,8 +61,9 @@ public:
     [[nodiscard]] Problem completeCopy();
     // Verifies the copy against what completeCopy() took, records its checksum beside it,
     // gives it its name and removes older copies. With a problem already met, removes the
-    // scratch file and reports that problem.
-    Outcome publish(Problem problem);
+    // scratch file and reports that problem; so too, as Cancelled, when `stop` is requested
+    // during the verification.
+    Outcome publish(Problem problem, const std::stop_token& stop = {});
 
 private:
     // The problem of a failed call of the engine, with the system's error (errno) behind it.

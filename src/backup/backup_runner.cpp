@@ -1,18 +1,12 @@
 #include "backup/backup_runner.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace lumeso::backup {
 
 BackupRunner::BackupRunner(QObject* parent) : QObject(parent) {}
 
-BackupRunner::~BackupRunner() {
-    if (m_verifier) {
-        m_verifier->wait();
-        delete m_verifier;
-    }
-}
+BackupRunner::~BackupRunner() = default;
 
 Problem BackupRunner::start(const records::ExamStore& store, const QString& folder) {
     if (running())
@@ -42,20 +36,26 @@ void BackupRunner::step() {
 }
 
 void BackupRunner::verify(Problem problem) {
-    BackupJob* job = m_job.get();
-    m_verifier = QThread::create([this, job, problem] { m_verified = job->publish(problem); });
-    connect(m_verifier, &QThread::finished, this, [this] {
-        m_verifier->wait();
-        delete m_verifier;
-        m_verifier = nullptr;
-        deliver(m_verified);
+    m_verifier = std::make_unique<Worker>([this, job = m_job.get(), problem](std::stop_token stop) {
+        const Outcome outcome = job->publish(problem, stop);
+        // Dropped unread should the runner be gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                m_verifier.reset();
+                deliver(outcome);
+            },
+            Qt::QueuedConnection);
     });
-    m_verifier->start();
 }
 
 void BackupRunner::cancel() {
-    if (!m_job || m_verifier)
+    if (!m_job)
         return;
+    if (m_verifier) {
+        m_verifier->requestStop();
+        return;
+    }
     deliver(m_job->publish(Problem::Cancelled));
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "backup/backup_job.h"
+#include "common/worker.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
-
-class QThread;
 
 namespace lumeso::backup {
 
@@ -21,15 +20,16 @@ public:
     static constexpr int kPagesPerStep = 1024;
 
     explicit BackupRunner(QObject* parent = nullptr);
-    // Abandons a copy in progress; waits for a verification in progress.
+    // Abandons a copy or a verification in progress (its scratch file goes), within moments.
     ~BackupRunner() override;
 
     bool running() const { return m_job != nullptr; }
     // Starts a backup of the open store; a problem when it cannot start (then nothing runs
     // and finished() is not emitted). The store must stay open until finished() or cancel().
     Problem start(const records::ExamStore& store, const QString& folder);
-    // Stops a copy in progress (finished() follows with Cancelled); a verification under way
-    // completes. Call it before the store closes.
+    // Stops a copy in progress (finished() follows with Cancelled) or a verification in
+    // progress (finished() follows within moments, with Cancelled unless the copy was
+    // verified already). Call it before the store closes.
     void cancel();
 
 signals:
@@ -42,8 +42,8 @@ private:
     void deliver(const Outcome& outcome);
 
     std::unique_ptr<BackupJob> m_job;
-    QThread* m_verifier = nullptr;
-    Outcome m_verified;
+    // After the job: stopped before the job it verifies goes.
+    std::unique_ptr<Worker> m_verifier;
 };
 
 }  // namespace lumeso::backup

@@ -8,10 +8,12 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace lumeso::backup {
 
@@ -42,16 +44,36 @@ Check compared(const QString& name, bool equal, const QString& found, const QStr
     return {name, false, QStringLiteral("%1，原数据库为 %2").arg(found, expected)};
 }
 
-QString integrityResult(const records::ExamStore& store) {
-    QSqlQuery query(store.database());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("PRAGMA integrity_check(20)")))
-        return QStringLiteral("无法检查");
+// Engine instructions between two looks at whether the check should stop: a small part of
+// a millisecond.
+constexpr int kInstructionsBetweenLooks = 10000;
+
+int stopRequested(void* stop) { return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0; }
+
+QString integrityResult(const records::ExamStore& store, const std::stop_token& stop) {
+    // The check reads the whole file, minutes for a large one: the engine interrupts it once
+    // the work is told to stop.
+    sqlite3* engine = sqliteHandleOf(store);
+    if (engine)
+        sqlite3_progress_handler(engine, kInstructionsBetweenLooks, stopRequested, const_cast<std::stop_token*>(&stop));
     QStringList lines;
-    while (query.next())
-        lines << query.value(0).toString();
+    {
+        QSqlQuery query(store.database());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("PRAGMA integrity_check(20)"))) {
+            lines << QStringLiteral("无法检查");
+        } else {
+            while (query.next())
+                lines << query.value(0).toString();
+        }
+    }
+    if (engine)
+        sqlite3_progress_handler(engine, 0, nullptr, nullptr);
     return lines.join(QStringLiteral("；"));
 }
+
+// Read at a time for the checksum, between two looks at whether to stop.
+constexpr qint64 kHashBlockBytes = 1 << 20;
 
 const QByteArray kRowsKey = "rows";
 const QByteArray kLastExamKey = "last-exam";
@@ -135,18 +157,36 @@ QString Verification::text() const {
     return out;
 }
 
-QByteArray fileSha256(const QString& path) {
+QByteArray fileSha256(const QString& path, const std::stop_token& stop) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
+    QByteArray block(kHashBlockBytes, Qt::Uninitialized);
+    for (;;) {
+        if (stop.stop_requested())
+            return {};
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0)
+            return {};
+        if (read == 0)
+            return hash.result();
+        hash.addData(QByteArrayView(block.constData(), read));
+    }
+}
+
+sqlite3* sqliteHandleOf(const records::ExamStore& store) {
+    const QSqlDatabase db = store.database();
+    if (db.driverName() != QStringLiteral("QSQLITE") || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 Verification verifyCopy(const QString& path, const std::optional<Fingerprint>& expected,
-                        const QByteArray& expectedSha256) {
+                        const QByteArray& expectedSha256, const std::stop_token& stop) {
     Verification result;
     {
         records::ExamStore copy;
@@ -156,7 +196,7 @@ Verification verifyCopy(const QString& path, const std::optional<Fingerprint>& e
             return result;
         }
         result.checks.append(shown(texts::kCheckOpens, {}));
-        const QString integrity = integrityResult(copy);
+        const QString integrity = integrityResult(copy, stop);
         result.checks.append({texts::kCheckIntegrity, integrity == QStringLiteral("ok"), integrity});
         result.found = fingerprintOf(copy);
     }
@@ -172,7 +212,7 @@ Verification verifyCopy(const QString& path, const std::optional<Fingerprint>& e
         result.checks.append(shown(texts::kCheckRows, rows));
         result.checks.append(shown(texts::kCheckLastExam, last));
     }
-    result.sha256 = fileSha256(path);
+    result.sha256 = fileSha256(path, stop);
     if (!expectedSha256.isEmpty())
         result.checks.append({texts::kCheckChecksum, result.sha256 == expectedSha256, {}});
     return result;

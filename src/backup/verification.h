@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
+
+struct sqlite3;
 
 namespace lumeso::records {
 class ExamStore;
@@ -58,13 +61,16 @@ struct Verification {
 
 // Checks the file: it opens as an exam database, passes the integrity check, and, when
 // given, its rows and last exam equal `expected` and its checksum `expectedSha256`. Runs
-// on any thread.
+// on any thread; gives up within moments once `stop` is requested (the checks then fail).
 Verification verifyCopy(const QString& path, const std::optional<Fingerprint>& expected,
-                        const QByteArray& expectedSha256 = {});
+                        const QByteArray& expectedSha256 = {}, const std::stop_token& stop = {});
 // Checks a copy against the record file beside it; without one, only what the file shows.
 Verification verifyBackup(const QString& path);
 
-// SHA-256 of a whole file; empty when it cannot be read.
-QByteArray fileSha256(const QString& path);
+// SHA-256 of a whole file; empty when it cannot be read or `stop` was requested meanwhile.
+QByteArray fileSha256(const QString& path, const std::stop_token& stop = {});
+
+// The engine's handle behind a room's store connection; none for another engine.
+sqlite3* sqliteHandleOf(const records::ExamStore& store);
 
 }  // namespace lumeso::backup

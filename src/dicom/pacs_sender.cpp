@@ -21,21 +21,12 @@ QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 }  // namespace
 
 PacsSender::PacsSender(records::ExamStore& store, SendQueue::PackageSource package, QObject* parent)
-    : QObject(parent), store_(store), queue_(store), package_(std::move(package)), worker_(new QObject) {
+    : QObject(parent), store_(store), queue_(store), package_(std::move(package)) {
     wake_.setSingleShot(true);
     connect(&wake_, &QTimer::timeout, this, &PacsSender::work);
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.setObjectName(QStringLiteral("pacs"));
-    thread_.start();
 }
 
-PacsSender::~PacsSender() {
-    cancellation_->cancel();
-    listener_.reset();
-    thread_.quit();
-    thread_.wait();
-}
+PacsSender::~PacsSender() = default;
 
 QString PacsSender::start(const PacsSettings& settings) {
     // The listener stays while it listens for the same PACS on the same port: stopping it
@@ -114,14 +105,12 @@ void PacsSender::work() {
         const Connection connection{
             settings_.pacs, settings_.callingAeTitle(), kTimeoutSeconds, ServerRole::Pacs, cancellation_};
         const int reportWait = listener_ ? kReportWaitWithListener : connection.timeoutSeconds;
-        QMetaObject::invokeMethod(
-            worker_,
-            [this, connection, job = *job, reportWait] {
-                const SendResult result = transmit(connection, job, reportWait);
-                QMetaObject::invokeMethod(
-                    this, [this, job, result] { finished(job, result); }, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        sending_.post([this, connection, job = *job, reportWait](std::stop_token stop) {
+            const std::stop_callback cancel(stop, [&connection] { connection.cancellation->cancel(); });
+            const SendResult result = transmit(connection, job, reportWait);
+            QMetaObject::invokeMethod(
+                this, [this, job, result] { finished(job, result); }, Qt::QueuedConnection);
+        });
         return;
     }
     if (const std::optional<QDateTime> next = queue_.nextWake())

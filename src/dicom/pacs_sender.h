@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/worker.h"
 #include "dicom/dicom_settings.h"
 #include "dicom/send_queue.h"
 
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -52,13 +52,12 @@ private:
     SendQueue queue_;
     SendQueue::PackageSource package_;
     PacsSettings settings_;
-    bool working_ = false;
     QString current_;
     QTimer wake_;
-    QThread thread_;
-    QObject* worker_;
-    std::unique_ptr<CommitmentListener> listener_;
     std::shared_ptr<Cancellation> cancellation_ = std::make_shared<Cancellation>();
+    std::unique_ptr<CommitmentListener> listener_;
+    // Last: the try under way is cancelled and ended before anything it uses goes.
+    Worker sending_;
 };
 
 }  // namespace lumeso::dicom

@@ -7,8 +7,10 @@
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmnet/scp.h>
 
+#include <poll.h>
+
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <chrono>
 
 namespace lumeso::dicom {
@@ -146,9 +148,27 @@ public:
         : station_(stationAeTitle.trimmed().toLatin1()), pacs_(pacsAeTitle.trimmed().toLatin1()),
           onReport_(std::move(onReport)) {}
 
-    std::atomic<bool> stopping = false;
+    // Listens until told to stop.
+    void listen(const std::stop_token& stop) {
+        stop_ = stop;
+        acceptAssociations();
+    }
 
 protected:
+    // The toolkit's own wait would look at stopping only once a second: this one looks at the
+    // port a slice at a time, and returns as soon as the listener is told to stop.
+    OFCondition waitForAssociationRQ(T_ASC_Network* network) override {
+        pollfd port{DUL_networkSocket(network->network), POLLIN, 0};
+        while (!stop_.stop_requested()) {
+            const int ready = ::poll(&port, 1, kStopSliceMs);
+            if (ready > 0)
+                return DcmSCP::waitForAssociationRQ(network);
+            if (ready < 0 && errno != EINTR)
+                break;
+        }
+        return DUL_NOASSOCIATIONREQUEST;
+    }
+
     OFBool checkCalledAETitleAccepted(const OFString& calledAE) override { return matches(calledAE, station_); }
     OFBool checkCallingAETitleAccepted(const OFString& callingAE) override { return matches(callingAE, pacs_); }
 
@@ -165,10 +185,12 @@ protected:
         return handled;
     }
 
-    OFBool stopAfterConnectionTimeout() override { return stopping; }
-    OFBool stopAfterCurrentAssociation() override { return stopping; }
+    OFBool stopAfterConnectionTimeout() override { return stop_.stop_requested(); }
+    OFBool stopAfterCurrentAssociation() override { return stop_.stop_requested(); }
 
 private:
+    static constexpr int kStopSliceMs = 50;
+
     static bool matches(const OFString& given, const QByteArray& expected) {
         return !expected.isEmpty() && QByteArray(given.c_str()).trimmed() == expected;
     }
@@ -176,17 +198,14 @@ private:
     QByteArray station_;
     QByteArray pacs_;
     ReportHandler onReport_;
+    std::stop_token stop_;
 };
 
 CommitmentListener::CommitmentListener(int port, std::unique_ptr<Provider> provider)
-    : port_(port), provider_(std::move(provider)) {
-    thread_ = std::thread([this] { provider_->acceptAssociations(); });
-}
+    : port_(port), provider_(std::move(provider)),
+      listening_([provider = provider_.get()](std::stop_token stop) { provider->listen(stop); }) {}
 
-CommitmentListener::~CommitmentListener() {
-    provider_->stopping = true;
-    thread_.join();
-}
+CommitmentListener::~CommitmentListener() = default;
 
 std::unique_ptr<CommitmentListener> CommitmentListener::start(int port, const QString& stationAeTitle,
                                                               const QString& pacsAeTitle, ReportHandler onReport,
@@ -205,8 +224,7 @@ std::unique_ptr<CommitmentListener> CommitmentListener::start(int port, const QS
     provider->setPort(static_cast<Uint16>(port));
     provider->setAETitle(latin1(stationAeTitle.trimmed()));
     provider->setHostLookupEnabled(OFFalse);
-    // Wakes up every second to see whether it should stop; each association's waits are
-    // bounded as well.
+    // Each association's waits are bounded.
     provider->setConnectionBlockingMode(DUL_NOBLOCK);
     provider->setConnectionTimeout(1);
     provider->setDIMSEBlockingMode(DIMSE_NONBLOCKING);

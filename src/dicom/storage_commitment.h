@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/worker.h"
 #include "dicom/exam_package.h"
 #include "dicom/network.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // Asking the PACS whether it has kept what it received (Storage Commitment Push Model). The
 // station sends an N-ACTION naming the objects; the PACS answers with an N-EVENT-REPORT,
@@ -53,7 +53,8 @@ Commitment requestCommitment(const Connection& connection, const QString& transa
 // Listens on this station's port for the reports the PACS sends on associations of its own,
 // on a thread of its own, until it is destroyed. Only associations that the PACS's AE title
 // opens to this station's AE title are taken. Each report is handed to onReport on the
-// listener's thread, after the PACS has been answered.
+// listener's thread, after the PACS has been answered. Destroying it stops accepting at
+// once; an association under way ends within its own bounded waits.
 class CommitmentListener {
 public:
     using ReportHandler = std::function<void(const Commitment&)>;
@@ -74,7 +75,8 @@ private:
     CommitmentListener(int port, std::unique_ptr<Provider> provider);
     int port_;
     std::unique_ptr<Provider> provider_;
-    std::thread thread_;
+    // Last: stopped before the provider goes.
+    Worker listening_;
 };
 
 // The reports a listener took, kept for a caller that waits for them.

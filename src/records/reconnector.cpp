@@ -13,11 +13,7 @@ Reconnector::Reconnector(ExamStore& store, QObject* parent) : QObject(parent), s
     timer_.start(kWatchMs);
 }
 
-Reconnector::~Reconnector() {
-    stopProbe_ = true;
-    if (probe_.joinable())
-        probe_.join();
-}
+Reconnector::~Reconnector() = default;
 
 void Reconnector::check() {
     // Looking costs nothing: the store only remembers what its last call found.
@@ -34,11 +30,8 @@ void Reconnector::check() {
 }
 
 void Reconnector::askServer() {
-    // The former question has answered: its thread has ended or is about to.
-    if (probe_.joinable())
-        probe_.join();
-    probe_ = std::thread([this, address = store_.path()] {
-        const bool answers = server::answers(address, [this] { return stopProbe_.load(); });
+    probing_.post([this, address = store_.path()](std::stop_token stop) {
+        const bool answers = server::answers(address, [&stop] { return stop.stop_requested(); });
         // Dropped unread should this object be gone by then.
         QMetaObject::invokeMethod(
             this, [this, answers] { serverAnswered(answers); }, Qt::QueuedConnection);

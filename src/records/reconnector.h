@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/worker.h"
+
 #include <QObject>
 #include <QTimer>
-
-#include <atomic>
-#include <thread>
 
 // Keeps a window's exam store connected to the department's server: once a call found the
 // connection lost, it connects again by itself, waiting longer after each failed try (1 s,
@@ -39,8 +38,8 @@ private:
     ExamStore& store_;
     QTimer timer_;
     int delayMs_ = 0;  // 0 while connected
-    std::thread probe_;
-    std::atomic_bool stopProbe_ = false;
+    // Last: a question under way stops before anything it reaches goes.
+    Worker probing_;
 };
 
 }  // namespace lumeso::records

@@ -25,27 +25,17 @@ bool printPage(const ReportData& data, const QString& pdfFile) {
 
 }  // namespace
 
-PrintQueue::PrintQueue(QObject* parent) : QObject(parent), m_worker(new QObject) {
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.setObjectName(QStringLiteral("print"));
-    m_thread.start();
-}
+PrintQueue::PrintQueue(QObject* parent) : QObject(parent) {}
 
-PrintQueue::~PrintQueue() {
-    // Queued after every job, so the jobs already submitted still print.
-    QMetaObject::invokeMethod(
-        m_worker, [this] { m_thread.quit(); }, Qt::QueuedConnection);
-    m_thread.wait();
-}
+PrintQueue::~PrintQueue() = default;
 
 bool PrintQueue::hasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 PrintError PrintQueue::submit(const ReportData& data, const QString& pdfFile) {
     if (pdfFile.isEmpty() && !hasDefaultPrinter())
         return PrintError::NoPrinter;
-    QMetaObject::invokeMethod(
-        m_worker, [this, data, pdfFile] { emit jobFinished(printPage(data, pdfFile)); }, Qt::QueuedConnection);
+    // A page already begun goes to the printer whole: drawing it takes moments.
+    m_worker.post([this, data, pdfFile](std::stop_token) { emit jobFinished(printPage(data, pdfFile)); });
     return PrintError::None;
 }
 

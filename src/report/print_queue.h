@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/worker.h"
 #include "report/report_data.h"
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 // Printing runs on one worker thread: every job is a complete copy of the report's data,
 // taken on the window thread, and jobs print one after another, never interleaved.
@@ -16,7 +16,7 @@ class PrintQueue : public QObject {
     Q_OBJECT
 public:
     explicit PrintQueue(QObject* parent = nullptr);
-    // Waits for the jobs already queued.
+    // Drops the jobs not yet begun; waits for the page being drawn.
     ~PrintQueue() override;
 
     // Queues the page for the system's default printer, no dialog; NoPrinter when the system
@@ -31,8 +31,8 @@ signals:
     void jobFinished(bool printed);
 
 private:
-    QThread m_thread;
-    QObject* m_worker;
+    // Last: stopped before anything else of the queue goes.
+    Worker m_worker;
 };
 
 }  // namespace lumeso::report

@@ -6,6 +6,7 @@
 #include "backup/schedule.h"
 #include "backup/verification.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -158,6 +159,69 @@ private slots:
         QCOMPARE(finished.takeFirst().at(0).value<Outcome>().problem, Problem::Cancelled);
         QCOMPARE(BackupFixture::filesIn(f.folder), earlier);
         QVERIFY(verifyBackup(first.path).passed());
+    }
+
+    // A verification told to stop gives up, and the copy goes: nothing that looks like a
+    // backup is left.
+    void stoppedVerificationLeavesNoCopy() {
+        BackupFixture f;
+        QVERIFY(f.fill(12, true));
+        const QStringList before = BackupFixture::filesIn(f.folder);
+        BackupJob job(f.store, f.folder);
+        QCOMPARE(job.start(), Problem::None);
+        while (!job.copied())
+            QCOMPARE(job.step(64), Problem::None);
+        QCOMPARE(job.completeCopy(), Problem::None);
+        std::stop_source stop;
+        stop.request_stop();
+        const Outcome outcome = job.publish(Problem::None, stop.get_token());
+        QCOMPARE(outcome.problem, Problem::Cancelled);
+        QVERIFY(outcome.path.isEmpty());
+        QStringList after = BackupFixture::filesIn(f.folder);
+        after.removeAll(QStringLiteral(".检查.备份锁"));
+        QCOMPARE(after, before);
+    }
+
+    // Closing the window, or cancelling, at any moment of a backup returns at once, and leaves
+    // the folder either as it was or with one more verified copy.
+    void stoppingAtAnyMoment_data() {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("cancelFirst");
+        for (const int afterMs : {0, 1, 5, 20, 60})
+            for (const bool cancelFirst : {false, true})
+                QTest::addRow("%s after %d ms", cancelFirst ? "cancel" : "close", afterMs) << afterMs << cancelFirst;
+    }
+    void stoppingAtAnyMoment() {
+        QFETCH(int, afterMs);
+        QFETCH(bool, cancelFirst);
+        BackupFixture f;
+        QVERIFY(f.fill(30, true));
+        QVERIFY(backupNow(f.store, f.folder).succeeded());
+        const QStringList earlier = BackupFixture::filesIn(f.folder);
+        QVERIFY(f.archive(99));
+        auto runner = std::make_unique<BackupRunner>();
+        QSignalSpy finished(runner.get(), &BackupRunner::finished);
+        QCOMPARE(runner->start(f.store, f.folder), Problem::None);
+        QTest::qWait(afterMs);
+        QElapsedTimer stopping;
+        stopping.start();
+        if (cancelFirst) {
+            runner->cancel();
+            QVERIFY(finished.size() == 1 || finished.wait(2000));
+            const Problem problem = finished.first().at(0).value<Outcome>().problem;
+            QVERIFY(problem == Problem::Cancelled || problem == Problem::None);
+        }
+        runner.reset();
+        QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
+
+        const QStringList now = BackupFixture::filesIn(f.folder);
+        QStringList added = now;
+        added.removeIf([&](const QString& name) { return earlier.contains(name); });
+        QVERIFY2(added.isEmpty() || added.size() == 2, qPrintable(added.join(u' ')));
+        for (const QString& name : added)
+            if (!name.endsWith(kRecordSuffix))
+                QVERIFY2(verifyBackup(QDir(f.folder).filePath(name)).passed(), qPrintable(name));
+        QVERIFY(now.filter(kPartSuffix).isEmpty());
     }
 
     // What can go wrong leaves earlier backups as they were.

@@ -175,6 +175,17 @@ private slots:
         QCOMPARE(blocked.status, 2);
         QVERIFY2(blocked.err.startsWith(lumeso::records::texts::kServerDown), qPrintable(blocked.err));
 
+        // A window closing while its question to the silent server is under way goes at once.
+        {
+            auto asking = std::make_unique<lumeso::records::Reconnector>(store);
+            QSignalSpy lost(asking.get(), &lumeso::records::Reconnector::connectionLost);
+            QVERIFY(lost.wait(3000));
+            QTest::qWait(1500);
+            waited.restart();
+            asking.reset();
+            QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        }
+
         // A window's store connects again by itself once the way is clear.
         lumeso::records::Reconnector reconnector(store);
         QSignalSpy lost(&reconnector, &lumeso::records::Reconnector::connectionLost);

@@ -1,3 +1,4 @@
+#include "crafted_peer.h"
 #include "orthanc_server.h"
 
 #include "dicom/pacs_sender.h"
@@ -7,6 +8,7 @@
 #include "report/record_report.h"
 #include "support/sample_exams.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +229,30 @@ private slots:
         QCOMPARE(row.reason, QStringLiteral("PACS未确认保存此检查（PACS中找不到已发送的图像或报告），请重发。"));
         QVERIFY(!row.nextTry.isValid());
         QCOMPARE(sender.queue().pendingExams().size(), 1);
+    }
+
+    // The window closing during a try to a PACS that keeps silent, with the station's port
+    // listened on: the sender goes at once, and the exam waits for the next run's try.
+    void closingDuringATryEndsIt() {
+        Archive archive;
+        QVERIFY(archive.open());
+        CraftedPeer silent([](CraftedPeer::Session& peer) {
+            if (peer.acceptAssociation())
+                peer.idle(20000);
+        });
+        const QString exam = archive.archive(QStringLiteral("甲"));
+        auto sender = std::make_unique<dicom::PacsSender>(archive.store, archive.packager());
+        QCOMPARE(sender->start(linkedTo(silent.port(), freePort())), QString());
+        QVERIFY(sender->enqueue(exam));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.connections(), 1, 5000);
+        QElapsedTimer closing;
+        closing.start();
+        sender.reset();
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+
+        dicom::SendQueue queue(archive.store);
+        QVERIFY(queue.resume(QDateTime::currentDateTimeUtc()));
+        QCOMPARE(stateOf(queue, exam), SendState::Waiting);
     }
 
     // lumeso-cli: a send that fails leaves the exam queued with its reason; flush sends

@@ -9,6 +9,7 @@
 #include "report/record_report.h"
 #include "support/sample_exams.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +141,22 @@ private slots:
         QVERIFY(!dicom::CommitmentListener::start(
             port, QStringLiteral("LUMESO"), QStringLiteral("PACS"), reports.handler(), &problem));
         QCOMPARE(problem, QStringLiteral("无法在本站端口%1上接收PACS的存储确认：该端口已被占用。").arg(port));
+    }
+
+    // Stopping a listener returns at once and gives its port back: a window restarting it
+    // for new settings, or closing, does not wait for the toolkit's one-second tick.
+    void listenerStopsAtOnce() {
+        dicom::CommitmentInbox reports;
+        const int port = freePort();
+        QElapsedTimer cycles;
+        cycles.start();
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            QString problem;
+            const auto listener = dicom::CommitmentListener::start(
+                port, QStringLiteral("LUMESO"), QStringLiteral("PACS"), reports.handler(), &problem);
+            QVERIFY2(listener, qPrintable(problem));
+        }
+        QVERIFY2(cycles.elapsed() < 3000, qPrintable(QString::number(cycles.elapsed())));
     }
 
 private:

@@ -1,7 +1,8 @@
 #include "recording_surface.h"
 #include "report/print_queue.h"
 
-#include <QFile>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -42,15 +43,30 @@ private slots:
         }
     }
 
-    void pendingJobsFinishBeforeTheQueueCloses() {
+    // Closing waits for the page being drawn only: the jobs not yet begun are dropped, and
+    // every file written is a whole document.
+    void closingDropsJobsNotYetBegun() {
         QTemporaryDir dir;
+        constexpr int kJobs = 50;
+        QElapsedTimer closing;
         {
             PrintQueue queue;
-            for (int i = 0; i < 2; ++i)
+            QSignalSpy finished(&queue, &PrintQueue::jobFinished);
+            for (int i = 0; i < kJobs; ++i)
                 queue.submit(sampleReport(), dir.filePath(QStringLiteral("late%1.pdf").arg(i)));
+            QVERIFY(finished.wait(30000));
+            closing.start();
         }
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("late0.pdf"))));
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("late1.pdf"))));
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+        const QStringList written = QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QVERIFY(!written.isEmpty());
+        QVERIFY2(written.size() < kJobs, qPrintable(written.join(u' ')));
+        for (const QString& file : written) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {dir.filePath(file)});
+            QVERIFY(info.waitForFinished(30000));
+            QCOMPARE(info.exitCode(), 0);
+        }
     }
 
     void withoutPrinterNothingIsQueued() {
