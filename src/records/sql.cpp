@@ -14,17 +14,36 @@ namespace lumeso::records::sql {
 namespace {
 
 thread_local QString lastFailure;
+thread_local FailureWatch* innermostWatch = nullptr;
+
+}  // namespace
+
+void noteFailure(const QString& reason) {
+    lastFailure = reason;
+    for (FailureWatch* watch = innermostWatch; watch; watch = watch->outer_) {
+        if (!watch->failed_) {
+            watch->failed_ = true;
+            watch->reason_ = reason;
+        }
+    }
+}
+
+namespace {
 
 void logFailure(const QString& statement, const QSqlError& error) {
     const QByteArray line =
         QStringLiteral("exam store: statement failed: %1: %2\n").arg(statement, error.text()).toUtf8();
     std::fputs(line.constData(), stderr);
-    lastFailure = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
+    noteFailure((error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified());
 }
 
 }  // namespace
 
 QString takeLastFailure() { return std::exchange(lastFailure, QString()); }
+
+FailureWatch::FailureWatch() : outer_(std::exchange(innermostWatch, this)) {}
+
+FailureWatch::~FailureWatch() { innermostWatch = outer_; }
 
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values) {
     lastFailure.clear();

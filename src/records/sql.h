@@ -16,6 +16,27 @@ namespace lumeso::records::sql {
 // succeeded. Taking them empties them, so that they are told once, with that failure.
 QString takeLastFailure();
 
+// Keeps the engine's words for the first statement that fails on this thread while it lives,
+// whatever runs after it: for a caller of reads that tell no failure of their own (an
+// empty tree, no count), to tell one from an empty result. Watches may nest.
+class FailureWatch {
+public:
+    FailureWatch();
+    ~FailureWatch();
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
+
+    bool failed() const { return failed_; }
+    // Empty when the engine gave no words.
+    const QString& reason() const { return reason_; }
+
+private:
+    friend void noteFailure(const QString& reason);
+    FailureWatch* outer_;
+    bool failed_ = false;
+    QString reason_;
+};
+
 // Prepares and runs the statement; the query is active on success.
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
 [[nodiscard]] bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});

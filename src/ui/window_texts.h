@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -121,6 +123,17 @@ inline const QString kSearchCaption = QStringLiteral("搜索");
 inline const QString kSearchingCaption = QStringLiteral("正搜索中…");
 inline const QString kClearCaption = QStringLiteral("清空");
 inline const QString kStopCaption = QStringLiteral("停止搜索");
+// A read of the exam database that failed: what the tab could not do, then why: the engine's
+// own words, or the department's server being out of reach.
+inline const QString kTreeReadFailed = QStringLiteral("读取数据库失败，记录树未能完整显示。");
+inline const QString kRecordReadFailed = QStringLiteral("读取数据库失败，未能显示此记录。");
+inline const QString kCountReadFailed = QStringLiteral("读取数据库失败，未能统计人数。");
+inline const QString kSearchReadFailed = QStringLiteral("读取数据库失败，搜索未完成。");
+inline QString readFailed(const QString& notDone, const QString& engineWords, bool connectionLost) {
+    if (connectionLost)
+        return notDone + QStringLiteral("\r\n") + records::texts::kConnectionLost;
+    return engineWords.isEmpty() ? notDone : notDone + records::texts::engineReason(engineWords);
+}
 inline const QStringList kResultColumns = {
     QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("检查路径"), QStringLiteral("序号")};
 

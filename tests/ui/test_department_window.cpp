@@ -3,9 +3,12 @@
 // in again.
 
 #include "records/exam_store.h"
+#include "records/schema.h"
 #include "support/postgres_server.h"
+#include "support/sample_exams.h"
 #include "ui/records/records_tab_view.h"
 #include "ui/records/search_view.h"
+#include "ui/window_texts.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -156,6 +159,48 @@ private slots:
         results->itemClicked(results->topLevelItem(0), 0);
         QCOMPARE(second.shownName(), s("李四"));
         QCOMPARE(second.tab().selectedItem(), 2);
+    }
+
+    // A room whose right to read the exams was taken away after its login: each read the user
+    // starts says what it could not do and why, in the server's words.
+    void refusedReadsAreToldInTheServersWords() {
+        QVERIFY(server.createDatabase(QStringLiteral("refusing")));
+        const QString admin = server.uri(QStringLiteral("refusing"));
+        records::OpenError connection = records::OpenError::None;
+        QCOMPARE(records::ExamStore::createOnServer(admin, {}, connection), records::CreateResult::Created);
+        {
+            records::ExamStore store;
+            QCOMPARE(store.open(admin), records::OpenError::None);
+            QVERIFY(store.archive(examOn(s("2024-01-05 09:00:00"), s("张三"), s("男"))));
+            QVERIFY(store.archive(examOn(s("2024-03-05 09:00:00"), s("李四"), s("女"))));
+        }
+        QVERIFY(server.createRole(QStringLiteral("reader"), QStringLiteral("reader-pw")));
+        QVERIFY(server.admin(QStringLiteral("refusing"),
+                             {QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA public TO reader"),
+                              QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO reader")}));
+        Room room(server.uri(QStringLiteral("refusing"), QStringLiteral("reader")));
+        QCOMPARE(room.f.dialogs.shown.size(), 0);
+        QCOMPARE(room.model().itemCount(), 5);  // 2024年, 1月, 张三, 3月 (open), 李四
+        QVERIFY(server.admin(QStringLiteral("refusing"),
+                             {QStringLiteral("REVOKE SELECT ON %1 FROM reader").arg(records::treeTableName())}));
+
+        const auto toldAfter = [&room](const QString& notDone) {
+            QTRY_COMPARE(room.f.dialogs.shown.size(), 1);
+            const QString text = room.f.dialogs.shown.takeFirst().text;
+            QVERIFY2(text.startsWith(notDone + s("\r\n（数据库：")) && text.contains(s("permission denied")),
+                     qPrintable(text));
+        };
+        // Opening the month whose exams were not read yet.
+        room.tab().tree()->expand(room.model().indexOf(1));
+        toldAfter(texts::kTreeReadFailed);
+        room.tab().showRecord(4);
+        toldAfter(texts::kRecordReadFailed);
+        room.act(3, "统计此月人数");
+        toldAfter(texts::kCountReadFailed);
+        room.f.control(roles::搜姓名编辑框)->setText(s("李四"));
+        room.f.control(roles::搜索按钮)->click();
+        toldAfter(texts::kSearchReadFailed);
+        QCOMPARE(room.f.control(roles::搜索按钮)->text(), texts::kSearchCaption);
     }
 };
 

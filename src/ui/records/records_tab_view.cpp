@@ -2,6 +2,7 @@
 
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "records/sql.h"
 #include "records/texts.h"
 #include "ui/dialogs.h"
 #include "ui/form_roles.h"
@@ -32,11 +33,14 @@ constexpr int kFollowDelayMs = 150;
 RecordsTabView::RecordsTabView(const Form& form, records::ExamStore& store, Dialogs& dialogs)
     : QObject(form.root()), m_root(form.root()), m_store(store), m_dialogs(dialogs),
       m_tree(form.control(roles::记录树型框)),
-      m_model([this](int first, int last) { return m_store.treeRows(first, last); }), m_view(form),
+      m_model([this](int first, int last) { return readTreeRows(first, last); }), m_view(form),
       m_search(std::make_unique<RecordSearchView>(form, store, dialogs, [this](qint64 key) {
           // A hit another room deleted meanwhile is no longer anywhere in the tree.
+          const records::sql::FailureWatch watch;
           if (const std::optional<int> item = m_store.indexOfKey(key))
               chooseItem(*item);
+          else
+              tellIfFailed(watch, texts::kRecordReadFailed);
       })) {
     m_tree->setModel(&m_model);
     m_tree->setHeaderHidden(true);
@@ -70,6 +74,7 @@ void RecordsTabView::buildMenu() {
 void RecordsTabView::loadTree() {
     m_search->stop();
     m_followTimer.stop();
+    const records::sql::FailureWatch watch;
     m_loading = true;
     m_tree->setUpdatesEnabled(false);
     m_model.load(m_store.treeOutline());
@@ -77,7 +82,28 @@ void RecordsTabView::loadTree() {
     m_tree->setUpdatesEnabled(true);
     m_loading = false;
     m_store.watchOthersChanges(this, [this] { m_followTimer.start(); });
+    tellIfFailed(watch, texts::kTreeReadFailed);
     refindShownExam();
+}
+
+QList<records::TreeRow> RecordsTabView::readTreeRows(int first, int last) {
+    const records::sql::FailureWatch watch;
+    QList<records::TreeRow> rows = m_store.treeRows(first, last);
+    tellIfFailed(watch, texts::kTreeReadFailed);
+    return rows;
+}
+
+void RecordsTabView::tellIfFailed(const records::sql::FailureWatch& watch, const QString& notDone) {
+    // One message for one action, however many of its reads failed; shown once the action
+    // is over, as reads run inside the tree's own calls too.
+    if (!watch.failed() || m_readFailureTold)
+        return;
+    m_readFailureTold = true;
+    const QString message = texts::readFailed(notDone, watch.reason(), m_store.connectionLost());
+    QTimer::singleShot(0, this, [this, message] {
+        m_readFailureTold = false;
+        m_dialogs.notice(m_root, texts::kTitleNotice, message);
+    });
 }
 
 void RecordsTabView::openNewestMonth() {
@@ -124,6 +150,7 @@ void RecordsTabView::followOtherRooms() {
         const std::optional<int> item = key ? m_model.itemOfKey(*key) : std::nullopt;
         return item ? m_model.indexOf(*item) : QModelIndex();
     };
+    const records::sql::FailureWatch watch;
     m_loading = true;
     m_tree->setUpdatesEnabled(false);
     m_model.load(m_store.treeOutline());
@@ -141,6 +168,7 @@ void RecordsTabView::followOtherRooms() {
         m_tree->scrollTo(index, QAbstractItemView::PositionAtTop);
     m_tree->setUpdatesEnabled(true);
     m_loading = false;
+    tellIfFailed(watch, texts::kTreeReadFailed);
     refindShownExam();
 }
 
@@ -154,7 +182,13 @@ void RecordsTabView::clearTree() {
 
 void RecordsTabView::refindShownExam() {
     const std::optional<QString> shown = m_view.shownExam();
-    showInView(shown && m_store.isOpen() ? m_store.examByUuid(*shown) : std::nullopt);
+    if (!shown || !m_store.isOpen()) {
+        showInView(std::nullopt);
+        return;
+    }
+    const records::sql::FailureWatch watch;
+    showInView(m_store.examByUuid(*shown));
+    tellIfFailed(watch, texts::kRecordReadFailed);
 }
 
 void RecordsTabView::showInView(const std::optional<records::ExamRecord>& exam) {
@@ -174,7 +208,11 @@ void RecordsTabView::addArchived(int index) {
     showRecord(index);
 }
 
-void RecordsTabView::showRecord(int item) { showInView(m_store.exam(item)); }
+void RecordsTabView::showRecord(int item) {
+    const records::sql::FailureWatch watch;
+    showInView(m_store.exam(item));
+    tellIfFailed(watch, texts::kRecordReadFailed);
+}
 
 void RecordsTabView::selectItem(int item) {
     const QModelIndex index = m_model.fetchIndexOf(item);
@@ -268,8 +306,11 @@ bool RecordsTabView::openTreeMenu(QPoint globalMouse) {
 
 void RecordsTabView::countSelected() {
     const int item = selectedItem();
+    const records::sql::FailureWatch watch;
     if (const std::optional<records::NodeCount> count = m_store.count(item))
         m_dialogs.notice(m_root, texts::kTitleNotice, records::countMessage(*count));
+    else
+        tellIfFailed(watch, texts::kCountReadFailed);
 }
 
 void RecordsTabView::deleteSelected() {

@@ -17,7 +17,10 @@ class QWidget;
 
 namespace lumeso::records {
 class ExamStore;
+namespace sql {
+class FailureWatch;
 }
+}  // namespace lumeso::records
 
 namespace lumeso::ui {
 
@@ -95,6 +98,11 @@ private:
     void refindShownExam();
     // The exam in the record view, or the emptied view for none.
     void showInView(const std::optional<records::ExamRecord>& exam);
+    // The rows the tree reads when a node opens; a failure is told.
+    QList<records::TreeRow> readTreeRows(int first, int last);
+    // Tells the user, in the engine's words, that a read under the watch failed and what
+    // was therefore not done.
+    void tellIfFailed(const records::sql::FailureWatch& watch, const QString& notDone);
 
     QWidget* m_root;
     records::ExamStore& m_store;
@@ -114,6 +122,7 @@ private:
     QTimer m_followTimer;
     bool m_loading = false;
     bool m_mouseSelecting = false;
+    bool m_readFailureTold = false;
 };
 
 }  // namespace lumeso::ui

@@ -1,5 +1,7 @@
 #include "ui/records/search_view.h"
 
+#include "records/exam_store.h"
+#include "records/sql.h"
 #include "records/texts.h"
 #include "ui/dialogs.h"
 #include "ui/form_roles.h"
@@ -113,19 +115,35 @@ void RecordSearchView::start() {
     m_results->clear();
     m_hitsShown = 0;
     emit hint({});
+    const records::sql::FailureWatch watch;
     m_search = std::make_unique<records::Search>(m_store, criteria);
-    m_stepTimer.start();
+    if (!endIfFailed(watch))
+        m_stepTimer.start();
 }
 
 void RecordSearchView::step() {
     if (!m_search)
         return;
+    const records::sql::FailureWatch watch;
     const bool more = m_search->step(kRowsPerStep);
     addHits();
+    if (endIfFailed(watch))
+        return;
     if (!more)
         finish(true);
     else if (!m_search->usesIndex())
         emit hint(texts::scanProgress(m_search->percentDone()));
+}
+
+bool RecordSearchView::endIfFailed(const records::sql::FailureWatch& watch) {
+    if (!watch.failed())
+        return false;
+    // The hits found so far stay listed; "nothing found" would be wrong.
+    finish(false);
+    m_dialogs.notice(m_root,
+                     texts::kTitleNotice,
+                     texts::readFailed(texts::kSearchReadFailed, watch.reason(), m_store.connectionLost()));
+    return true;
 }
 
 void RecordSearchView::addHits() {

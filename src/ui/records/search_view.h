@@ -19,7 +19,10 @@ class QWidget;
 
 namespace lumeso::records {
 class ExamStore;
+namespace sql {
+class FailureWatch;
 }
+}  // namespace lumeso::records
 
 namespace lumeso::ui {
 
@@ -59,6 +62,8 @@ private:
     void step();
     void addHits();
     void finish(bool completed);
+    // Ends the search with a message when a read under the watch failed.
+    bool endIfFailed(const records::sql::FailureWatch& watch);
     void turnScope(int steps);
     void onResultChosen(QTreeWidgetItem* line);
 
