@@ -468,13 +468,13 @@ QString withValues(QString statement, const QVariantList& values) {
 
 // The statements the store runs to delete the row and its subtree up to last (deletion.cpp),
 // after the look-ups that found them; lock is the writers' lock, if any.
-QString deleteScript(const records::numbering::Place& row, int last, const QString& lock) {
+QString deleteScript(const QSqlDatabase& db, const records::numbering::Place& row, int last, const QString& lock) {
     const QString tree = records::treeTableName();
     const QString index = columnName(records::kIndex);
     const QString parentColumn = columnName(records::kParent);
     const QString key = records::contentKeyName();
     const QString keys =
-        withValues(records::numbering::keysInRangeSql(), records::numbering::rangeValues(row.index, last));
+        withValues(records::numbering::keysInRangeSql(), records::numbering::rangeValues(db, row.index, last));
     QString script = QStringLiteral("BEGIN;\n") + lock;
     for (const QString& table : {records::searchIndexTableName(),
                                  records::contentTableName(),
@@ -524,8 +524,8 @@ void measureDeleting(const QString& location, const QString& tool, const QString
         if (!store.deleteSubtree(firstExam))
             ++failures;
     });
+    const QString script = deleteScript(store.database(), *place, firstExam, lock);
     store.close();
-    const QString script = deleteScript(*place, firstExam, lock);
     const QList<double> toolMs =
         DepartmentArchive::sumsOf(toolTimes(script.repeated(kRuns)), static_cast<int>(script.count(u'\n')));
     const QString storeFigure =

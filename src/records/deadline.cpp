@@ -37,12 +37,12 @@ public:
         return watchdog;
     }
 
-    quint64 arm(int socket) {
+    quint64 arm(int socket, std::chrono::seconds bound) {
         const std::lock_guard lock(mutex_);
         if (!thread_.joinable())
             thread_ = std::thread([this] { watch(); });
         const quint64 ticket = ++lastTicket_;
-        waits_.emplace(ticket, Wait{socket, Clock::now() + std::chrono::seconds(kServerWaitSeconds)});
+        waits_.emplace(ticket, Wait{socket, Clock::now() + bound});
         wake_.notify_one();
         return ticket;
     }
@@ -101,12 +101,18 @@ private:
     std::thread thread_;
 };
 
+thread_local int longStatements = 0;
+
 }  // namespace
+
+LongStatements::LongStatements() { ++longStatements; }
+LongStatements::~LongStatements() { --longStatements; }
 
 Deadline::Deadline(const QSqlDatabase& db) {
     PGconn* connection = serverConnection(db);
+    const std::chrono::seconds bound{longStatements > 0 ? kLongStatementSeconds : kServerWaitSeconds};
     if (connection && PQstatus(connection) == CONNECTION_OK && PQsocket(connection) >= 0)
-        ticket_ = Watchdog::instance().arm(PQsocket(connection));
+        ticket_ = Watchdog::instance().arm(PQsocket(connection), bound);
 }
 
 Deadline::~Deadline() {

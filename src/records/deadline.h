@@ -12,6 +12,18 @@ namespace lumeso::records {
 // The longest a statement waits for the server before its connection counts as lost.
 constexpr int kServerWaitSeconds = 10;
 
+// While one lives, the waits of its thread are bounded by kLongStatementSeconds instead: for
+// the one-time conversion of a department's tables by their administrator, whose statements
+// pass over every row. A dead server or network still shows by the connection's keepalives.
+class LongStatements {
+public:
+    LongStatements();
+    ~LongStatements();
+    LongStatements(const LongStatements&) = delete;
+    LongStatements& operator=(const LongStatements&) = delete;
+};
+constexpr int kLongStatementSeconds = 3600;
+
 class Deadline {
 public:
     // Nothing for a connection that is not to a server.

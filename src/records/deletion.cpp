@@ -97,6 +97,17 @@ std::optional<NodeCount> ExamStore::count(int index) const {
 }
 
 WriteResult<int> ExamStore::deleteSubtree(int index) {
+    const WriteResult<Deletion> deleted = deleteAt([index] { return std::optional(index); });
+    if (!deleted)
+        return deleted.failure();
+    return deleted->selected;
+}
+
+WriteResult<ExamStore::Deletion> ExamStore::deleteNode(qint64 key) {
+    return deleteAt([this, key] { return indexOfKey(key); });
+}
+
+WriteResult<ExamStore::Deletion> ExamStore::deleteAt(const std::function<std::optional<int>()>& findIndex) {
     if (readOnly_)
         return WriteError::ReadOnly;
     QSqlDatabase db = database();
@@ -105,6 +116,10 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return writeFailure();
+    const std::optional<int> found = findIndex();
+    if (!found)
+        return writeFailure();
+    const int index = *found;
     const std::optional<numbering::Place> row = numbering::placeOf(db, index);
     const std::optional<int> end = row ? subtreeEndIn(db, *row) : std::nullopt;
     if (!end)
@@ -121,7 +136,7 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     const QString parentColumn = columnName(kParent);
     const QString pictureColumn = columnName(kTreePicture);
     const QString keys = numbering::keysInRangeSql();
-    const QVariantList range = numbering::rangeValues(index, *end);
+    const QVariantList range = numbering::rangeValues(db, index, *end);
     const auto deleteKeyedRows = [&](const QString& table) {
         return sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, key, keys), range);
     };
@@ -150,7 +165,7 @@ WriteResult<int> ExamStore::deleteSubtree(int index) {
     const int selected = successor && successor->parent == parent ? index : index - 1;
     if (!sql::announceChange(db) || !transaction.commit())
         return writeFailure();
-    return selected;
+    return Deletion{index, selected};
 }
 
 }  // namespace lumeso::records

@@ -241,6 +241,14 @@ public:
     // open picture, in one transaction. Returns the index of the item to select afterwards,
     // -1 when the table is then empty; an error when nothing was deleted.
     WriteResult<int> deleteSubtree(int index);
+    // The same for the node with that 内容键 (TreeRow::key), found where it stands when the
+    // writers' lock is held: whatever another room deleted meanwhile, this node and no other
+    // goes; Failed when it is gone already.
+    struct Deletion {
+        int index = 0;     // where the node stood
+        int selected = 0;  // the item to select afterwards, -1 for an empty table
+    };
+    WriteResult<Deletion> deleteNode(qint64 key);
 
     // The open connection, for readers such as the search.
     QSqlDatabase database() const;
@@ -252,6 +260,7 @@ private:
     // Why a write failed: a lost connection, or a statement the engine refused (with the
     // engine's words for it).
     WriteFailure writeFailure() const;
+    WriteResult<Deletion> deleteAt(const std::function<std::optional<int>()>& findIndex);
     QString connectionName_;
     QString path_;
     // Kept in memory only, for reconnect().

@@ -182,7 +182,7 @@ QVariantList storedRow(const QSqlDatabase& room, int index) {
         sql::run(room,
                  QStringLiteral("SELECT %1 FROM %2 WHERE 节点.%3 IN (%4)")
                      .arg(viewColumnsSql(), viewSourceSql(), contentKeyName(), numbering::keysInRangeSql()),
-                 numbering::rangeValues(index, index));
+                 numbering::rangeValues(room, index, index));
     QVariantList row;
     if (query.next())
         for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)

@@ -30,15 +30,23 @@ QString parentSql(const QString& row, const QString& anchor) {
 
 QString keysInRangeSql() {
     // The stored rows in the range, then the followers of the stored rows from the last one
-    // before the range to its end, each found by its place.
+    // up to the range's start to its end, each found by its place.
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ? UNION ALL "
                           "SELECT 随.%1 FROM %2 AS 锚 JOIN %2 AS 随 ON 随.%4 = 锚.%1 "
-                          "WHERE 锚.%3 BETWEEN COALESCE((SELECT MAX(%3) FROM %2 WHERE %3 <= ?), ?) AND ? "
-                          "AND 随.%5 BETWEEN ? - 锚.%3 - 1 AND ? - 锚.%3 - 1")
+                          "WHERE 锚.%3 BETWEEN ? AND ? AND 随.%5 BETWEEN ? - 锚.%3 - 1 AND ? - 锚.%3 - 1")
         .arg(contentKeyName(), treeTableName(), columnName(kIndex), anchorColumnName(), placeColumnName());
 }
 
-QVariantList rangeValues(int first, int last) { return {first, last, first, first, last, first, last}; }
+QVariantList rangeValues(const QSqlDatabase& db, int first, int last) {
+    // Looked up first and bound as a value: the planner then knows how few stored rows the
+    // range spans and reads the followers through their index, not every row.
+    const int firstAnchor =
+        sql::firstInt(db,
+                      QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 <= ?").arg(columnName(kIndex), treeTableName()),
+                      {first})
+            .value_or(first);
+    return {first, last, firstAnchor, last, first, last};
+}
 
 std::optional<Place> placeOf(const QSqlDatabase& db, int index) {
     QSqlQuery query = sql::run(db,
@@ -52,7 +60,7 @@ std::optional<Place> placeOf(const QSqlDatabase& db, int index) {
                                         treeTableName(),
                                         anchorJoinSql(),
                                         keysInRangeSql()),
-                               rangeValues(index, index));
+                               rangeValues(db, index, index));
     if (!query.next())
         return std::nullopt;
     Place place;

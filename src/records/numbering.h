@@ -38,9 +38,9 @@ QString indexSql(const QString& row = QStringLiteral("节点"), const QString& a
 QString parentSql(const QString& row = QStringLiteral("节点"), const QString& anchor = QStringLiteral("锚"));
 
 // A statement yielding the 内容键 of every row numbered first … last, each look-up through an
-// index; bind rangeValues(first, last) to it.
+// index; bind rangeValues(db, first, last) to it.
 QString keysInRangeSql();
-QVariantList rangeValues(int first, int last);
+QVariantList rangeValues(const QSqlDatabase& db, int first, int last);
 
 // Where a row stands: its key, its numbers and, for a follower, its anchor and place.
 struct Place {

@@ -246,16 +246,27 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
     const Engine& engine = engineOf(db_);
     usesIndex_ = indexUse == IndexUse::WhenServed && !pairs.isEmpty() && hasSearchIndex(db_);
     if (usesIndex_) {
-        // The rows the index names, in table order, a page after the last one read; the
-        // paths of their hits need the year and month nodes, read first.
-        filterValues_ << engine.searchIndexValue(pairs);
-        statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 IN (%5)%6 ORDER BY %3 LIMIT ?")
-                         .arg(read.join(QStringLiteral(", ")),
-                              keyedViewSql(),
-                              columnName(kIndex),
-                              contentKeyName(),
+        // First the keys of the rows the index names, in table order (numbered from the narrow
+        // tree rows alone); then their texts a page at a time, found by key. The paths of their
+        // hits need the year and month nodes, read first.
+        QSqlQuery candidates =
+            sql::run(db_,
+                     QStringLiteral("SELECT 节点.%1 FROM %2 AS 节点%3 WHERE 节点.%1 IN (%4) ORDER BY %5")
+                         .arg(contentKeyName(),
+                              treeTableName(),
+                              numbering::anchorJoinSql(),
                               engine.searchIndexFilterSql(searchIndexTableName()),
-                              prefilter(engine, criteria_, filterValues_));
+                              numbering::indexSql()),
+                     {engine.searchIndexValue(pairs)});
+        if (!candidates.isActive())
+            finished_ = true;
+        while (candidates.next())
+            candidates_ << candidates.value(0).toLongLong();
+        // The page's keys go between the two parts, one placeholder each.
+        statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
+                         .arg(read.join(QStringLiteral(", ")), keyedViewSql(), contentKeyName());
+        statementEnd_ =
+            QStringLiteral(")%1 ORDER BY %2").arg(prefilter(engine, criteria_, filterValues_), columnName(kIndex));
         loadNodes();
         return;
     }
@@ -313,7 +324,7 @@ bool Search::scanStep(int maxRows) {
     }
     const int first = nextIndex_;
     nextIndex_ = first + maxRows;
-    QSqlQuery query = sql::run(db_, statement_, numbering::rangeValues(first, nextIndex_ - 1) + filterValues_);
+    QSqlQuery query = sql::run(db_, statement_, numbering::rangeValues(db_, first, nextIndex_ - 1) + filterValues_);
     if (!query.isActive())
         finished_ = true;
     while (!stopRequested_ && query.next())
@@ -323,14 +334,20 @@ bool Search::scanStep(int maxRows) {
 }
 
 bool Search::indexedStep(int maxRows) {
-    QSqlQuery query = sql::run(db_, statement_, QVariantList{nextIndex_} + filterValues_ + QVariantList{maxRows});
-    int rows = 0;
-    while (!stopRequested_ && query.next()) {
-        nextIndex_ = query.value(0).toInt() + 1;
-        examine(query);
-        ++rows;
+    const QList<qint64> page = candidates_.mid(nextCandidate_, maxRows);
+    nextCandidate_ += static_cast<int>(page.size());
+    if (!page.isEmpty()) {
+        QVariantList values;
+        for (const qint64 key : page)
+            values << key;
+        const QString placeholders = QStringList(page.size(), QStringLiteral("?")).join(u',');
+        QSqlQuery query = sql::run(db_, statement_ + placeholders + statementEnd_, values + filterValues_);
+        if (!query.isActive())
+            finished_ = true;
+        while (!stopRequested_ && query.next())
+            examine(query);
     }
-    finished_ = !query.isActive() || stopRequested_ || rows < maxRows;
+    finished_ = finished_ || stopRequested_ || nextCandidate_ >= candidates_.size();
     return !finished_;
 }
 

@@ -118,9 +118,12 @@ private:
     QSqlDatabase db_;
     bool usesIndex_ = false;
     QString statement_;
+    QString statementEnd_;  // of the statement of a page of the rows the index names
     QVariantList filterValues_;
-    int nextIndex_ = 0;  // of the table, or the first after the rows the index named so far
+    int nextIndex_ = 0;  // of the table, when reading every row
     int lastIndex_ = -1;
+    QList<qint64> candidates_;  // the 内容键 of the rows the index names, in table order
+    int nextCandidate_ = 0;
     QHash<int, Node> nodes_;  // year and month nodes seen so far, for the paths
     QList<SearchHit> hits_;
     bool stopRequested_ = false;

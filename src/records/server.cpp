@@ -290,10 +290,15 @@ OpenError bringUpToDate(const QSqlDatabase& db) {
     // Only the department's administrator may change the tables; a room waits for that.
     if (!maySchemaChange(db))
         return OpenError::NotConverted;
+    // Its statements pass over every row: no bound of a room's statement applies to them.
+    const LongStatements longStatements;
     sql::WriteTransaction transaction(db);
     bool converted = transaction.begun();
-    for (const QString& statement :
-         addNumberingColumnsSql() + numberByPlaceSql() + engine.setSchemaVersionSql(kSchemaVersion))
+    for (const QString& statement : QStringList{QStringLiteral("SET LOCAL statement_timeout = 0"),
+                                                QStringLiteral("SET LOCAL client_min_messages = warning")}
+                                        + addNumberingColumnsSql() + numberByPlaceSql()
+                                        + engine.setSchemaVersionSql(kSchemaVersion)
+                                        + QStringList{QStringLiteral("ANALYZE %1").arg(treeTableName())})
         converted = converted && sql::exec(db, statement);
     return converted && transaction.commit() ? OpenError::None : OpenError::NotConverted;
 }

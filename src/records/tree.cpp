@@ -27,7 +27,7 @@ QString treeColumnsSql() {
         .arg(names.join(QStringLiteral(", ")), treeTableName(), numbering::anchorJoinSql());
 }
 
-// The rows numbered first … last; bind numbering::rangeValues().
+// The rows numbered first … last; bind numbering::rangeValues(database(), ).
 QString whereInRangeSql() {
     return QStringLiteral("WHERE 节点.%1 IN (%2) ").arg(contentKeyName(), numbering::keysInRangeSql());
 }
@@ -98,7 +98,8 @@ void ExamStore::forEachTreeRow(const std::function<void(const TreeRow&)>& visit)
 }
 
 std::optional<TreeRow> ExamStore::treeRow(int index) const {
-    QSqlQuery query = sql::run(database(), treeColumnsSql() + whereInRangeSql(), numbering::rangeValues(index, index));
+    QSqlQuery query =
+        sql::run(database(), treeColumnsSql() + whereInRangeSql(), numbering::rangeValues(database(), index, index));
     if (!query.next())
         return std::nullopt;
     return treeRowOf(query);
@@ -125,8 +126,9 @@ QList<TreeRow> ExamStore::treeRows(int first, int last) const {
     QList<TreeRow> rows;
     if (last < first)
         return rows;
-    QSqlQuery query = sql::run(
-        database(), treeColumnsSql() + whereInRangeSql() + inTableOrderSql(), numbering::rangeValues(first, last));
+    QSqlQuery query = sql::run(database(),
+                               treeColumnsSql() + whereInRangeSql() + inTableOrderSql(),
+                               numbering::rangeValues(database(), first, last));
     while (query.next())
         rows << treeRowOf(query);
     return rows;
@@ -155,7 +157,8 @@ bool ExamStore::watchOthersChanges(QObject* context, const std::function<void()>
 }
 
 std::optional<ExamRecord> ExamStore::exam(int index) const {
-    return examOf(sql::run(database(), allColumnsSql() + whereInRangeSql(), numbering::rangeValues(index, index)));
+    return examOf(
+        sql::run(database(), allColumnsSql() + whereInRangeSql(), numbering::rangeValues(database(), index, index)));
 }
 
 std::optional<ExamRecord> ExamStore::lastExam() const {
@@ -169,7 +172,7 @@ std::optional<QString> ExamStore::examUuid(int index) const {
                  QStringLiteral("SELECT 标识.%1 FROM %2 AS 节点 JOIN %3 AS 标识 ON 标识.%4 = 节点.%4 ")
                          .arg(identityColumnName(), treeTableName(), identityTableName(), contentKeyName())
                      + whereInRangeSql(),
-                 numbering::rangeValues(index, index));
+                 numbering::rangeValues(database(), index, index));
     if (!query.next())
         return std::nullopt;
     return query.value(0).toString();

@@ -314,7 +314,7 @@ void RecordsTabView::countSelected() {
 }
 
 void RecordsTabView::deleteSelected() {
-    int item = selectedItem();
+    const int item = selectedItem();
     if (item < 0)
         return;
     // Every deletion asks first; an exam is named, as the menu acts on the selected one.
@@ -325,20 +325,19 @@ void RecordsTabView::deleteSelected() {
     const std::optional<qint64> key = m_model.keyOf(item);
     if (!m_dialogs.question(m_root, texts::kTitleAsk, question))
         return;
-    // While the question was open another room may have moved the node, or deleted it.
-    const std::optional<int> current = key ? m_model.itemOfKey(*key) : std::nullopt;
-    if (!current)
+    // While the question was open another room may have moved the node, or deleted it: the
+    // store finds it by its key.
+    if (!key || !m_model.itemOfKey(*key))
         return;
-    item = *current;
     // A running search reads the rows that are about to be renumbered.
     m_search->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const records::WriteResult<int> next = m_store.deleteSubtree(item);
+    const records::WriteResult<records::ExamStore::Deletion> next = m_store.deleteNode(*key);
     if (next) {
-        m_model.remove(item);
-        if (*next >= 0) {
-            selectItem(*next);
-            showRecord(*next);
+        m_model.remove(next->index);
+        if (next->selected >= 0) {
+            selectItem(next->selected);
+            showRecord(next->selected);
         } else {
             m_tree->selectionModel()->clear();
             showInView(std::nullopt);
