@@ -381,10 +381,10 @@ QString archiveScript(const QString& name, const QByteArray& jpeg) {
            + QStringLiteral("SELECT %1 AS month, %4 AS month_key FROM %2 WHERE %1 = (SELECT MAX(%1) FROM %2 WHERE %3 = "
                             "(SELECT MAX(%1) FROM %2 WHERE %3 = -1)) \\gset\n")
                  .arg(index, tree, parent, key)
-           + QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (:next_number, 2, 3, '28—%7', :month_key, "
-                            ":next_index - :month - 1) RETURNING %8 AS new_key \\gset\n")
+           + QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (:next_number, NULL, NULL, 2, 3, '28—%7', "
+                            ":month_key, :next_index - :month - 1) RETURNING %8 AS new_key \\gset\n")
                  .arg(tree,
-                      columnName(records::kNumber),
+                      columnName(records::kNumber) + QStringLiteral(", ") + index + QStringLiteral(", ") + parent,
                       columnName(records::kTreePicture),
                       columnName(records::kSelectedPicture),
                       columnName(records::kItemName),
@@ -476,12 +476,16 @@ QString deleteScript(const QSqlDatabase& db, const records::numbering::Place& ro
     const QString keys =
         withValues(records::numbering::keysInRangeSql(), records::numbering::rangeValues(db, row.index, last));
     QString script = QStringLiteral("BEGIN;\n") + lock;
-    for (const QString& table : {records::searchIndexTableName(),
+    // A room's file keeps the pairs in a contentless full-text table, which removes a row's only
+    // given its texts again (the store does): sqlite3 leaves them.
+    const bool server = records::engineOf(db).isShared();
+    for (const QString& table : {server ? records::searchIndexTableName() : QString(),
                                  records::contentTableName(),
                                  records::imageTableName(),
                                  records::identityTableName(),
                                  tree})
-        script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3);\n").arg(table, key, keys);
+        if (!table.isEmpty())
+            script += QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3);\n").arg(table, key, keys);
     const int removed = last - row.index + 1;
     if (row.anchor)
         script += QStringLiteral("UPDATE %1 SET %2 = %2 - %3 WHERE %4 = %5 AND %2 > %6;\n")
