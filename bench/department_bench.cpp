@@ -637,18 +637,13 @@ void measureExport(const DepartmentArchive& archive, const QString& folder) {
 }
 
 // A keyword search as the window runs it: the first page of hits (the window's first step),
-// and every hit; psql runs the store's query for the first page.
+// and every hit; psql runs the store's first statement, the keys of the rows holding the word's pairs.
 void measureSearch(const DepartmentArchive& archive) {
     constexpr int kRuns = 5;
     constexpr int kFirstPage = 2000;  // rows of the window's first step (search_view.cpp)
     records::ExamStore store;
     if (store.open(archive.uri()) != records::OpenError::None)
         qFatal("cannot open the archive");
-    QStringList read;
-    for (const records::Col column : {records::kIndex, records::kParent, records::kTreePicture, records::kSex})
-        read << columnName(column);
-    for (const records::Col column : records::textColumns())
-        read << columnName(column);
     for (const auto& [keyword, what] : {std::pair{QStringLiteral("憩室"), "a few hundred hits"},
                                         std::pair{QStringLiteral("胆囊结石"), "a fifth of the archive"}}) {
         const records::SearchCriteria criteria{{}, {}, {}, keyword, {}, records::KeywordScope::All};
@@ -664,25 +659,44 @@ void measureSearch(const DepartmentArchive& archive) {
             search.run();
             allHits = search.hits().size();
         }));
+        // The search's first statement: the keys of the rows holding the word's pairs, in table order.
         const QString query =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= 0 AND %4 IN (SELECT %4 FROM %5 WHERE 字对 @> '%6') ORDER BY "
-                           "%3 LIMIT %7;\n")
-                .arg(read.join(QStringLiteral(", ")),
-                     records::keyedViewSql(),
-                     columnName(records::kIndex),
-                     records::contentKeyName(),
+            QStringLiteral("SELECT 节点.%1 FROM %2 AS 节点%3 WHERE 节点.%1 IN (SELECT %1 FROM %4 WHERE 字对 @> '%5') "
+                           "ORDER BY %6;\n")
+                .arg(records::contentKeyName(),
+                     records::treeTableName(),
+                     records::numbering::anchorJoinSql(),
                      records::searchIndexTableName(),
-                     records::postgresEngine().searchIndexValue(records::pairKeysOfWord(keyword)).toString())
-                .arg(kFirstPage);
+                     records::postgresEngine().searchIndexValue(records::pairKeysOfWord(keyword)).toString(),
+                     records::numbering::indexSql());
         const double psqlMs = median(archive.psqlTimes(query.repeated(kRuns)));
         printRow(QStringLiteral("department: search %1, %2 (first page of %3 hits; all %4)")
                      .arg(keyword, QString::fromLatin1(what))
                      .arg(firstHits)
                      .arg(allHits),
                  QStringLiteral("%1; %2").arg(milliseconds(firstMs), milliseconds(allMs)),
-                 milliseconds(psqlMs) + QStringLiteral(" (first page)"),
+                 milliseconds(psqlMs) + QStringLiteral(" (the rows' keys)"),
                  QStringLiteral("first ≤ 300 ms, all ≤ 500 ms (few hits); first page ≤ 500 ms"));
     }
+}
+
+// A room logging in to a usable tree: opening the store, reading the years and months and the
+// exams of the newest month, which the tree shows open.
+void measureLogin(const DepartmentArchive& archive) {
+    constexpr int kRuns = 5;
+    qsizetype rows = 0;
+    const double storeMs = median(timesOf(kRuns, [&] {
+        records::ExamStore store;
+        if (store.open(archive.uri()) != records::OpenError::None)
+            qFatal("cannot open the archive");
+        const records::TreeOutline outline = store.treeOutline();
+        rows = outline.rows.size() + store.treeRows(outline.rows.last().index + 1, outline.rowCount - 1).size();
+    }));
+    printRow(QStringLiteral("department: login to a usable tree (open, years and months, the newest month: %1 rows)")
+                 .arg(rows),
+             milliseconds(storeMs),
+             QStringLiteral("—"),
+             QStringLiteral("≤ 500 ms"));
 }
 
 QString loadAverage() {
@@ -793,6 +807,7 @@ int main(int argc, char* argv[]) {
     printRow(QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"));
     const QString department = QStringLiteral("department");
     const ToolTimes psql = [&archive](const QString& script) { return archive.psqlTimes(script); };
+    measureLogin(archive);
     measureCounts(archive.uri(), department, psql);
     measureSearch(archive);
     measureArchiving(archive);
