@@ -204,6 +204,9 @@ QString prefilter(const Engine& engine, const SearchCriteria& c, QVariantList& v
         .arg(conditions.join(QStringLiteral(" AND ")));
 }
 
+// A word the index names in more than one row of this many is read for in every row.
+constexpr qsizetype kCommonShare = 8;
+
 // The query of Search reads 项目索引, 父项索引, 图片索引, 性别, then the searched columns and last
 // 内容键.
 constexpr int kFirstSearchedColumn = 4;
@@ -262,13 +265,20 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
             finished_ = true;
         while (candidates.next())
             candidates_ << candidates.value(0).toLongLong();
-        // The page's keys go between the two parts, one placeholder each.
-        statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
-                         .arg(read.join(QStringLiteral(", ")), keyedViewSql(), contentKeyName());
-        statementEnd_ =
-            QStringLiteral(")%1 ORDER BY %2").arg(prefilter(engine, criteria_, filterValues_), columnName(kIndex));
-        loadNodes();
-        return;
+        lastIndex_ = numbering::rowCount(db_) - 1;
+        // Where the word is common, reading every row in table order costs less than finding
+        // each named row by its key.
+        readsCandidates_ = candidates_.size() * kCommonShare <= lastIndex_ + 1;
+        if (readsCandidates_) {
+            // The page's keys go between the two parts, one placeholder each.
+            statement_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
+                             .arg(read.join(QStringLiteral(", ")), keyedViewSql(), contentKeyName());
+            statementEnd_ =
+                QStringLiteral(")%1 ORDER BY %2").arg(prefilter(engine, criteria_, filterValues_), columnName(kIndex));
+            loadNodes();
+            return;
+        }
+        candidates_.clear();
     }
     // Through the view's columns, reading the texts of each row's content; the join with the
     // picture table is dropped, as no picture column is read.
@@ -280,7 +290,7 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
                           prefilter(engine, criteria_, filterValues_),
                           columnName(kIndex));
     lastIndex_ = numbering::rowCount(db_) - 1;
-    finished_ = lastIndex_ < 0;
+    finished_ = finished_ || lastIndex_ < 0;
 }
 
 void Search::loadNodes() {
@@ -314,7 +324,7 @@ bool Search::step(int maxRows) {
         finished_ = true;
         return false;
     }
-    return usesIndex_ ? indexedStep(qMax(1, maxRows)) : scanStep(qMax(1, maxRows));
+    return readsCandidates_ ? indexedStep(qMax(1, maxRows)) : scanStep(qMax(1, maxRows));
 }
 
 bool Search::scanStep(int maxRows) {

@@ -92,7 +92,8 @@ public:
     // when the search's index serves the criteria, of the rows it names. Returns false once
     // they are done or the search was stopped.
     bool step(int maxRows);
-    // Whether the index narrows the rows read; otherwise every row of the table is read.
+    // Whether the index serves the criteria. It narrows the rows read unless the words are
+    // common enough that reading every row costs less; without it every row is read.
     bool usesIndex() const { return usesIndex_; }
     // The share of the table read so far, 0 to 100 (for a search without the index).
     int percentDone() const;
@@ -117,6 +118,7 @@ private:
     SearchCriteria criteria_;
     QSqlDatabase db_;
     bool usesIndex_ = false;
+    bool readsCandidates_ = false;  // only the rows the index names, by key; else every row
     QString statement_;
     QString statementEnd_;  // of the statement of a page of the rows the index names
     QVariantList filterValues_;

@@ -136,9 +136,10 @@ private slots:
         StoreFixture f;
         QVERIFY(f.createAndOpen());
         fillExams(f.store);
-        // The index names rows 0, 2, 3 and 4; the first step reads two of them.
+        // Rows 0, 2, 3 and 4 hold the word; the search steps until it found two of them.
         Search search(f.store, SearchCriteria{{}, {}, {}, QStringLiteral("2024"), {}, KeywordScope::All});
-        QVERIFY(search.step(2));
+        while (search.hits().size() < 2)
+            QVERIFY(search.step(1));
         QCOMPARE(search.hits().size(), 2);
         search.stop();
         QVERIFY(!search.step(10));

@@ -85,14 +85,22 @@ class DepartmentWindowTest : public QObject {
     Q_OBJECT
     PostgresServer server;
 
+    // A new department database with the exam tables; empty when that failed.
+    QString newDepartment(const QString& name) {
+        records::OpenError connection = records::OpenError::None;
+        const QString uri = server.uri(name);
+        return server.createDatabase(name)
+                       && records::ExamStore::createOnServer(uri, {}, connection) == records::CreateResult::Created
+                   ? uri
+                   : QString();
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(server.isRunning(), qPrintable(server.failure())); }
 
     void eachRoomSeesTheOthersFilingAndDeleting() {
-        QVERIFY(server.createDatabase(QStringLiteral("dept")));
-        const QString uri = server.uri(QStringLiteral("dept"));
-        records::OpenError connection = records::OpenError::None;
-        QCOMPARE(records::ExamStore::createOnServer(uri, {}, connection), records::CreateResult::Created);
+        const QString uri = newDepartment(QStringLiteral("dept"));
+        QVERIFY(!uri.isEmpty());
         Room first(uri);
         Room second(uri);
 
@@ -138,10 +146,8 @@ private slots:
 
     // A search's hit stays with its exam when another room's deletion renumbers the rows.
     void searchHitsFollowTheirExam() {
-        QVERIFY(server.createDatabase(QStringLiteral("dept_search")));
-        const QString uri = server.uri(QStringLiteral("dept_search"));
-        records::OpenError connection = records::OpenError::None;
-        QCOMPARE(records::ExamStore::createOnServer(uri, {}, connection), records::CreateResult::Created);
+        const QString uri = newDepartment(QStringLiteral("dept_search"));
+        QVERIFY(!uri.isEmpty());
         Room first(uri);
         Room second(uri);
         for (const char* name : {"张三", "李四", "王五"})
