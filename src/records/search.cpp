@@ -248,6 +248,7 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
     const QList<qint32> pairs = requiredPairs(criteria_);
     const Engine& engine = engineOf(db_);
     usesIndex_ = indexUse == IndexUse::WhenServed && !pairs.isEmpty() && hasSearchIndex(db_);
+    lastIndex_ = numbering::rowCount(db_) - 1;
     if (usesIndex_) {
         // First the keys of the rows the index names, in table order (numbered from the narrow
         // tree rows alone); then their texts a page at a time, found by key. The paths of their
@@ -265,7 +266,6 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
             finished_ = true;
         while (candidates.next())
             candidates_ << candidates.value(0).toLongLong();
-        lastIndex_ = numbering::rowCount(db_) - 1;
         // Where the word is common, reading every row in table order costs less than finding
         // each named row by its key.
         readsCandidates_ = candidates_.size() * kCommonShare <= lastIndex_ + 1;
@@ -289,7 +289,6 @@ Search::Search(const ExamStore& store, const SearchCriteria& criteria, IndexUse 
                           numbering::keysInRangeSql(),
                           prefilter(engine, criteria_, filterValues_),
                           columnName(kIndex));
-    lastIndex_ = numbering::rowCount(db_) - 1;
     finished_ = finished_ || lastIndex_ < 0;
 }
 

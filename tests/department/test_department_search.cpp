@@ -6,6 +6,7 @@
 #include "records/import.h"
 #include "records/search.h"
 #include "records/search_index.h"
+#include "support/exam_database.h"
 #include "support/postgres_server.h"
 #include "support/search_cases.h"
 
@@ -37,12 +38,7 @@ class TestDepartmentSearch : public QObject {
     int databases = 0;
 
     QString newDatabaseUri() {
-        const QString name = QStringLiteral("search%1").arg(++databases);
-        OpenError error = OpenError::None;
-        if (!server.createDatabase(name)
-            || ExamStore::createOnServer(server.uri(name), {}, error) != CreateResult::Created)
-            return {};
-        return server.uri(name);
+        return lumeso::test::newExamDatabase(server, QStringLiteral("search%1").arg(++databases));
     }
 
 private slots:

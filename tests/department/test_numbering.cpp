@@ -4,6 +4,7 @@
 
 #include "records/exam_store.h"
 #include "records/sql.h"
+#include "support/exam_database.h"
 #include "support/postgres_server.h"
 #include "support/sample_exams.h"
 
@@ -143,12 +144,10 @@ class TestNumbering : public QObject {
     // A new empty exam database: a room's file, or one on the server.
     QString newLocation(bool onServer) {
         const QString name = QStringLiteral("numbering%1").arg(++databases);
-        const QString location = onServer ? server.uri(name) : dir.filePath(name + QStringLiteral(".edb"));
-        OpenError error = OpenError::None;
-        const bool created = onServer ? server.createDatabase(name)
-                                            && ExamStore::createOnServer(location, {}, error) == CreateResult::Created
-                                      : ExamStore::create(location, ExistingFile::Keep) == CreateResult::Created;
-        return created ? location : QString();
+        if (onServer)
+            return lumeso::test::newExamDatabase(server, name);
+        const QString path = dir.filePath(name + QStringLiteral(".edb"));
+        return ExamStore::create(path, ExistingFile::Keep) == CreateResult::Created ? path : QString();
     }
 
     // Turns the database back into the layout that stored every row's numbers.

@@ -4,6 +4,7 @@
 
 #include "records/exam_store.h"
 #include "records/schema.h"
+#include "support/exam_database.h"
 #include "support/postgres_server.h"
 #include "support/sample_exams.h"
 #include "ui/records/records_tab_view.h"
@@ -85,21 +86,11 @@ class DepartmentWindowTest : public QObject {
     Q_OBJECT
     PostgresServer server;
 
-    // A new department database with the exam tables; empty when that failed.
-    QString newDepartment(const QString& name) {
-        records::OpenError connection = records::OpenError::None;
-        const QString uri = server.uri(name);
-        return server.createDatabase(name)
-                       && records::ExamStore::createOnServer(uri, {}, connection) == records::CreateResult::Created
-                   ? uri
-                   : QString();
-    }
-
 private slots:
     void initTestCase() { QVERIFY2(server.isRunning(), qPrintable(server.failure())); }
 
     void eachRoomSeesTheOthersFilingAndDeleting() {
-        const QString uri = newDepartment(QStringLiteral("dept"));
+        const QString uri = lumeso::test::newExamDatabase(server, QStringLiteral("dept"));
         QVERIFY(!uri.isEmpty());
         Room first(uri);
         Room second(uri);
@@ -146,7 +137,7 @@ private slots:
 
     // A search's hit stays with its exam when another room's deletion renumbers the rows.
     void searchHitsFollowTheirExam() {
-        const QString uri = newDepartment(QStringLiteral("dept_search"));
+        const QString uri = lumeso::test::newExamDatabase(server, QStringLiteral("dept_search"));
         QVERIFY(!uri.isEmpty());
         Room first(uri);
         Room second(uri);
